@@ -1,0 +1,32 @@
+# The two commands that matter: `make run` and `make test`.
+BUILD_DIR ?= build
+TEST_DIR ?= build-test
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build run test format bench clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+build: setup
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/skylorn $(ARGS)
+
+test: setup
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_SANITIZE=ON -DSKYLORN_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*; do echo "== $$b"; $$b; done
+
+format:
+	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR)

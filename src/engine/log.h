@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+// Three tiers of errors: assert for our own bugs, log and go on for bad outside input,
+// contentError for broken content, which stops the process with a message naming it.
+namespace sky {
+
+void logInfo(std::string_view message);
+void logWarning(std::string_view message);
+void logError(std::string_view message);
+[[noreturn]] void contentError(std::string_view message);
+
+// Tests collect what would have been printed.
+void setLogCapture(bool capture);
+const std::string_view capturedLog();
+void clearCapturedLog();
+
+} // namespace sky

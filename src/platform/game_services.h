@@ -1,0 +1,11 @@
+#pragma once
+
+namespace sky {
+
+// The online game-services client.
+class GameServices {
+public:
+    virtual ~GameServices() = default;
+};
+
+} // namespace sky
