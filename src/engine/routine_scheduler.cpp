@@ -121,9 +121,9 @@ bool RoutineScheduler::isDue(const Slot& slot) const {
     case WaitKind::NextFrame:
         return true;
     case WaitKind::ScaledSeconds:
-        return m_time.preciseTime >= p.waitUntil;
+        return m_time.preciseTime + Time::kDueTolerance >= p.waitUntil;
     case WaitKind::RealSeconds:
-        return m_time.preciseUnscaledTime >= p.waitUntil;
+        return m_time.preciseUnscaledTime + Time::kDueTolerance >= p.waitUntil;
     case WaitKind::Routine:
         return isFinished(p.waitFor);
     }

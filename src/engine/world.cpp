@@ -343,7 +343,8 @@ void World::fireTimers() {
     std::string method;
     for (std::size_t i = 0; i < count; ++i) {
         Timer& t = m_timers[i];
-        if (!t.owner || m_time.frameCount <= t.createdFrame || m_time.preciseTime < t.due) {
+        if (!t.owner || m_time.frameCount <= t.createdFrame ||
+            m_time.preciseTime + Time::kDueTolerance < t.due) {
             continue;
         }
         Component* owner = t.owner;
@@ -371,7 +372,7 @@ void World::removeTimersOf(const Component& c) {
 
 void World::processDestroyQueue() {
     for (std::size_t i = 0; i < m_delayedDestroy.size();) {
-        if (m_delayedDestroy[i].due <= m_time.preciseTime) {
+        if (m_delayedDestroy[i].due <= m_time.preciseTime + Time::kDueTolerance) {
             SceneObject* o = m_delayedDestroy[i].object;
             m_delayedDestroy.erase(m_delayedDestroy.begin() + std::ptrdiff_t(i));
             destroy(*o);
