@@ -1,0 +1,137 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace skylorn {
+
+namespace {
+
+template <class T> std::optional<T> parseNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Walks the arguments; the first problem found becomes the one-line error.
+class Parser {
+public:
+    explicit Parser(std::span<const std::string_view> args) : m_args(args) {}
+
+    CommandLineResult run() {
+        while (m_next < m_args.size() && m_result.error.empty()) {
+            option(m_args[m_next++]);
+        }
+        if (m_result.error.empty()) {
+            checkCombinations();
+        }
+        return m_result;
+    }
+
+private:
+    void option(std::string_view name) {
+        CommandLine& o = m_result.options;
+        if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
+        } else if (name == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (name == "--windowed") {
+            o.fullscreen = false;
+        } else if (name == "--headless") {
+            o.headless = true;
+        } else if (name == "--autoplay") {
+            o.autoplay = true;
+        } else if (name == "--data-dir") {
+            if (const auto value = argument(name)) {
+                o.dataDir = std::filesystem::path(*value);
+            }
+        } else if (name == "--screenshot") {
+            if (const auto value = argument(name)) {
+                o.screenshot = std::filesystem::path(*value);
+            }
+        } else if (name == "--seed") {
+            o.seed = number<std::uint64_t>(name, "a whole number");
+        } else if (name == "--frames") {
+            o.frames = number<int>(name, "a positive whole number");
+            if (o.frames && *o.frames <= 0) {
+                fail(std::string(name) + " needs a positive whole number");
+            }
+        } else if (name == "--seconds") {
+            o.seconds = number<float>(name, "a positive number of seconds");
+            if (o.seconds && !(std::isfinite(*o.seconds) && *o.seconds > 0.0f)) {
+                fail(std::string(name) + " needs a positive number of seconds");
+            }
+        } else {
+            fail("unknown option '" + std::string(name) + "'");
+        }
+    }
+
+    std::optional<std::string_view> argument(std::string_view name) {
+        if (m_next >= m_args.size() || m_args[m_next].empty() || m_args[m_next].starts_with("--")) {
+            fail(std::string(name) + " needs a value");
+            return std::nullopt;
+        }
+        return m_args[m_next++];
+    }
+
+    template <class T> std::optional<T> number(std::string_view name, std::string_view what) {
+        const auto text = argument(name);
+        if (!text) {
+            return std::nullopt;
+        }
+        const auto value = parseNumber<T>(*text);
+        if (!value) {
+            fail(std::string(name) + " needs " + std::string(what) + ", not '" +
+                 std::string(*text) + "'");
+        }
+        return value;
+    }
+
+    void checkCombinations() {
+        const CommandLine& o = m_result.options;
+        if (o.screenshot && o.headless) {
+            fail("--screenshot needs a window; it cannot be combined with --headless");
+        }
+    }
+
+    void fail(std::string message) {
+        if (m_result.error.empty()) {
+            m_result.error = std::move(message);
+        }
+    }
+
+    std::span<const std::string_view> m_args;
+    std::size_t m_next = 0;
+    CommandLineResult m_result;
+};
+
+} // namespace
+
+CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
+    return Parser(args).run();
+}
+
+std::string commandLineUsage() {
+    return "usage: skylorn [options]\n"
+           "\n"
+           "  --help                 show this help and exit\n"
+           "  --version              print the version and exit\n"
+           "  --fullscreen           desktop full screen\n"
+           "  --windowed             a 1280x720 window (default)\n"
+           "  --data-dir DIR         keep the saved progress in DIR\n"
+           "  --seed N               seed the random source, for repeatable runs\n"
+           "  --headless             play without a window or sound\n"
+           "  --autoplay             let the pilot play\n"
+           "  --seconds N            stop after N seconds of game time\n"
+           "  --frames N             stop after N frames\n"
+           "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";
+}
+
+} // namespace skylorn

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace skylorn {
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool fullscreen = false;
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<float> seconds;                    // of game time, then quit
+    std::optional<std::filesystem::path> screenshot; // written after the last frame
+    std::optional<int> frames;                       // frames to run, then quit
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error; // one line; empty when the arguments were good
+};
+
+// Arguments without the program name.
+CommandLineResult parseCommandLine(std::span<const std::string_view> args);
+std::string commandLineUsage();
+
+} // namespace skylorn

@@ -1,0 +1,82 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace skylorn {
+namespace {
+
+CommandLineResult parse(std::vector<std::string_view> args) {
+    return parseCommandLine(args);
+}
+
+TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
+    const CommandLineResult r = parse({});
+    EXPECT_TRUE(r.error.empty());
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.fullscreen);
+    EXPECT_FALSE(r.options.screenshot);
+    EXPECT_FALSE(r.options.seconds);
+}
+
+TEST(CommandLine, ReadsEveryOptionWithItsValue) {
+    const CommandLineResult r =
+        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--seed", "42", "--autoplay", "--seconds",
+               "12.5", "--screenshot", "shot.png", "--frames", "30", "--version"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const CommandLine& o = r.options;
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/sky"));
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_FLOAT_EQ(o.seconds.value_or(0.0f), 12.5f);
+    EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_TRUE(o.version);
+}
+
+TEST(CommandLine, TheLaterOfFullscreenAndWindowedWins) {
+    EXPECT_FALSE(parse({"--fullscreen", "--windowed"}).options.fullscreen);
+    EXPECT_TRUE(parse({"--windowed", "--fullscreen"}).options.fullscreen);
+}
+
+TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"play"}, "play"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-3"}, "-3"},
+        {{"--seed", "12abc"}, "12abc"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "--headless"}, "--seconds"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "2.5"}, "2.5"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--screenshot", "a.png", "--headless"}, "--headless"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r = parse(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << "error '" << r.error << "' for " << c.args.front();
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryFlag) {
+    const std::string usage = commandLineUsage();
+    for (const char* flag :
+         {"--help", "--version", "--fullscreen", "--windowed", "--data-dir", "--seed", "--headless",
+          "--autoplay", "--seconds", "--screenshot", "--frames"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
+
+} // namespace
+} // namespace skylorn
