@@ -1,11 +1,74 @@
 #pragma once
 
+#include "engine/input_types.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
 namespace sky {
 
-// Where the engine's input state is read from each frame (SDL events or a test script).
+// One thing that happened on an input device, in the engine's units: positions in pixels
+// with the origin at the bottom-left, sticks with +y up, acceleration in g.
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        KeyPressed,            // code: Key
+        KeyReleased,           // code: Key
+        MouseButtonPressed,    // code: button
+        MouseButtonReleased,   // code: button
+        MouseMoved,            // value: position
+        TouchBegan,            // code: finger id, value: position
+        TouchMoved,            // code: finger id, value: position
+        TouchEnded,            // code: finger id; lifted where it last was
+        TouchCanceled,         // code: finger id
+        GamepadConnected,      // device, name
+        GamepadDisconnected,   // device
+        GamepadButtonPressed,  // device, code: button
+        GamepadButtonReleased, // device, code: button
+        GamepadLeftStick,      // device, value: x right, y up, each in [-1, 1]
+        GamepadRightStick,     // device, value
+        Acceleration,          // value: the gravity the device feels, in g
+        ScreenResized,         // value: width and height in pixels
+    };
+    static constexpr std::size_t kNameCapacity = 48;
+
+    Kind kind = Kind::KeyPressed;
+    int code = 0;
+    int device = 0; // the backend's id of a gamepad, unique while it is connected
+    Vec3 value{};
+    std::array<char, kNameCapacity> name{}; // gamepad name, zero-terminated
+
+    std::string_view nameView() const;
+};
+
+// What a platform backend feeds the engine: the input events since the last frame, oldest
+// first. Input::beginFrame takes them all once a frame. A backend derives from this and
+// pushes what its devices report.
 class InputSource {
 public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    InputSource();
     virtual ~InputSource() = default;
+    InputSource(const InputSource&) = delete;
+    InputSource& operator=(const InputSource&) = delete;
+
+    std::span<const InputEvent> events() const { return m_events; }
+    void clearEvents();
+
+protected:
+    // Repeated state reports (mouse motion, sticks, tilt, a finger's motion) replace the one
+    // just before them, so a fast mouse cannot flood the queue between two frames.
+    void push(const InputEvent& event);
+    void pushGamepadConnected(int device, std::string_view name);
+
+private:
+    bool replacesLast(const InputEvent& event) const;
+
+    std::vector<InputEvent> m_events;
+    bool m_overflowReported = false;
 };
 
 } // namespace sky
