@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test format bench clean
+.PHONY: all setup build run test format bench content clean
 
 all: build
 
@@ -24,6 +24,10 @@ test: setup
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do echo "== $$b"; $$b; done
+
+# Regenerates the content our tools make (sounds, music) into assets/.
+content: build
+	./$(BUILD_DIR)/tools/audio_synth assets/audio
 
 format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i
