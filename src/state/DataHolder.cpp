@@ -1,1 +1,79 @@
 #include "state/DataHolder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace skylorn {
+
+namespace {
+
+constexpr int kCoresPerPowerUp = 80;
+constexpr int kCoresPerStage = 150;
+constexpr int kRobotsPerSkin = 100;
+constexpr int kRobotsPerCharacter = 60;
+constexpr int kPowerUpCount = 4;
+constexpr int kExtraStages = 2;
+constexpr int kSkinCount = 4;
+constexpr int kCharacterCount = 8;
+
+// A corrupt store must not overflow the sums.
+int SumOfStatistics(int firstIndex) {
+    std::int64_t sum = 0;
+    for (int i = firstIndex; i < static_cast<int>(DataHolder::op_Statistics.size()); i += 2) {
+        sum += DataHolder::op_Statistics[i];
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+int Level(int amount, int perLevel, int maxLevel) {
+    return std::clamp(amount / perLevel, 0, maxLevel);
+}
+
+} // namespace
+
+int DataHolder::RobotsDestroyed() {
+    return SumOfStatistics(DestroyedIndex(1));
+}
+
+int DataHolder::RoundsPlayed() {
+    return SumOfStatistics(RoundsLostToIndex(1));
+}
+
+double DataHolder::AverageCoresPerRound() {
+    const int cores = op_Statistics[0];
+    const int rounds = RoundsPlayed();
+    if (cores < 1 || rounds < 1) {
+        return 0.0;
+    }
+    const float average = static_cast<float>(cores) / static_cast<float>(rounds);
+    return std::nearbyint(static_cast<double>(average) * 100.0) / 100.0;
+}
+
+int DataHolder::UnlockedPowerUps() {
+    return Level(op_Statistics[0], kCoresPerPowerUp, kPowerUpCount);
+}
+
+int DataHolder::UnlockedStages() {
+    return Level(op_Statistics[0], kCoresPerStage, kExtraStages);
+}
+
+bool DataHolder::StageUnlocked(int stage) {
+    return stage >= 0 && stage <= UnlockedStages();
+}
+
+int DataHolder::UnlockedSkins() {
+    return Level(RobotsDestroyed(), kRobotsPerSkin, kSkinCount);
+}
+
+int DataHolder::UnlockedCharacters() {
+    return Level(RobotsDestroyed(), kRobotsPerCharacter, kCharacterCount - 1) + 1;
+}
+
+bool DataHolder::CharacterUnlocked(int character) {
+    return character >= 0 && character <= UnlockedCharacters();
+}
+
+} // namespace skylorn

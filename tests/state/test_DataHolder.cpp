@@ -1,0 +1,97 @@
+#include "state/DataHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace skylorn {
+namespace {
+
+class DataHolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { DataHolder::op_Statistics.fill(0); }
+    void TearDown() override { DataHolder::op_Statistics.fill(0); }
+};
+
+TEST_F(DataHolderTest, ScorePropertiesMapStagesToTheirOwnSlot) {
+    DataHolder::NormalScore1(11);
+    DataHolder::NormalScore3(33);
+    DataHolder::DailyScore1(44);
+    DataHolder::DailyScore3(66);
+    EXPECT_EQ(DataHolder::NormalScore1(), 11);
+    EXPECT_EQ(DataHolder::NormalScore2(), 0);
+    EXPECT_EQ(DataHolder::NormalScore3(), 33);
+    EXPECT_EQ(DataHolder::DailyScore1(), 44);
+    EXPECT_EQ(DataHolder::DailyScore2(), 0);
+    EXPECT_EQ(DataHolder::DailyScore3(), 66);
+    DataHolder::NormalScore1(0);
+    DataHolder::NormalScore3(0);
+    DataHolder::DailyScore1(0);
+    DataHolder::DailyScore3(0);
+}
+
+TEST_F(DataHolderTest, StagesAndPowerUpsUnlockByCoresCollected) {
+    struct Case {
+        int cores;
+        int stages;
+        int powerUps;
+    };
+    for (const Case c :
+         {Case{0, 0, 0}, Case{79, 0, 0}, Case{80, 0, 1}, Case{149, 0, 1}, Case{150, 1, 1},
+          Case{300, 2, 3}, Case{320, 2, 4}, Case{5000, 2, 4}, Case{-7, 0, 0}}) {
+        DataHolder::op_Statistics[0] = c.cores;
+        EXPECT_EQ(DataHolder::UnlockedStages(), c.stages) << c.cores;
+        EXPECT_EQ(DataHolder::UnlockedPowerUps(), c.powerUps) << c.cores;
+        for (int stage = 0; stage <= 2; ++stage) {
+            EXPECT_EQ(DataHolder::StageUnlocked(stage), stage <= c.stages) << c.cores;
+        }
+    }
+}
+
+TEST_F(DataHolderTest, SkinsAndCharactersUnlockByRobotsOfEveryType) {
+    struct Case {
+        int perType; // robots destroyed of each of the five types
+        int skins;
+        int characters;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{11, 0, 1}, Case{12, 0, 2}, Case{20, 1, 2},
+                         Case{84, 4, 8}, Case{1000, 4, 8}}) {
+        for (int type = 1; type <= 5; ++type) {
+            DataHolder::op_Statistics[DataHolder::DestroyedIndex(type)] = c.perType;
+        }
+        EXPECT_EQ(DataHolder::RobotsDestroyed(), 5 * c.perType);
+        EXPECT_EQ(DataHolder::UnlockedSkins(), c.skins) << c.perType;
+        EXPECT_EQ(DataHolder::UnlockedCharacters(), c.characters) << c.perType;
+        EXPECT_TRUE(DataHolder::CharacterUnlocked(0));
+        EXPECT_TRUE(DataHolder::CharacterUnlocked(1));
+        EXPECT_EQ(DataHolder::CharacterUnlocked(c.characters + 1), c.characters < 8);
+    }
+}
+
+TEST_F(DataHolderTest, RoundsLostAreTheOddStatisticsAndTheDestroyedOnesAreNot) {
+    DataHolder::op_Statistics = {7, 1, 100, 2, 100, 3, 100, 4, 100, 5, 100};
+    EXPECT_EQ(DataHolder::RoundsPlayed(), 15);
+    EXPECT_EQ(DataHolder::RobotsDestroyed(), 500);
+    EXPECT_EQ(DataHolder::RoundsLostToIndex(5), 9);
+    EXPECT_EQ(DataHolder::RoundsLostToIndex(3), 5);
+}
+
+TEST_F(DataHolderTest, AverageNeedsACoreAndALostRound) {
+    EXPECT_EQ(DataHolder::AverageCoresPerRound(), 0.0);
+    DataHolder::op_Statistics[0] = 10;
+    EXPECT_EQ(DataHolder::AverageCoresPerRound(), 0.0);
+    DataHolder::op_Statistics[1] = 3;
+    EXPECT_DOUBLE_EQ(DataHolder::AverageCoresPerRound(), 3.33);
+    DataHolder::op_Statistics[0] = 0;
+    EXPECT_EQ(DataHolder::AverageCoresPerRound(), 0.0);
+}
+
+TEST_F(DataHolderTest, HugeStoredStatisticsDoNotOverflowTheSums) {
+    DataHolder::op_Statistics.fill(std::numeric_limits<int>::max());
+    EXPECT_EQ(DataHolder::RobotsDestroyed(), std::numeric_limits<int>::max());
+    EXPECT_EQ(DataHolder::UnlockedSkins(), 4);
+    EXPECT_EQ(DataHolder::UnlockedCharacters(), 8);
+}
+
+} // namespace
+} // namespace skylorn
