@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "platform/app_display.h"
+#include "platform/render_device.h"
 
 #include <algorithm>
 
@@ -45,9 +46,13 @@ void World::step(float realDeltaTime) {
     m_routines.resumeDue();
     fireTimers();
     m_animation.sample(m_time.deltaTime);
+    m_render.simulateParticles(m_time.deltaTime);
     runPendingStarts();
     lateUpdatePass();
     processDestroyQueue();
+    if (m_platform.renderer) {
+        m_platform.renderer->render(*this);
+    }
     if (!m_pendingScene.empty()) {
         const std::string scene = std::move(m_pendingScene);
         m_pendingScene.clear();

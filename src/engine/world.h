@@ -3,6 +3,7 @@
 #include "engine/animation_system.h"
 #include "engine/collision_world.h"
 #include "engine/input.h"
+#include "engine/render_scene.h"
 #include "engine/routine_scheduler.h"
 #include "engine/template.h"
 #include "engine/time.h"
@@ -72,6 +73,7 @@ public:
     RoutineScheduler& routines() { return m_routines; }
     CollisionWorld& collision() { return *m_collision; }
     AnimationSystem& animation() { return m_animation; }
+    RenderScene& render() { return m_render; }
     Platform& platform() { return m_platform; }
     bool quitRequested() const { return m_quitRequested; }
     void requestQuit() { m_quitRequested = true; }
@@ -119,6 +121,7 @@ private:
     RoutineScheduler m_routines;
     std::unique_ptr<CollisionWorld> m_collision;
     AnimationSystem m_animation;
+    RenderScene m_render;
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;
