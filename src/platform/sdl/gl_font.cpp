@@ -17,18 +17,6 @@ std::uint64_t glyphKey(char32_t code, int pixelSize) {
     return (std::uint64_t(code) << 16) | std::uint64_t(pixelSize);
 }
 
-float alignedStart(TextAlign align, float width) {
-    switch (align) {
-    case TextAlign::Left:
-        return 0.0f;
-    case TextAlign::Center:
-        return -width * 0.5f;
-    case TextAlign::Right:
-        return -width;
-    }
-    return 0.0f;
-}
-
 } // namespace
 
 GlFont::GlFont(std::unique_ptr<FontFace> face) : m_face(std::move(face)) {
@@ -103,8 +91,7 @@ const GlFont::Glyph& GlFont::glyph(char32_t code, int pixelSize) {
     return m_glyphs.emplace(key, packed).first->second;
 }
 
-void GlFont::layoutLine(std::string_view line, int pixelSize, float baseline, TextLayout& out,
-                        float& width) {
+float GlFont::layoutLine(std::string_view line, int pixelSize, float baseline, TextLayout& out) {
     float pen = 0.0f;
     char32_t previous = 0;
     for (std::size_t at = 0; at < line.size();) {
@@ -120,41 +107,54 @@ void GlFont::layoutLine(std::string_view line, int pixelSize, float baseline, Te
         pen += g.advance;
         previous = code;
     }
-    width = pen;
+    return pen;
 }
 
-void GlFont::layout(std::string_view utf8, int pixelSize, TextAlign align, TextLayout& out) {
+void GlFont::layout(std::string_view utf8, int pixelSize, float lineSpacing, TextAlign align,
+                    TextLayout& out) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const unsigned generation = m_generation;
-    layoutPass(utf8, pixelSize, align, out);
+    layoutPass(utf8, pixelSize, lineSpacing, out);
     if (generation != m_generation) {
         // The atlas started over midway: the early quads point at cleared texels.
-        layoutPass(utf8, pixelSize, align, out);
+        layoutPass(utf8, pixelSize, lineSpacing, out);
     }
+    GlFont::align(align, out);
 }
 
-void GlFont::layoutPass(std::string_view utf8, int pixelSize, TextAlign align, TextLayout& out) {
+void GlFont::layoutPass(std::string_view utf8, int pixelSize, float lineSpacing, TextLayout& out) {
     out.quads.clear();
+    out.lines.clear();
     out.width = 0.0f;
     const LineMetrics metrics = m_face->lineMetrics(float(pixelSize));
-    const auto lines = std::size_t(std::count(utf8.begin(), utf8.end(), '\n')) + 1;
-    out.height = metrics.lineHeight * float(lines - 1) + metrics.ascent + metrics.descent;
-    // The block is centred on the origin; each line is aligned on its own.
-    float baseline = std::round(out.height * 0.5f - metrics.ascent);
+    const float advance = std::round(metrics.lineHeight * lineSpacing);
+    float baseline = -std::round(metrics.ascent);
     std::size_t start = 0;
     while (start <= utf8.size()) {
         const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
-        const std::size_t first = out.quads.size();
-        float width = 0.0f;
-        layoutLine(utf8.substr(start, end - start), pixelSize, baseline, out, width);
-        const float shift = std::round(alignedStart(align, width));
-        for (std::size_t i = first; i < out.quads.size(); ++i) {
-            out.quads[i].min.x += shift;
-            out.quads[i].max.x += shift;
-        }
-        out.width = std::max(out.width, width);
-        baseline -= std::round(metrics.lineHeight);
+        TextLayout::Line line{out.quads.size(), 0.0f};
+        line.width = layoutLine(utf8.substr(start, end - start), pixelSize, baseline, out);
+        out.lines.push_back(line);
+        out.width = std::max(out.width, line.width);
+        baseline -= advance;
         start = end + 1;
+    }
+    out.height = advance * float(out.lines.size() - 1) + float(pixelSize);
+}
+
+void GlFont::align(TextAlign align, TextLayout& out) {
+    if (align == TextAlign::Left) {
+        return;
+    }
+    const float share = align == TextAlign::Center ? 0.5f : 1.0f;
+    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+        const std::size_t end =
+            i + 1 < out.lines.size() ? out.lines[i + 1].firstQuad : out.quads.size();
+        const float shift = std::round((out.width - out.lines[i].width) * share);
+        for (std::size_t q = out.lines[i].firstQuad; q < end; ++q) {
+            out.quads[q].min.x += shift;
+            out.quads[q].max.x += shift;
+        }
     }
 }
 

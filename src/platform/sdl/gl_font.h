@@ -22,10 +22,18 @@ struct TextQuad {
 
 enum class TextAlign { Left, Center, Right };
 
+// A block of lines spanning x in [0, width] and y in [-height, 0]: its top-left corner is the
+// origin. Each line is aligned within the width of the widest.
 struct TextLayout {
     std::vector<TextQuad> quads;
-    float width = 0.0f;  // widest line, pixels
-    float height = 0.0f; // all lines, pixels
+    float width = 0.0f;
+    float height = 0.0f;
+
+    struct Line {
+        std::size_t firstQuad = 0;
+        float width = 0.0f;
+    };
+    std::vector<Line> lines;
 };
 
 // Glyphs of one font rasterised on demand at the exact pixel size they are shown at, packed
@@ -41,9 +49,9 @@ public:
     GlFont(const GlFont&) = delete;
     GlFont& operator=(const GlFont&) = delete;
 
-    // Text centred on its origin vertically (lines stacked downwards), aligned horizontally
-    // about it. Pixel sizes are whole numbers so glyph edges land on pixels.
-    void layout(std::string_view utf8, int pixelSize, TextAlign align, TextLayout& out);
+    // `pixelSize` is the height of a line; whole numbers keep glyph edges on pixels.
+    void layout(std::string_view utf8, int pixelSize, float lineSpacing, TextAlign align,
+                TextLayout& out);
     unsigned texture() const { return m_texture; }
     // Changes whenever the atlas started over; quads laid out before are stale.
     unsigned generation() const { return m_generation; }
@@ -60,9 +68,9 @@ private:
     const Glyph& glyph(char32_t code, int pixelSize);
     Glyph pack(const GlyphBitmap& bitmap);
     void startOver();
-    void layoutPass(std::string_view utf8, int pixelSize, TextAlign align, TextLayout& out);
-    void layoutLine(std::string_view line, int pixelSize, float baseline, TextLayout& out,
-                    float& width);
+    void layoutPass(std::string_view utf8, int pixelSize, float lineSpacing, TextLayout& out);
+    static void align(TextAlign align, TextLayout& out);
+    float layoutLine(std::string_view line, int pixelSize, float baseline, TextLayout& out);
 
     std::unique_ptr<FontFace> m_face;
     std::unordered_map<std::uint64_t, Glyph> m_glyphs; // key: code point and pixel size

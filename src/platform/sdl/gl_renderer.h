@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/render_device.h"
+
+#include <memory>
+
+namespace sky {
+
+class GlFont;
+class GlMeshCache;
+class GlMeshDrawer;
+class GlOverlayDrawer;
+class GlPrograms;
+class GlTextureCache;
+class SdlWindow;
+struct DrawList;
+
+// Draws the world's draw list with OpenGL 3.3 into the window's back buffer, forward and
+// in one pass per kind: opaque batches, projected shadows, then the blended overlay. The
+// caller presents the frame (SdlWindow::swap) after any screenshot.
+class GlRenderer : public RenderDevice {
+public:
+    // Null, with the reason logged, when the shaders do not build on this GL.
+    static std::unique_ptr<GlRenderer> create(SdlWindow& window);
+    ~GlRenderer() override;
+
+    void render(World& world) override;
+    bool saveScreenshot(const std::filesystem::path& file) override;
+    int drawCallsLastFrame() const override { return m_drawCalls; }
+    int viewportWidth() const override { return m_width; }
+    int viewportHeight() const override { return m_height; }
+
+    // The window's drawable size changed.
+    void resized();
+    // Draws a list built elsewhere (benchmarks build theirs without a world step).
+    void draw(const DrawList& list);
+
+private:
+    GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs);
+
+    SdlWindow& m_window;
+    std::unique_ptr<GlPrograms> m_programs;
+    std::unique_ptr<GlMeshCache> m_meshes;
+    std::unique_ptr<GlTextureCache> m_textures;
+    std::unique_ptr<GlFont> m_font;
+    std::unique_ptr<GlMeshDrawer> m_meshDrawer;
+    std::unique_ptr<GlOverlayDrawer> m_overlayDrawer;
+    int m_width = 0;
+    int m_height = 0;
+    int m_drawCalls = 0;
+};
+
+} // namespace sky
