@@ -1,11 +1,39 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
 namespace sky {
 
-// The persistent store of integers, floats and strings by key.
+// One stored value; its type is the type it was written with.
+using StoredValue = std::variant<int, float, std::string>;
+
+// The persistent store of integers, floats and strings by key. A read of a missing key, or
+// of a key written with another type, returns the default; only an integer read as a float
+// converts, since that loses nothing a player would notice.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    void setInt(std::string_view key, int value) { write(key, StoredValue{value}); }
+    void setFloat(std::string_view key, float value) { write(key, StoredValue{value}); }
+    void setString(std::string_view key, std::string_view value) {
+        write(key, StoredValue{std::string(value)});
+    }
+
+    virtual bool hasKey(std::string_view key) const = 0;
+    virtual void deleteKey(std::string_view key) = 0;
+    virtual void deleteAll() = 0;
+
+protected:
+    virtual std::optional<StoredValue> read(std::string_view key) const = 0;
+    virtual void write(std::string_view key, const StoredValue& value) = 0;
 };
 
 } // namespace sky

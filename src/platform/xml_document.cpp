@@ -1,0 +1,72 @@
+#include "platform/xml_document.h"
+
+#include "engine/log.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace sky {
+
+struct XmlDocument::Parsed {
+    pugi::xml_document document;
+};
+
+namespace {
+
+int lineAt(std::string_view text, std::ptrdiff_t offset) {
+    const std::size_t end = std::min(text.size(), std::size_t(std::max<std::ptrdiff_t>(offset, 0)));
+    return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(end), '\n'));
+}
+
+} // namespace
+
+XmlDocument::XmlDocument() : m_parsed(std::make_unique<Parsed>()) {}
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+XmlDocument XmlDocument::parse(std::string_view text, std::string_view source) {
+    XmlDocument out;
+    const pugi::xml_parse_result result = out.m_parsed->document.load_buffer(
+        text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!result) {
+        out.m_parsed->document.reset();
+        out.m_error = std::string(source) + ": line " +
+                      std::to_string(lineAt(text, result.offset)) + ": " + result.description();
+    } else if (!out.m_parsed->document.document_element()) {
+        out.m_error = std::string(source) + ": no element";
+    }
+    if (!out.ok()) {
+        logWarning("XML " + out.m_error);
+    }
+    return out;
+}
+
+XmlDocument XmlDocument::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        XmlDocument out;
+        out.m_error = file.string() + ": cannot be read";
+        logWarning("XML " + out.m_error);
+        return out;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return parse(text, file.string());
+}
+
+XmlNode XmlDocument::root() const {
+    return XmlNode(m_parsed->document.document_element().internal_object());
+}
+
+std::vector<XmlNode> XmlDocument::elementsByTagName(std::string_view name) const {
+    return XmlNode(m_parsed->document.internal_object()).elementsByTagName(name);
+}
+
+XmlNode XmlDocument::firstElementByTagName(std::string_view name) const {
+    return XmlNode(m_parsed->document.internal_object()).firstElementByTagName(name);
+}
+
+} // namespace sky
