@@ -1,0 +1,37 @@
+#include "arena_control/GUI_PointText.h"
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+
+namespace skylorn {
+
+void GUI_PointText::onEnable() {
+    MenuPosition();
+}
+
+void GUI_PointText::MenuPosition() {
+    if (relativeToObject) {
+        if (!objGuide) {
+            sky::contentError("GUI_PointText on '" + sceneObject().name() + "' has no guide");
+        }
+        const sky::Vec3 guide = objGuide->transform().localPosition();
+        transform().setLocalPosition(
+            sky::Vec3(guide.x + percentWidth, guide.y + percentHeight, 1.0f));
+        return;
+    }
+    const sky::Camera* camera = sky::Camera::main(world());
+    if (!camera) {
+        sky::contentError("GUI_PointText: the scene has no main camera");
+    }
+    const float w = float(camera->pixelWidth());
+    const float h = float(camera->pixelHeight());
+    scorePos = camera->screenToWorldPoint(w - percentWidth * w, h - percentHeight * h, 1.0f);
+    transform().setPosition(scorePos);
+    sky::Vec3 local = transform().localPosition();
+    local.z = 1.0f;
+    transform().setLocalPosition(local);
+}
+
+} // namespace skylorn

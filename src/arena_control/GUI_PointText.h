@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/types.h"
+
+namespace skylorn {
+
+// Places an on-screen element in front of the camera when it is activated: at a fraction of
+// the screen from the top-right corner, or at an offset from a guide element. A later change
+// of screen size is not followed.
+class GUI_PointText : public sky::Component {
+public:
+    sky::Vec3 scorePos{0.0f};      // the last computed world position
+    float percentWidth = 0.0f;     // screen mode: from the right edge; guide mode: x offset
+    float percentHeight = 0.0f;    // screen mode: from the top edge; guide mode: y offset
+    bool relativeToObject = false; // guide mode
+    sky::SceneObject* objGuide = nullptr;
+
+    void MenuPosition();
+
+    void onEnable() override;
+};
+
+} // namespace skylorn
