@@ -34,6 +34,33 @@ int Level(int amount, int perLevel, int maxLevel) {
 
 } // namespace
 
+std::array<int, 7> DataHolder::FirstLaunchSettings(std::string_view systemLanguage,
+                                                   bool gamepadConnected) {
+    std::array<int, 7> settings{0, 0, 10, 10, 0, 0, 2};
+    settings[1] = LanguageFor(systemLanguage);
+    if (gamepadConnected) {
+        settings[4] = kControlGamepad;
+    }
+    return settings;
+}
+
+int DataHolder::LanguageFor(std::string_view systemLanguage) {
+    const std::string_view code = systemLanguage.substr(0, 2);
+    if (code == "fr") {
+        return 3;
+    }
+    if (code == "it") {
+        return 4;
+    }
+    if (code == "pt") {
+        return 1;
+    }
+    if (code == "es") {
+        return 2;
+    }
+    return 0;
+}
+
 int DataHolder::RobotsDestroyed() {
     return SumOfStatistics(DestroyedIndex(1));
 }

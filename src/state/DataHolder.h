@@ -3,6 +3,7 @@
 #include "engine/types.h"
 
 #include <array>
+#include <string_view>
 
 namespace sky {
 class SceneObject;
@@ -59,6 +60,22 @@ public:
     static void DailyScore2(int value) { playerScoreDaily[1] = value; }
     static int DailyScore3() { return playerScoreDaily[2]; }
     static void DailyScore3(int value) { playerScoreDaily[2] = value; }
+
+    // The values each setting may take: the menus cycle or clamp within them, and a stored
+    // value outside them falls back to the first-launch default.
+    struct SettingLimits {
+        int min;
+        int max;
+    };
+    static constexpr std::array<SettingLimits, 7> kSettingLimits{
+        {{0, 1}, {0, 4}, {0, 10}, {0, 10}, {0, 5}, {0, 0}, {2, 10}}};
+    static constexpr int kControlGamepad = 3;
+
+    // The settings a first launch starts from. The language follows the system's, given as an
+    // ISO 639 code ("fr", "pt-BR"); a connected gamepad selects the gamepad controls.
+    static std::array<int, 7> FirstLaunchSettings(std::string_view systemLanguage,
+                                                  bool gamepadConnected);
+    static int LanguageFor(std::string_view systemLanguage);
 
     // Where the statistics book a robot type's rounds won and robots lost.
     static constexpr int RoundsLostToIndex(int botType) { return 2 * botType - 1; }

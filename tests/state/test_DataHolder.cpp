@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 
 namespace skylorn {
@@ -64,7 +65,8 @@ TEST_F(DataHolderTest, SkinsAndCharactersUnlockByRobotsOfEveryType) {
         EXPECT_EQ(DataHolder::UnlockedCharacters(), c.characters) << c.perType;
         EXPECT_TRUE(DataHolder::CharacterUnlocked(0));
         EXPECT_TRUE(DataHolder::CharacterUnlocked(1));
-        EXPECT_EQ(DataHolder::CharacterUnlocked(c.characters + 1), c.characters < 8);
+        EXPECT_TRUE(DataHolder::CharacterUnlocked(c.characters)) << c.perType;
+        EXPECT_FALSE(DataHolder::CharacterUnlocked(c.characters + 1)) << c.perType;
     }
 }
 
@@ -84,6 +86,31 @@ TEST_F(DataHolderTest, AverageNeedsACoreAndALostRound) {
     EXPECT_DOUBLE_EQ(DataHolder::AverageCoresPerRound(), 3.33);
     DataHolder::op_Statistics[0] = 0;
     EXPECT_EQ(DataHolder::AverageCoresPerRound(), 0.0);
+}
+
+TEST_F(DataHolderTest, FirstLaunchSettingsFollowTheSystemLanguageAndTheGamepad) {
+    using Settings = std::array<int, 7>;
+    struct Case {
+        const char* language;
+        bool gamepad;
+        Settings settings;
+    };
+    for (const Case& c : {Case{"es", true, Settings{0, 2, 10, 10, 3, 0, 2}},
+                          Case{"fr", false, Settings{0, 3, 10, 10, 0, 0, 2}},
+                          Case{"it-IT", false, Settings{0, 4, 10, 10, 0, 0, 2}},
+                          Case{"pt-BR", true, Settings{0, 1, 10, 10, 3, 0, 2}},
+                          Case{"de", false, Settings{0, 0, 10, 10, 0, 0, 2}},
+                          Case{"", false, Settings{0, 0, 10, 10, 0, 0, 2}}}) {
+        EXPECT_EQ(DataHolder::FirstLaunchSettings(c.language, c.gamepad), c.settings) << c.language;
+    }
+}
+
+TEST_F(DataHolderTest, FirstLaunchSettingsLieWithinTheirLimits) {
+    const auto settings = DataHolder::FirstLaunchSettings("es", true);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        EXPECT_GE(settings[i], DataHolder::kSettingLimits[i].min) << i;
+        EXPECT_LE(settings[i], DataHolder::kSettingLimits[i].max) << i;
+    }
 }
 
 TEST_F(DataHolderTest, HugeStoredStatisticsDoNotOverflowTheSums) {
