@@ -252,7 +252,8 @@ void ClipPlayer::syncLayer(int layer) {
 void ClipPlayer::engineEnabled() {
     m_registered = true;
     world().animation().add(*this);
-    if (m_playAutomatically) {
+    // A clip asked for while inactive wins over the default.
+    if (m_playAutomatically && !isPlaying()) {
         play();
     }
 }
@@ -451,8 +452,10 @@ void ClipPlayer::wrap(ClipState& state, float step) {
     case WrapMode::ClampForever:
         break;
     default:
-        state.m_ending =
-            (step > 0.0f && state.m_time >= length) || (step < 0.0f && state.m_time <= 0.0f);
+        // A jump past either end ends it too, or it would hold there for a frame.
+        state.m_ending = state.m_time > length || state.m_time < 0.0f ||
+                         (step > 0.0f && state.m_time >= length) ||
+                         (step < 0.0f && state.m_time <= 0.0f);
         break;
     }
 }

@@ -38,7 +38,8 @@ public:
     const ClipState* findState(std::string_view name) const;
     ClipState& state(std::string_view name); // content error when absent
 
-    // Default clip, played by play() without a name and on activation when playAutomatically.
+    // Default clip, played by play() without a name and, when playAutomatically, on
+    // activation if nothing else plays.
     void setDefaultClip(std::string_view name); // content error when absent
     const std::string& defaultClip() const { return m_defaultClip; }
     bool playAutomatically() const { return m_playAutomatically; }
