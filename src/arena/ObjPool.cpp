@@ -1,5 +1,6 @@
 #include "arena/ObjPool.h"
 
+#include "arena_control/InGame_Navigation.h"
 #include "engine/maths.h"
 #include "engine/scene_object.h"
 #include "engine/template.h"
@@ -99,6 +100,7 @@ void freeRows(ObjPool::KillTracker& tracker, int id) {
 
 void ObjPool::awake() {
     sky::World& w = world();
+    s_goCTRL = &w.object("Game_Manager").component<InGame_Navigation>();
     grupo[kGroupRobots] = &w.object("group_robots");
     grupo[kGroupShoots] = &w.object("group_shoots");
     grupo[kGroupItensFx] = &w.object("group_itens_fx");
@@ -265,7 +267,7 @@ void ObjPool::Bot02Achievement(int bot02ID, bool actToDo) {
         return;
     }
     if (countKill(bot02AchievCount, bot02ID, kBot02Threshold)) {
-        ReportBot02Achievement();
+        s_goCTRL->Bot02Achievement();
     }
 }
 
@@ -279,7 +281,7 @@ void ObjPool::Bot04Achievement(int bot04ID, bool actToDo) {
         return;
     }
     if (countKill(bot04AchievCount, bot04ID, kBot04Threshold)) {
-        ReportBot04Achievement();
+        s_goCTRL->Bot04Achievement();
     }
 }
 
@@ -356,9 +358,5 @@ void ObjPool::update() {
 
 void ObjPool::PlayAudioAtPoint(const std::string& /*clip*/, sky::Vec3 /*pos*/, int /*i*/,
                                float /*vol*/) {}
-
-void ObjPool::ReportBot02Achievement() {}
-
-void ObjPool::ReportBot04Achievement() {}
 
 } // namespace skylorn

@@ -100,8 +100,6 @@ private:
                      sky::Vec3 pos, std::optional<sky::Quat> rot);
     void ActivateEffect(std::vector<sky::SceneObject*>& pool, int templateIndex, sky::Vec3 pos);
     void PlayAudioAtPoint(const std::string& clip, sky::Vec3 pos, int i, float vol);
-    void ReportBot02Achievement();
-    void ReportBot04Achievement();
 };
 
 } // namespace skylorn
