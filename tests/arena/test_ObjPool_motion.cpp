@@ -2,6 +2,7 @@
 
 #include "arena/pool_scene.h"
 #include "engine/maths.h"
+#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,25 @@ TEST(ObjPoolMotion, NothingMovesOrAgesWhilePaused) {
     EXPECT_EQ(scene.pool->l_coreBall[0]->transform().position(), player + Vec3(2, 0, 0));
     EXPECT_EQ(scene.pool->t_shoot02[0], 0.0f);
     EXPECT_EQ(scene.pool->t_coreBall[0], 0.0f);
+}
+
+TEST(ObjPoolMotion, AFrameAtPeakLoadAllocatesNothing) {
+    PoolScene scene;
+    DataHolder::op_Options[0] = kMagnet;
+    const Vec3 player = scene.player->transform().position();
+    for (int i = 0; i < 200; ++i) {
+        scene.pool->ActivateShootBall01({float(i % 20), 0, float(i / 20)}, {0, float(i), 0}, 1, 10);
+    }
+    for (int i = 0; i < 20; ++i) {
+        scene.pool->ActivateShootBall02({float(i), 0, -20}, {0, 0, 0}, 5, 10);
+    }
+    for (int i = 0; i < 30; ++i) {
+        scene.pool->ActivateCoreBall(player + Vec3(float(i % 6) * 2.0f, 0, float(i / 6) * 2.0f));
+    }
+    scene.advance(0.5f);
+    const std::size_t before = skytest::heapAllocations();
+    scene.advance(1.0f);
+    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
 }
 
 } // namespace
