@@ -96,7 +96,7 @@ private:
     static inline bool gamePaused = false;
     static inline bool gameOver = false;
     static inline bool canControl = false;
-    static inline int nucleoTotal = 0; // score shadow, see SpawnBots_Core
+    static inline int nucleoTotal = 0; // masked score shadow, see SpawnBots_Core::AddCore
     static inline bool firstAccess = false;
     static inline bool firstPlay = true;
     static inline int gameMode = 0;  // 0 normal, 1 daily

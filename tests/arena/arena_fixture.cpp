@@ -1,0 +1,120 @@
+#include "arena/arena_fixture.h"
+
+#include "arena/ObjPool.h"
+#include "arena/SpawnBots_Core.h"
+#include "arena/SpawnPoint_Manager.h"
+#include "arena/SpawnPoint_Point.h"
+#include "arena_control/InGame_Navigation.h"
+#include "engine/random.h"
+#include "engine/scene_object.h"
+#include "state/DataHolder.h"
+
+#include <cstdint>
+#include <string>
+
+namespace skytest {
+
+namespace {
+
+constexpr std::uint64_t kSeed = 20261223;
+
+void resetGameState(int startDelay) {
+    using skylorn::DataHolder;
+    DataHolder::op_Settings = {0, 0, 10, 10, 0, 0, startDelay};
+    DataHolder::op_Options.fill(0);
+    DataHolder::GamePaused(false);
+    DataHolder::GameOver(false);
+    DataHolder::CanControl(false);
+    skylorn::SpawnBots_Core::numberCoreTotal = 0;
+    skylorn::SpawnBots_Core::corecheck = 0;
+    DataHolder::NucleoTotal(0);
+    skylorn::SpawnBots_Core::camTimeStart = 9;
+}
+
+sky::Template plainTemplate(std::string name, std::string tag) {
+    return {name, [tag](sky::SceneObject& root) { root.setTag(tag); }};
+}
+
+} // namespace
+
+ArenaScene::ArenaScene(int startDelay) {
+    sky::Random::seed(kSeed);
+    resetGameState(startDelay);
+    addTemplates();
+
+    world.createObject("group_shadows");
+    world.createObject("group_robots");
+    world.createObject("group_shoots");
+    world.createObject("group_itens_fx");
+
+    character = &world.createObject("character");
+    character->setTag("Player");
+    character->transform().setPosition({30.0f, 0.76f, 20.0f});
+    skylorn::DataHolder::player01 = character;
+
+    // Woken together once all four are on, so none depends on the order they are added.
+    gameManager = &world.createObject("Game_Manager");
+    gameManager->setActive(false);
+    navigation = &gameManager->addComponent<skylorn::InGame_Navigation>();
+    objPool = &gameManager->addComponent<skylorn::ObjPool>();
+    spawnPoints = &gameManager->addComponent<skylorn::SpawnPoint_Manager>();
+    waves = &gameManager->addComponent<skylorn::SpawnBots_Core>();
+    const char* const templateNames[] = {"shoot01",   "shoot02",  "fx_shootDeath", "fx_botFall",
+                                         "fx_botExp", "coreBall", "fx_coreDeath",  "bot01",
+                                         "bot02",     "bot03",    "bot04",         "bot05"};
+    for (std::size_t i = 0; i < objPool->objToSpawn.size(); ++i) {
+        objPool->objToSpawn[i] = &world.templateNamed(templateNames[i]);
+    }
+
+    for (std::size_t i = 0; i < kSpawnPoints.size(); ++i) {
+        sky::SceneObject& point = world.createObject("spawnPoint_" + std::to_string(i));
+        point.transform().setPosition(kSpawnPoints[i]);
+        point.addComponent<skylorn::SpawnPoint_Point>();
+        spawnPointObjects[i] = &point;
+        spawnPoints->spawnPointList.push_back(&point);
+    }
+
+    gameManager->setActive(true);
+    world.step(kFrame);
+}
+
+ArenaScene::~ArenaScene() {
+    skylorn::DataHolder::player01 = nullptr;
+}
+
+void ArenaScene::addTemplates() {
+    world.addTemplate(plainTemplate("shoot01", "bullet"));
+    world.addTemplate(plainTemplate("shoot02", "bullet"));
+    world.addTemplate(plainTemplate("fx_shootDeath", "Untagged"));
+    world.addTemplate(plainTemplate("fx_botFall", "Untagged"));
+    world.addTemplate(plainTemplate("fx_botExp", "Untagged"));
+    world.addTemplate(plainTemplate("coreBall", "powerUp"));
+    world.addTemplate(plainTemplate("fx_coreDeath", "Untagged"));
+    for (int type = 1; type <= skylorn::SpawnBots_Core::kBotTypes; ++type) {
+        world.addTemplate({"bot0" + std::to_string(type), [this, type](sky::SceneObject& root) {
+                               root.setTag("bot");
+                               root.addComponent<StandInRobot>(type, entries);
+                           }});
+    }
+}
+
+std::vector<sky::SceneObject*> ArenaScene::activeRobots() const {
+    std::vector<sky::SceneObject*> robots;
+    for (const auto* pool : {&objPool->l_bot01, &objPool->l_bot02, &objPool->l_bot03,
+                             &objPool->l_bot04, &objPool->l_bot05}) {
+        for (sky::SceneObject* robot : *pool) {
+            if (robot->activeInHierarchy()) {
+                robots.push_back(robot);
+            }
+        }
+    }
+    return robots;
+}
+
+void ArenaScene::retireRobots() {
+    for (sky::SceneObject* robot : activeRobots()) {
+        robot->setActive(false);
+    }
+}
+
+} // namespace skytest
