@@ -1,8 +1,24 @@
 #pragma once
 
+#include "engine/ray.h"
+#include "engine/raycast_hit.h"
+#include "engine/types.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+
 namespace sky {
 
+class CharacterController;
+class Collider;
 class World;
+
+inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
+constexpr std::uint32_t layerMask(int layer) {
+    return 1u << std::uint32_t(layer);
+}
 
 // Colliders, character controllers, triggers and ray casts over one collision world.
 class CollisionWorld {
@@ -12,11 +28,45 @@ public:
     CollisionWorld(const CollisionWorld&) = delete;
     CollisionWorld& operator=(const CollisionWorld&) = delete;
 
+    Vec3 gravity() const { return m_gravity; }
+    void setGravity(Vec3 gravity) { m_gravity = gravity; }
+
+    // The nearest collider on a layer of the mask along the ray. Triggers are hit too: the
+    // game's rays are taps on labels, which may well be triggers, and the mask already keeps
+    // shots and volumes out of them.
+    std::optional<RaycastHit> raycast(const Ray& ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      std::uint32_t layerMask = kAllLayers);
+    // The same from the main camera through a screen point (pixels from the bottom-left);
+    // nothing when there is no camera.
+    std::optional<RaycastHit>
+    raycastFromScreen(Vec3 screenPoint, float maxDistance = std::numeric_limits<float>::infinity(),
+                      std::uint32_t layerMask = kAllLayers);
+
     // One collision step: transforms synchronised, trigger messages delivered.
     void step();
 
+    // For the engine's colliders and controllers.
+    struct SweepHit {
+        float distance = 0.0f;
+        Vec3 normal{0.0f};
+    };
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void release(Collider& collider);
+    void bodiesChanged() { m_bodiesStale = true; }
+    // The first blocking surface a controller's capsule meets moving from `centre` along
+    // `motion`; the controller's own body, triggers and non-detecting controllers are passed.
+    std::optional<SweepHit> sweep(const CharacterController& mover, Vec3 centre, Vec3 motion);
+    void synchronise();
+
 private:
+    struct Native;
+
     World& m_world;
+    std::unique_ptr<Native> m_native;
+    Vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    bool m_bodiesStale = false;
 };
 
 } // namespace sky

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/collider.h"
+#include "engine/collision_flags.h"
+
+namespace sky {
+
+// An upright capsule moved by collide-and-slide: it slides along walls, climbs steps and
+// slopes within its limits and is stopped by other controllers without pushing them. It is
+// also a body for trigger purposes. The capsule ignores the object's rotation.
+class CharacterController : public Collider {
+public:
+    float height = 2.0f;
+    float radius = 0.5f;
+    float slopeLimit = 45.0f;       // degrees; steeper surfaces are walls
+    float stepOffset = 0.3f;        // must not exceed height
+    float skinWidth = 0.08f;        // the gap kept between the capsule and what it touches
+    float minMoveDistance = 0.001f; // shorter motions do not move the controller at all
+    bool detectCollisions = true;   // false: others pass through it; its own moves still collide
+
+    // An absolute displacement, no gravity; the position changes within the call.
+    CollisionFlags move(Vec3 motion);
+    // A speed in metres per second (y ignored), with gravity; returns isGrounded().
+    bool simpleMove(Vec3 speed);
+
+    bool isGrounded() const { return hasFlag(m_flags, CollisionFlags::Below); }
+    CollisionFlags collisionFlags() const { return m_flags; }
+    Vec3 velocity() const { return m_velocity; } // last move's displacement per second
+
+    ColliderGeometry worldGeometry() const override;
+
+    void engineEnabled() override;
+
+private:
+    void checkSettings() const;
+
+    CollisionFlags m_flags = CollisionFlags::None;
+    Vec3 m_velocity{0.0f};
+    Vec3 m_fallVelocity{0.0f}; // what simpleMove's gravity has built up while airborne
+};
+
+} // namespace sky
