@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "platform/app_display.h"
+#include "platform/game_services.h"
 #include "platform/render_device.h"
 
 #include <algorithm>
@@ -12,7 +13,10 @@ namespace sky {
 
 World::World(Platform platform)
     : m_platform(std::move(platform)), m_routines(m_time),
-      m_collision(std::make_unique<CollisionWorld>(*this)), m_animation(*this) {
+      m_collision(std::make_unique<CollisionWorld>(*this)), m_animation(*this),
+      m_audioClips(m_platform.audio.get(),
+                   (m_platform.assetDir.empty() ? resolveAssetDir({}) : m_platform.assetDir) /
+                       "audio") {
     m_input.setSource(m_platform.input.get());
     m_running.reserve(256);
     m_pendingStart.reserve(64);
@@ -36,6 +40,9 @@ void World::step(float realDeltaTime) {
     m_time.time = float(m_time.preciseTime);
     m_time.unscaledTime = float(m_time.preciseUnscaledTime);
     m_input.beginFrame(realDeltaTime);
+    if (m_platform.services) {
+        m_platform.services->poll(); // answers arrive on the game thread, before the updates
+    }
 
     runPendingStarts();
     if (m_time.deltaTime > 0.0f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation_system.h"
+#include "engine/audio_clip_library.h"
 #include "engine/collision_world.h"
 #include "engine/input.h"
 #include "engine/render_scene.h"
@@ -74,6 +75,7 @@ public:
     CollisionWorld& collision() { return *m_collision; }
     AnimationSystem& animation() { return m_animation; }
     RenderScene& render() { return m_render; }
+    AudioClipLibrary& audioClips() { return m_audioClips; }
     Platform& platform() { return m_platform; }
     bool quitRequested() const { return m_quitRequested; }
     void requestQuit() { m_quitRequested = true; }
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<CollisionWorld> m_collision;
     AnimationSystem m_animation;
     RenderScene m_render;
+    AudioClipLibrary m_audioClips;
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;

@@ -1,11 +1,53 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace sky {
 
-// The online game-services client.
+enum class ServiceStatus {
+    Success,
+    NotSignedIn,
+    NotAvailable, // no network, no account, or this client cannot do it
+};
+
+struct GameServicesConfig {
+    bool savedGames = false;
+    bool debugLog = false;
+};
+
+// The online game-services client: sign-in, leaderboards, achievements and saved games.
+// Requests never answer inside the call: their callbacks run later, on the game thread, from
+// poll(), which the world calls once per frame.
 class GameServices {
 public:
+    using Done = std::function<void(ServiceStatus)>;
+    using SignedIn = std::function<void(bool success)>;
+    using Opened = std::function<void(ServiceStatus, int savedGame)>;
+    using Read = std::function<void(ServiceStatus, std::vector<std::uint8_t> bytes)>;
+
     virtual ~GameServices() = default;
+
+    virtual void initialise(const GameServicesConfig& config) = 0;
+    virtual bool isSignedIn() const = 0;
+    virtual void signIn(SignedIn done) = 0;
+    virtual void signOut() = 0;
+
+    virtual void reportScore(std::int64_t score, std::string_view leaderboard, Done done) = 0;
+    virtual void reportAchievement(std::string_view achievement, double progress, Done done) = 0;
+    virtual void showLeaderboards() = 0;
+    virtual void showAchievements() = 0;
+
+    // Conflicts between copies resolve to the one with the longest play time.
+    virtual void openSavedGame(std::string_view name, Opened done) = 0;
+    virtual void readSavedGame(int savedGame, Read done) = 0;
+    virtual void commitSavedGame(int savedGame, std::string_view description,
+                                 std::vector<std::uint8_t> bytes, Done done) = 0;
+
+    virtual void poll() = 0;
 };
 
 } // namespace sky

@@ -3,12 +3,20 @@
 #include "platform/app_display.h"
 #include "platform/audio_device.h"
 #include "platform/game_services.h"
+#include "platform/headless/memory_key_value_store.h"
+#include "platform/headless/recording_audio_device.h"
+#include "platform/headless/recording_music_player.h"
+#include "platform/headless/recording_sound_pool.h"
 #include "platform/headless/scripted_input_source.h"
 #include "platform/input_source.h"
 #include "platform/key_value_store.h"
 #include "platform/music_player.h"
+#include "platform/offline_game_services.h"
 #include "platform/render_device.h"
 #include "platform/sound_pool.h"
+#include "platform/user_store.h"
+
+#include <cstdlib>
 
 namespace sky {
 
@@ -17,9 +25,29 @@ Platform::~Platform() = default;
 Platform::Platform(Platform&&) noexcept = default;
 Platform& Platform::operator=(Platform&&) noexcept = default;
 
+std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
+    if (!options.assetDir.empty()) {
+        return options.assetDir;
+    }
+    if (const char* dir = std::getenv("SKYLORN_ASSETS"); dir && *dir != '\0') {
+        return dir;
+    }
+    return SKYLORN_ASSET_DIR;
+}
+
 Platform makeHeadlessPlatform(const PlatformOptions& options) {
     Platform platform;
     platform.input = std::make_unique<ScriptedInputSource>(options.width, options.height);
+    platform.audio = std::make_unique<RecordingAudioDevice>();
+    platform.music = std::make_unique<RecordingMusicPlayer>();
+    platform.soundPool = std::make_unique<RecordingSoundPool>();
+    if (options.dataDir) {
+        platform.store = openUserStore(options);
+    } else {
+        platform.store = std::make_unique<MemoryKeyValueStore>();
+    }
+    platform.services = std::make_unique<OfflineGameServices>();
+    platform.assetDir = resolveAssetDir(options);
     return platform;
 }
 

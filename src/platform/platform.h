@@ -42,7 +42,11 @@ struct Platform {
     std::unique_ptr<SoundPool> soundPool;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<GameServices> services;
+    std::filesystem::path assetDir; // the content folder (audio/, clips/, ...)
 };
+
+// options.assetDir, else $SKYLORN_ASSETS, else the source tree's assets/.
+std::filesystem::path resolveAssetDir(const PlatformOptions& options);
 
 Platform makeHeadlessPlatform(const PlatformOptions& options);
 Platform makeDesktopPlatform(const PlatformOptions& options);

@@ -1,0 +1,116 @@
+#include "platform/sdl/sdl_music_player.h"
+
+#include "engine/log.h"
+#include "platform/sdl/sdl_mixer.h"
+#include "platform/sdl/sdl_volume.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+
+namespace sky {
+
+SdlMusicPlayer::SdlMusicPlayer(std::shared_ptr<SdlMixer> mixer) : m_mixer(std::move(mixer)) {}
+
+SdlMusicPlayer::~SdlMusicPlayer() {
+    Mix_HaltMusic();
+    for (auto& [id, track] : m_tracks) {
+        Mix_FreeMusic(track.music);
+    }
+}
+
+int SdlMusicPlayer::load(const std::filesystem::path& file) {
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    if (!music) {
+        logWarning("music " + file.string() + " cannot be read: " + Mix_GetError());
+        return 0;
+    }
+    const int id = m_nextId++;
+    m_tracks[id].music = music;
+    return id;
+}
+
+void SdlMusicPlayer::setLooping(int music, bool looping) {
+    // SDL_mixer fixes the loop count when a track starts, so this holds from the next play.
+    if (Track* track = find(music)) {
+        track->looping = looping;
+    }
+}
+
+void SdlMusicPlayer::seekTo(int music, int milliseconds) {
+    Track* track = find(music);
+    if (!track) {
+        return;
+    }
+    const double seconds = std::max(milliseconds, 0) / 1000.0;
+    if (isCurrent(music)) {
+        Mix_SetMusicPosition(seconds);
+    } else {
+        track->startSeconds = seconds;
+    }
+}
+
+void SdlMusicPlayer::setVolume(int music, float left, float right) {
+    Track* track = find(music);
+    if (!track) {
+        return;
+    }
+    track->volume = stereoVolume(left, right == kSameAsLeft ? left : right).volume;
+    if (isCurrent(music)) {
+        Mix_VolumeMusic(track->volume);
+    }
+}
+
+void SdlMusicPlayer::play(int music) {
+    Track* track = find(music);
+    if (!track) {
+        return;
+    }
+    if (isCurrent(music)) {
+        Mix_ResumeMusic();
+        return;
+    }
+    Mix_VolumeMusic(track->volume);
+    if (Mix_FadeInMusicPos(track->music, track->looping ? -1 : 1, 0, track->startSeconds) != 0) {
+        logWarning(std::string("music cannot be played: ") + Mix_GetError());
+        m_current = 0;
+        return;
+    }
+    track->startSeconds = 0.0;
+    m_current = music;
+}
+
+void SdlMusicPlayer::pause(int music) {
+    if (isCurrent(music)) {
+        Mix_PauseMusic();
+    }
+}
+
+void SdlMusicPlayer::release(int music) {
+    Track* track = find(music);
+    if (!track) {
+        return;
+    }
+    if (isCurrent(music)) {
+        Mix_HaltMusic();
+        m_current = 0;
+    }
+    Mix_FreeMusic(track->music);
+    m_tracks.erase(music);
+}
+
+bool SdlMusicPlayer::isPlaying(int music) const {
+    return isCurrent(music) && Mix_PausedMusic() == 0;
+}
+
+SdlMusicPlayer::Track* SdlMusicPlayer::find(int music) {
+    const auto it = m_tracks.find(music);
+    return it == m_tracks.end() ? nullptr : &it->second;
+}
+
+bool SdlMusicPlayer::isCurrent(int music) const {
+    return music != 0 && music == m_current && Mix_PlayingMusic() != 0;
+}
+
+} // namespace sky
