@@ -1,10 +1,24 @@
-#include "engine/world.h"
+#include "app/app_loop.h"
+#include "app/command_line.h"
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
-int main() {
-    sky::World world;
-    world.advance(1.0f);
-    std::printf("{\"frames\": %llu}\n", static_cast<unsigned long long>(world.time().frameCount));
-    return 0;
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    skylorn::CommandLineResult parsed = skylorn::parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "skylorn: %s (see --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(skylorn::commandLineUsage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("skylorn %s\n", SKYLORN_VERSION);
+        return 0;
+    }
+    return skylorn::AppLoop(std::move(parsed.options), stdout, stderr).run();
 }

@@ -39,6 +39,10 @@ void World::step(float realDeltaTime) {
     m_time.preciseUnscaledTime += realDeltaTime;
     m_time.time = float(m_time.preciseTime);
     m_time.unscaledTime = float(m_time.preciseUnscaledTime);
+    if (AppDisplay* display = m_platform.display.get()) {
+        display->beginFrame(realDeltaTime); // pumps the window's events for the input below
+        m_quitRequested = m_quitRequested || display->closeRequested();
+    }
     m_input.beginFrame(realDeltaTime);
     if (m_platform.services) {
         m_platform.services->poll(); // answers arrive on the game thread, before the updates

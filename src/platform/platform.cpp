@@ -3,6 +3,7 @@
 #include "platform/app_display.h"
 #include "platform/audio_device.h"
 #include "platform/game_services.h"
+#include "platform/headless/headless_display.h"
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/recording_audio_device.h"
 #include "platform/headless/recording_music_player.h"
@@ -13,6 +14,10 @@
 #include "platform/music_player.h"
 #include "platform/offline_game_services.h"
 #include "platform/render_device.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_input_source.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sound_pool.h"
 #include "platform/user_store.h"
 
@@ -37,6 +42,7 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
 
 Platform makeHeadlessPlatform(const PlatformOptions& options) {
     Platform platform;
+    platform.display = std::make_unique<HeadlessDisplay>();
     platform.input = std::make_unique<ScriptedInputSource>(options.width, options.height);
     platform.audio = std::make_unique<RecordingAudioDevice>();
     platform.music = std::make_unique<RecordingMusicPlayer>();
@@ -48,6 +54,35 @@ Platform makeHeadlessPlatform(const PlatformOptions& options) {
     }
     platform.services = std::make_unique<OfflineGameServices>();
     platform.assetDir = resolveAssetDir(options);
+    return platform;
+}
+
+// Services without a desktop backend yet keep their headless twins.
+Platform makeDesktopPlatform(const PlatformOptions& options) {
+    Platform platform = makeHeadlessPlatform(options);
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    auto window = SdlWindow::open(windowOptions);
+    if (!window) {
+        return {}; // no renderer: the caller says the window could not open
+    }
+    auto renderer = GlRenderer::create(*window);
+    if (!renderer) {
+        return {};
+    }
+    const glm::ivec2 size = window->size();
+    const glm::ivec2 pixels = window->drawableSize();
+    auto input = std::make_unique<SdlInputSource>(size.x, size.y);
+    input->setWindowSize(size.x, size.y, pixels.x, pixels.y);
+    auto display = std::make_unique<SdlDisplay>(std::move(window));
+    display->connect(input.get(), renderer.get());
+
+    platform.display = std::move(display);
+    platform.input = std::move(input);
+    platform.renderer = std::move(renderer);
+    platform.store = openUserStore(options);
     return platform;
 }
 

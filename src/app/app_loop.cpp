@@ -1,0 +1,127 @@
+#include "app/app_loop.h"
+
+#include "engine/random.h"
+#include "engine/world.h"
+#include "platform/app_display.h"
+#include "platform/platform.h"
+#include "platform/render_device.h"
+#include "scenes/GameScenes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+
+namespace skylorn {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int) {
+    g_stopSignal = 1;
+}
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    const auto clock = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (std::uint64_t(device()) << 32) ^ clock;
+}
+
+std::filesystem::path assetDirectory() {
+    if (const char* dir = std::getenv("SKYLORN_ASSETS"); dir && *dir) {
+        return dir;
+    }
+    return SKYLORN_ASSET_DIR;
+}
+
+} // namespace
+
+AppLoop::AppLoop(CommandLine options, std::FILE* out, std::FILE* err)
+    : m_options(std::move(options)), m_out(out), m_err(err) {}
+
+int AppLoop::run() {
+    m_seed = m_options.seed ? *m_options.seed : freshSeed();
+    sky::Random::seed(m_seed);
+
+    sky::PlatformOptions platformOptions;
+    platformOptions.headless = m_options.headless;
+    platformOptions.fullscreen = m_options.fullscreen;
+    platformOptions.dataDir = m_options.dataDir;
+    platformOptions.assetDir = assetDirectory();
+    sky::Platform platform = m_options.headless ? sky::makeHeadlessPlatform(platformOptions)
+                                                : sky::makeDesktopPlatform(platformOptions);
+    if (!m_options.headless && !platform.renderer) {
+        std::fprintf(m_err,
+                     "skylorn: cannot open the game window (--headless plays without one)\n");
+        return 1;
+    }
+    if (m_options.headless) {
+        // A headless run stopped from outside still reports what it did.
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+    }
+    sky::World world(std::move(platform));
+    AddGameScenes(world);
+    world.loadSceneNow(kFirstScene);
+    return play(world);
+}
+
+int AppLoop::play(sky::World& world) {
+    sky::AppDisplay* display = world.platform().display.get();
+    sky::RenderDevice* renderer = world.platform().renderer.get();
+    int frames = 0;
+    while (!finished(world, frames)) {
+        world.step(frameTime(world));
+        ++frames;
+        if (m_options.screenshot && renderer && finished(world, frames) &&
+            !renderer->saveScreenshot(*m_options.screenshot)) {
+            return 1;
+        }
+        if (display) {
+            display->present();
+        }
+    }
+    if (m_options.headless) {
+        printSummary(world, frames);
+    }
+    return 0;
+}
+
+bool AppLoop::finished(const sky::World& world, int frames) const {
+    if (world.quitRequested() || g_stopSignal) {
+        return true;
+    }
+    if (m_options.frames && frames >= *m_options.frames) {
+        return true;
+    }
+    return m_options.seconds && world.time().preciseTime >= double(*m_options.seconds) - 1e-9;
+}
+
+float AppLoop::frameTime(sky::World& world) {
+    if (m_options.headless || m_options.screenshot) {
+        return kFixedStep;
+    }
+    const double now = world.realTime();
+    // The first frame has no frame before it; it counts as one refresh.
+    const double elapsed = m_lastFrameStart < 0.0
+                               ? 1.0 / double(world.platform().display->refreshRate())
+                               : now - m_lastFrameStart;
+    m_lastFrameStart = now;
+    return float(elapsed);
+}
+
+void AppLoop::printSummary(const sky::World& world, int frames) const {
+    const nlohmann::json summary = {
+        {"scene", world.sceneName()},
+        {"seed", m_seed},
+        {"frames", frames},
+        {"seconds", world.time().preciseTime},
+    };
+    std::fprintf(m_out, "%s\n", summary.dump().c_str());
+    std::fflush(m_out);
+}
+
+} // namespace skylorn

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace sky {
+class World;
+}
+
+namespace skylorn {
+
+inline constexpr std::string_view kShowcaseScene = "scene_showcase";
+// The scene the game opens with.
+inline constexpr std::string_view kFirstScene = kShowcaseScene;
+
+// Makes every scene of the game loadable by name.
+void AddGameScenes(sky::World& world);
+
+} // namespace skylorn

@@ -1,0 +1,418 @@
+#include "scenes/ShowcaseScene.h"
+
+#include "engine/camera.h"
+#include "engine/component.h"
+#include "engine/light.h"
+#include "engine/light_projector.h"
+#include "engine/material.h"
+#include "engine/maths.h"
+#include "engine/mesh.h"
+#include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
+#include "engine/render_scene.h"
+#include "engine/scene_object.h"
+#include "engine/shadow_receiver.h"
+#include "engine/sprite_renderer.h"
+#include "engine/text_label.h"
+#include "engine/texture.h"
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace skylorn {
+
+namespace {
+
+using sky::Color;
+using sky::Material;
+using sky::Mesh;
+using sky::SceneObject;
+using sky::Texture;
+using sky::Vec2;
+using sky::Vec3;
+using sky::World;
+
+constexpr const char* kToon = "Customizado/Toon Bump Specular";
+constexpr const char* kUnlit = "Customizado/BG_Unlit_texture_color";
+
+// Keeps the scene alive on screen: spins, bobs and scrolls a texture, each optional.
+class ShowcaseMotion : public sky::Component {
+public:
+    float spinSpeed = 0.0f; // degrees per second about the object's up
+    float bobHeight = 0.0f;
+    float bobSpeed = 2.0f;  // radians per second
+    Vec2 scrollSpeed{0.0f}; // texture offset per second of the renderer's own material
+    std::string scrollSlot = "_MainTex";
+
+    void start() override { m_base = transform().localPosition(); }
+
+    void update() override {
+        const float dt = time().deltaTime;
+        if (spinSpeed != 0.0f) {
+            transform().rotate(Vec3(0.0f, spinSpeed * dt, 0.0f));
+        }
+        if (bobHeight != 0.0f) {
+            const float lift = bobHeight * (0.5f + 0.5f * std::sin(time().time * bobSpeed));
+            transform().setLocalPosition(m_base + Vec3(0.0f, lift, 0.0f));
+        }
+        if (scrollSpeed != Vec2(0.0f)) {
+            if (auto* renderer = getComponent<sky::MeshRenderer>()) {
+                Material* own = renderer->material();
+                const Vec2 offset = own->textureOffset(scrollSlot) + scrollSpeed * dt;
+                own->setTextureOffset(scrollSlot, glm::fract(offset));
+            }
+        }
+    }
+
+private:
+    Vec3 m_base{0.0f};
+};
+
+Color rgb(float r, float g, float b) {
+    return {r, g, b, 1.0f};
+}
+
+std::uint8_t channel(float v) {
+    return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Small generated pictures: the showcase stands on its own, without the game's assets.
+std::shared_ptr<const Texture> paint(std::string name, int size,
+                                     const std::function<Color(float u, float v)>& colourAt,
+                                     sky::TextureWrap wrap = sky::TextureWrap::Repeat) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(std::size_t(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Color c =
+                colourAt((float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size));
+            rgba.insert(rgba.end(), {channel(c.r), channel(c.g), channel(c.b), channel(c.a)});
+        }
+    }
+    return Texture::fromPixels(std::move(name), size, size, std::move(rgba), wrap);
+}
+
+// Soft two-tone tiles with a darker seam, so the floor reads as a toy play mat.
+std::shared_ptr<const Texture> floorTiles() {
+    return paint("showcase_floor", 64, [](float u, float v) {
+        const bool light = (u < 0.5f) != (v < 0.5f);
+        const float seam = std::min({std::fmod(u, 0.5f), 0.5f - std::fmod(u, 0.5f),
+                                     std::fmod(v, 0.5f), 0.5f - std::fmod(v, 0.5f)});
+        const float shade = seam < 0.03f ? 0.86f : 1.0f;
+        const Color base = light ? rgb(0.66f, 0.86f, 0.52f) : rgb(0.55f, 0.78f, 0.45f);
+        return rgb(base.r * shade, base.g * shade, base.b * shade);
+    });
+}
+
+// Bevelled panel edges for the toon shader's bump.
+std::shared_ptr<const Texture> panelBumps() {
+    return paint("showcase_bump", 64, [](float u, float v) {
+        const float edge = 0.08f;
+        const float nx = u < edge ? -0.5f : (u > 1.0f - edge ? 0.5f : 0.0f);
+        const float ny = v < edge ? 0.5f : (v > 1.0f - edge ? -0.5f : 0.0f);
+        return rgb(0.5f + nx * 0.5f, 0.5f + ny * 0.5f, 1.0f);
+    });
+}
+
+// Tread bars that tile along v, so a scrolling offset reads as a rolling track.
+std::shared_ptr<const Texture> tread() {
+    return paint("showcase_tread", 32, [](float, float v) {
+        return std::fmod(v * 4.0f, 1.0f) < 0.45f ? rgb(0.18f, 0.18f, 0.22f)
+                                                 : rgb(0.42f, 0.42f, 0.48f);
+    });
+}
+
+std::shared_ptr<const Texture> skyGradient() {
+    return paint(
+        "showcase_sky", 64,
+        [](float, float v) {
+            const Color top = rgb(0.38f, 0.62f, 0.95f);
+            const Color horizon = rgb(0.86f, 0.94f, 1.0f);
+            const float t = std::pow(v, 1.6f);
+            return rgb(sky::lerp(top.r, horizon.r, t), sky::lerp(top.g, horizon.g, t),
+                       sky::lerp(top.b, horizon.b, t));
+        },
+        sky::TextureWrap::Clamp);
+}
+
+// A round badge with a bright rim, tinted by whoever shows it.
+std::shared_ptr<const Texture> badge() {
+    return paint(
+        "showcase_badge", 64,
+        [](float u, float v) {
+            const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+            const float alpha = sky::clamp01((1.0f - r) * 16.0f);
+            const float shade = r > 0.78f ? 1.0f : 0.78f + 0.22f * (1.0f - r);
+            return Color{shade, shade, shade, alpha};
+        },
+        sky::TextureWrap::Clamp);
+}
+
+class Builder {
+public:
+    explicit Builder(World& world) : m_world(world), m_bump(panelBumps()) {}
+
+    std::shared_ptr<Material> toon(Color colour, float shininess = 0.5f) {
+        auto material = Material::create(kToon);
+        material->setColour(colour);
+        material->setFloat(Material::kShininess, shininess);
+        material->setTexture(Material::kBumpMap, m_bump);
+        return material;
+    }
+
+    std::shared_ptr<Material> unlit(Color colour, std::shared_ptr<const Texture> texture = {}) {
+        auto material = Material::create(kUnlit);
+        material->setColour(colour);
+        if (texture) {
+            material->setMainTexture(std::move(texture));
+        }
+        return material;
+    }
+
+    SceneObject& part(std::string name, SceneObject* parent, std::shared_ptr<const Mesh> mesh,
+                      std::shared_ptr<Material> material, Vec3 position, Vec3 euler = Vec3(0.0f)) {
+        SceneObject& o = m_world.createObject(std::move(name), parent);
+        o.transform().setLocalPosition(position);
+        o.transform().setLocalEulerAngles(euler);
+        o.addComponent<sky::MeshRenderer>(std::move(mesh), std::move(material));
+        return o;
+    }
+
+    SceneObject& group(std::string name, Vec3 position, float heading = 0.0f) {
+        SceneObject& o = m_world.createObject(std::move(name));
+        o.transform().setLocalPosition(position);
+        o.transform().setLocalEulerAngles(Vec3(0.0f, heading, 0.0f));
+        return o;
+    }
+
+    World& world() { return m_world; }
+
+private:
+    World& m_world;
+    std::shared_ptr<const Texture> m_bump;
+};
+
+void addLookAndLight(World& world) {
+    sky::RenderSettings& look = world.render().settings();
+    look.fog = true;
+    look.fogColour = rgb(0.80f, 0.90f, 1.0f);
+    look.fogStart = 14.0f;
+    look.fogEnd = 46.0f;
+    look.ambientLight = rgb(0.50f, 0.52f, 0.60f);
+    look.clearColour = look.fogColour;
+
+    SceneObject& camera = world.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.transform().setPosition(Vec3(0.0f, 7.5f, -11.5f));
+    camera.transform().lookAt(Vec3(0.0f, 1.2f, 1.5f));
+    camera.addComponent<sky::Camera>().fieldOfView = 50.0f;
+}
+
+sky::Light& addSun(World& world) {
+    SceneObject& sun = world.createObject("Directional Light");
+    sun.transform().setRotation(sky::euler(55.0f, -35.0f, 0.0f));
+    auto& light = sun.addComponent<sky::Light>();
+    light.colour = rgb(1.0f, 0.96f, 0.88f);
+    light.intensity = 1.1f;
+    return light;
+}
+
+void addArena(Builder& b) {
+    auto floorMesh = Mesh::plane(Vec2(24.0f), 8);
+    auto floorMaterial = b.toon(rgb(1.0f, 1.0f, 1.0f), 0.1f);
+    floorMaterial->setMainTexture(floorTiles());
+    floorMaterial->setTextureScale(Material::kMainTexture, Vec2(6.0f));
+    SceneObject& floor = b.part("stage_floor", nullptr, floorMesh, floorMaterial, Vec3(0.0f));
+    floor.component<sky::MeshRenderer>().setCastShadows(false);
+    auto& receiver = floor.addComponent<sky::ShadowReceiver>();
+    receiver.meshTree = floorMesh;
+    receiver.material->setColour(Material::kShadowColour, Color{0.12f, 0.2f, 0.1f, 0.45f});
+
+    // Low walls on three sides keep the eye on the floor without hiding it.
+    auto wall = Mesh::roundedBox(Vec3(24.0f, 1.0f, 0.8f), 0.25f);
+    auto sideWall = Mesh::roundedBox(Vec3(0.8f, 1.0f, 24.0f), 0.25f);
+    auto wallMaterial = b.toon(rgb(0.98f, 0.72f, 0.38f), 0.3f);
+    b.part("wall_back", nullptr, wall, wallMaterial, Vec3(0.0f, 0.5f, 12.0f));
+    b.part("wall_left", nullptr, sideWall, wallMaterial, Vec3(-12.0f, 0.5f, 0.0f));
+    b.part("wall_right", nullptr, sideWall, wallMaterial, Vec3(12.0f, 0.5f, 0.0f));
+
+    // Unlit backdrop: a sky dome behind everything and far, flat hills.
+    SceneObject& dome = b.part("bg_sky", nullptr, Mesh::plane(Vec2(160.0f, 60.0f)),
+                               b.unlit(rgb(1.0f, 1.0f, 1.0f), skyGradient()),
+                               Vec3(0.0f, 18.0f, 60.0f), Vec3(-90.0f, 0.0f, 0.0f));
+    dome.component<sky::MeshRenderer>().setCastShadows(false);
+    auto hill = Mesh::cone(9.0f, 7.0f, 7);
+    const Color hillColours[] = {rgb(0.55f, 0.72f, 0.85f), rgb(0.62f, 0.78f, 0.9f)};
+    for (int i = 0; i < 5; ++i) {
+        const float x = -32.0f + float(i) * 16.0f;
+        SceneObject& h =
+            b.part("bg_hill_" + std::to_string(i), nullptr, hill, b.unlit(hillColours[i % 2]),
+                   Vec3(x, 3.0f, 40.0f + float(i % 2) * 6.0f), Vec3(0.0f, float(i) * 20.0f, 0.0f));
+        h.component<sky::MeshRenderer>().setCastShadows(false);
+    }
+}
+
+// A squat walker: rounded body, one big eye, two legs and an antenna.
+SceneObject& addWalkerBot(Builder& b, Vec3 position, float heading, Color colour) {
+    SceneObject& bot = b.group("bot_walker", position, heading);
+    auto body = b.toon(colour, 0.7f);
+    auto dark = b.toon(rgb(0.25f, 0.25f, 0.32f), 0.4f);
+    SceneObject& torso = b.part("joint_base", &bot, Mesh::roundedBox(Vec3(1.6f, 1.3f, 1.3f), 0.35f),
+                                body, Vec3(0.0f, 1.45f, 0.0f));
+    b.part("eye_white", &torso, Mesh::sphere(0.38f), b.unlit(rgb(1.0f, 1.0f, 1.0f)),
+           Vec3(0.0f, 0.15f, 0.6f));
+    b.part("eye_pupil", &torso, Mesh::sphere(0.2f), b.unlit(rgb(0.1f, 0.85f, 1.0f)),
+           Vec3(0.0f, 0.15f, 0.88f));
+    b.part("antenna", &torso, Mesh::cylinder(0.05f, 0.6f, 8), dark, Vec3(0.0f, 0.95f, 0.0f));
+    b.part("antenna_tip", &torso, Mesh::sphere(0.14f), b.unlit(rgb(1.0f, 0.3f, 0.3f)),
+           Vec3(0.0f, 1.3f, 0.0f));
+    for (const float side : {-0.45f, 0.45f}) {
+        b.part("leg", &bot, Mesh::cylinder(0.16f, 0.8f, 10), dark, Vec3(side, 0.4f, 0.0f));
+        b.part("foot", &bot, Mesh::roundedBox(Vec3(0.45f, 0.2f, 0.6f), 0.08f), body,
+               Vec3(side, 0.1f, 0.08f));
+    }
+    auto& motion = torso.addComponent<ShowcaseMotion>();
+    motion.bobHeight = 0.12f;
+    motion.bobSpeed = 5.0f;
+    return bot;
+}
+
+// A tall tracked turret whose tread scrolls.
+SceneObject& addTrackBot(Builder& b, Vec3 position, float heading) {
+    SceneObject& bot = b.group("bot_tracked", position, heading);
+    auto treadMaterial = b.unlit(rgb(1.0f, 1.0f, 1.0f), tread());
+    treadMaterial->setTextureScale(Material::kMainTexture, Vec2(1.0f, 2.0f));
+    for (const float side : {-0.75f, 0.75f}) {
+        SceneObject& track = b.part("obj_track", &bot, Mesh::box(Vec3(0.45f, 0.5f, 1.8f)),
+                                    treadMaterial, Vec3(side, 0.25f, 0.0f));
+        track.addComponent<ShowcaseMotion>().scrollSpeed = Vec2(0.0f, -0.8f);
+    }
+    auto shell = b.toon(rgb(0.35f, 0.55f, 0.95f), 0.8f);
+    SceneObject& base =
+        b.part("joint_base", &bot, Mesh::cylinder(0.8f, 1.1f, 8), shell, Vec3(0.0f, 1.05f, 0.0f));
+    SceneObject& head =
+        b.part("joint_middle", &base, Mesh::sphere(0.7f, 12, 8), shell, Vec3(0.0f, 0.85f, 0.0f));
+    head.addComponent<ShowcaseMotion>().spinSpeed = 40.0f;
+    b.part("barrel", &head, Mesh::cylinder(0.14f, 0.9f, 8), b.toon(rgb(0.95f, 0.85f, 0.3f)),
+           Vec3(0.0f, 0.0f, 0.8f), Vec3(90.0f, 0.0f, 0.0f));
+    b.part("visor", &head, Mesh::box(Vec3(0.9f, 0.18f, 0.2f)), b.unlit(rgb(1.0f, 0.55f, 0.1f)),
+           Vec3(0.0f, 0.25f, 0.6f));
+    return bot;
+}
+
+// The little hero: a round capsule body with a head, a beak and a cap.
+SceneObject& addCharacter(Builder& b, Vec3 position) {
+    SceneObject& hero = b.group("player01", position, 165.0f);
+    auto skin = b.toon(rgb(1.0f, 0.88f, 0.3f), 0.6f);
+    SceneObject& body = b.part("joint_body", &hero, Mesh::capsule(0.42f, 1.1f, 14, 6), skin,
+                               Vec3(0.0f, 0.55f, 0.0f));
+    SceneObject& head =
+        b.part("joint_head", &body, Mesh::sphere(0.38f, 14, 10), skin, Vec3(0.0f, 0.7f, 0.0f));
+    b.part("beak", &head, Mesh::cone(0.12f, 0.28f, 8), b.toon(rgb(1.0f, 0.5f, 0.15f)),
+           Vec3(0.0f, -0.05f, 0.42f), Vec3(90.0f, 0.0f, 0.0f));
+    b.part("cap", &head, Mesh::cylinder(0.3f, 0.16f, 12), b.toon(rgb(0.9f, 0.25f, 0.35f)),
+           Vec3(0.0f, 0.32f, 0.0f));
+    for (const float side : {-0.14f, 0.14f}) {
+        b.part("eye", &head, Mesh::sphere(0.07f, 8, 6), b.unlit(rgb(0.1f, 0.1f, 0.15f)),
+               Vec3(side, 0.08f, 0.33f));
+    }
+    body.addComponent<ShowcaseMotion>().bobHeight = 0.08f;
+    return hero;
+}
+
+void addShadow(World& world, sky::Light& sun, SceneObject& target) {
+    auto& projector =
+        world.createObject("shadow_" + target.name()).addComponent<sky::LightProjector>();
+    projector.light = &sun;
+    projector.target = &target.transform();
+}
+
+// Shots glow in flight; an energy core pulses and sparkles.
+void addShotsAndCore(Builder& b) {
+    auto shotMesh = Mesh::sphere(0.18f, 10, 8);
+    auto shotMaterial = b.unlit(rgb(1.0f, 0.35f, 0.55f));
+    for (int i = 0; i < 4; ++i) {
+        b.part("shoot01", nullptr, shotMesh, shotMaterial,
+               Vec3(-2.4f + float(i) * 0.9f, 1.5f, 2.5f - float(i) * 0.6f))
+            .component<sky::MeshRenderer>()
+            .setCastShadows(false);
+    }
+    SceneObject& core = b.part("coreBall", nullptr, Mesh::sphere(0.35f, 12, 8),
+                               b.toon(rgb(0.35f, 1.0f, 0.75f), 0.9f), Vec3(2.2f, 0.6f, -2.2f));
+    auto& motion = core.addComponent<ShowcaseMotion>();
+    motion.bobHeight = 0.3f;
+    motion.spinSpeed = 90.0f;
+    auto& sparks = core.addComponent<sky::ParticleSystem>();
+    sparks.startColour = Color{0.5f, 1.0f, 0.8f, 0.9f};
+    sparks.startSize = 0.16f;
+    sparks.startSpeed = 1.4f;
+    sparks.startLifetime = 1.2f;
+    sparks.emissionRate = 24.0f;
+    sparks.gravity = 0.15f;
+    sparks.shape = sky::EmitterShape::Sphere;
+    sparks.shapeRadius = 0.3f;
+    sparks.endSizeFactor = 0.3f;
+    sparks.setMaxParticles(60);
+    sparks.emit(20); // already sparkling in the very first frames
+}
+
+void addSigns(Builder& b) {
+    World& world = b.world();
+    const sky::Quat facingCamera = sky::euler(30.0f, 0.0f, 0.0f);
+
+    SceneObject& title = world.createObject("txt_title");
+    title.transform().setPosition(Vec3(0.0f, 5.0f, 6.0f));
+    title.transform().setRotation(facingCamera);
+    auto& titleText = title.addComponent<sky::TextLabel>("SKYLORN");
+    titleText.characterSize = 1.6f;
+    titleText.colour = rgb(1.0f, 1.0f, 1.0f);
+    titleText.alignment = sky::TextAlignment::Centre;
+    titleText.anchor = sky::TextAnchor::MiddleCentre;
+
+    SceneObject& play = world.createObject("txt_play");
+    play.transform().setPosition(Vec3(0.0f, 3.75f, 5.6f));
+    play.transform().setRotation(facingCamera);
+    auto& playText =
+        play.addComponent<sky::TextLabel>("Play · Jogar · Jugar · Jouer · Gioca\n"
+                                          "Pontuação · Configuración · Énergie · Velocità");
+    playText.characterSize = 0.42f;
+    playText.colour = rgb(0.2f, 0.3f, 0.55f);
+    playText.alignment = sky::TextAlignment::Centre;
+    playText.anchor = sky::TextAnchor::MiddleCentre;
+
+    // A score badge: a tinted sprite with the count beside it.
+    SceneObject& badgeObject = world.createObject("icon_score");
+    badgeObject.transform().setPosition(Vec3(-7.4f, 5.6f, 5.0f));
+    badgeObject.transform().setRotation(facingCamera);
+    auto& sprite = badgeObject.addComponent<sky::SpriteRenderer>(badge(), Vec2(0.9f));
+    sprite.colour = rgb(0.35f, 1.0f, 0.75f);
+    SceneObject& count = world.createObject("txt_score", &badgeObject);
+    count.transform().setLocalPosition(Vec3(0.65f, 0.0f, 0.0f));
+    auto& countText = count.addComponent<sky::TextLabel>("× 12");
+    countText.characterSize = 0.6f;
+    countText.colour = rgb(1.0f, 1.0f, 1.0f);
+    countText.anchor = sky::TextAnchor::MiddleLeft;
+}
+
+} // namespace
+
+void BuildShowcaseScene(World& world) {
+    Builder b(world);
+    addLookAndLight(world);
+    sky::Light& sun = addSun(world);
+    addArena(b);
+    addShadow(world, sun, addWalkerBot(b, Vec3(-3.2f, 0.0f, 2.0f), 155.0f, rgb(1.0f, 0.45f, 0.3f)));
+    addShadow(world, sun, addWalkerBot(b, Vec3(4.2f, 0.0f, 4.5f), 210.0f, rgb(0.75f, 0.45f, 1.0f)));
+    addShadow(world, sun, addTrackBot(b, Vec3(0.8f, 0.0f, 5.5f), 190.0f));
+    addShadow(world, sun, addCharacter(b, Vec3(0.0f, 0.0f, -1.5f)));
+    addShotsAndCore(b);
+    addSigns(b);
+}
+
+} // namespace skylorn

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The game's command line as scripts use it: a headless run prints one JSON line, bad
+# flags give one line on stderr and exit code 2.
+#   command_line_run_test.sh SKYLORN
+set -uo pipefail
+
+game=$1
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$game" --headless --seconds 2 --seed 7 2>&1) || fail "headless run exited with $?"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "expected one line, got: $out"
+printf '%s' "$out" | grep -q '"frames":120' || fail "2 s at 1/60 s should be 120 frames: $out"
+printf '%s' "$out" | grep -q '"seed":7' || fail "the seed is not reported: $out"
+
+out=$("$game" --headless --frames 5 2>&1) || fail "--frames run exited with $?"
+printf '%s' "$out" | grep -q '"frames":5' || fail "--frames 5 ran otherwise: $out"
+
+for bad in "--bogus" "--seconds" "--seconds -1" "--frames 0" "--seed x" "--headless --screenshot a.png"; do
+  # shellcheck disable=SC2086 # the cases are word lists on purpose
+  err=$("$game" $bad 2>&1 >/dev/null)
+  status=$?
+  [ $status -eq 2 ] || fail "'$bad' exited with $status, not 2"
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "'$bad' printed more than one line: $err"
+done
+
+"$game" --version | grep -qE '^skylorn [0-9]+\.[0-9]+' || fail "--version"
+"$game" --help | grep -q -- '--screenshot' || fail "--help"
+echo "command line runs: ok"

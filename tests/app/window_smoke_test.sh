@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Opens the game's real window under a virtual X server, photographs a frame and checks
+# that the picture shows a scene and that the run printed no warning or error.
+#   window_smoke_test.sh SKYLORN IMAGE_CHECK WORK_DIR
+set -uo pipefail
+
+game=$1
+image_check=$2
+work=$3
+mkdir -p "$work"
+shot="$work/window_smoke.png"
+log="$work/window_smoke.log"
+rm -f "$shot"
+
+# No sound card on CI machines: the dummy driver keeps the run quiet instead of warning.
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --screenshot "$shot" --frames 30 --seed 1 >"$log" 2>&1
+status=$?
+cat "$log"
+if [ $status -ne 0 ]; then
+  echo "FAIL: the game exited with $status"
+  exit 1
+fi
+if grep -qiE 'warning|error' "$log"; then
+  echo "FAIL: the run printed a warning or an error"
+  exit 1
+fi
+"$image_check" "$shot" || { echo "FAIL: the screenshot looks blank"; exit 1; }
