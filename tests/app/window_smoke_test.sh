@@ -13,6 +13,9 @@ log="$work/window_smoke.log"
 rm -f "$shot"
 
 # No sound card on CI machines: the dummy driver keeps the run quiet instead of warning.
+# The GL driver and D-Bus keep allocations to the end of the process, which a sanitizer
+# build would report as leaks of ours; the headless runs still check our own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" --screenshot "$shot" --frames 30 --seed 1 >"$log" 2>&1
 status=$?

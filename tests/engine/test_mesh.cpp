@@ -126,7 +126,8 @@ TEST(MeshPrimitive, BoxAndPlaneCounts) {
 
 TEST(MeshPrimitive, ColourGoesToEveryVertex) {
     const sky::Color red{1.0f, 0.0f, 0.0f, 1.0f};
-    for (const sky::Vertex& v : Mesh::capsule(0.3f, 1.0f, 8, 4, red)->vertices()) {
+    const auto capsule = Mesh::capsule(0.3f, 1.0f, 8, 4, red); // outlives the loop
+    for (const sky::Vertex& v : capsule->vertices()) {
         EXPECT_EQ(v.colour.r, 1.0f);
         EXPECT_EQ(v.colour.g, 0.0f);
     }

@@ -13,7 +13,7 @@ struct AddressCase {
 };
 
 void PrintTo(const AddressCase& c, std::ostream* os) {
-    *os << '"' << c.url << '"';
+    *os << testing::PrintToString(std::string(c.url));
 }
 
 class WebAddress : public testing::TestWithParam<AddressCase> {};
@@ -43,7 +43,7 @@ struct LocaleCase {
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* os) {
-    *os << '"' << c.locale << '"';
+    *os << testing::PrintToString(std::string(c.locale));
 }
 
 class LanguageCode : public testing::TestWithParam<LocaleCase> {};
