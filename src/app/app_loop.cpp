@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <random>
 
 namespace skylorn {
@@ -30,13 +29,6 @@ std::uint64_t freshSeed() {
     return (std::uint64_t(device()) << 32) ^ clock;
 }
 
-std::filesystem::path assetDirectory() {
-    if (const char* dir = std::getenv("SKYLORN_ASSETS"); dir && *dir) {
-        return dir;
-    }
-    return SKYLORN_ASSET_DIR;
-}
-
 } // namespace
 
 AppLoop::AppLoop(CommandLine options, std::FILE* out, std::FILE* err)
@@ -50,7 +42,6 @@ int AppLoop::run() {
     platformOptions.headless = m_options.headless;
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
-    platformOptions.assetDir = assetDirectory();
     sky::Platform platform = m_options.headless ? sky::makeHeadlessPlatform(platformOptions)
                                                 : sky::makeDesktopPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
