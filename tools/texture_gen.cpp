@@ -101,6 +101,47 @@ float roundedBox(float x, float y, float hw, float hh, float radius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
+// Signed distance to a round-ended stroke from a to b of half thickness `r`.
+float stroke(float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float px = x - ax;
+    const float py = y - ay;
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float t = clamp01((px * dx + py * dy) / (dx * dx + dy * dy));
+    return std::hypot(px - dx * t, py - dy * t) - r;
+}
+
+struct Point {
+    float x;
+    float y;
+};
+
+// Signed distance to a simple polygon: the nearest edge, negative inside (even-odd rule).
+float polygon(float x, float y, const std::vector<Point>& corners) {
+    float nearest = 1e9f;
+    bool in = false;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Point a = corners[j];
+        const Point b = corners[i];
+        nearest = std::min(nearest, stroke(x, y, a.x, a.y, b.x, b.y, 0.0f));
+        if ((b.y > y) != (a.y > y) && x < (a.x - b.x) * (y - b.y) / (a.y - b.y) + b.x) {
+            in = !in;
+        }
+    }
+    return in ? -nearest : nearest;
+}
+
+// A five-pointed star of outer radius `outer`, a point upwards.
+std::vector<Point> starCorners(float outer, float innerShare) {
+    std::vector<Point> corners;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 == 0 ? outer : outer * innerShare;
+        const float angle = kPi / 2.0f + float(i) * kPi / 5.0f;
+        corners.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
+    return corners;
+}
+
 // ---- Tileable noise ----------------------------------------------------------------------------
 
 float hash(int x, int y, std::uint32_t seed) {
@@ -468,25 +509,27 @@ Image iconCore() {
     });
 }
 
-// A heater shield: flat top with rounded corners, sides that curve into a point, a split face.
+// A heater shield, centred: flat top, sides that curve into a point at the bottom.
+float shieldDistance(float x, float y) {
+    const float top = 0.78f;
+    const float shoulder = 0.10f;
+    const float halfWidth = 0.72f;
+    float hw = halfWidth;
+    if (y < shoulder) {
+        const float t = clamp01((shoulder - y) / (shoulder + 0.88f));
+        hw = halfWidth * std::sqrt(std::max(0.0f, 1.0f - t * t));
+    }
+    const float side = (std::abs(x) - hw) * 0.8f;
+    const float vertical = std::max(y - top, -0.88f - y);
+    return std::max(side, vertical);
+}
+
+// A shield with a split face and an inset line.
 Image iconShield() {
-    const auto distance = [](float x, float y) {
-        const float top = 0.78f;
-        const float shoulder = 0.10f;
-        const float halfWidth = 0.72f;
-        float hw = halfWidth;
-        if (y < shoulder) {
-            const float t = clamp01((shoulder - y) / (shoulder + 0.88f));
-            hw = halfWidth * std::sqrt(std::max(0.0f, 1.0f - t * t));
-        }
-        const float side = (std::abs(x) - hw) * 0.8f;
-        const float vertical = std::max(y - top, -0.88f - y);
-        return std::max(side, vertical);
-    };
-    return paint(128, 128, [distance](float u, float v) {
+    return paint(128, 128, [](float u, float v) {
         const float x = centredX(u);
         const float y = centredY(v);
-        const float d = distance(x, y);
+        const float d = shieldDistance(x, y);
         const Rgba face = x < 0.0f ? grey(0.97f) : grey(0.80f);
         Rgba c = withAlpha(kOutline, inside(d, 0.015f));
         c = over(c, withAlpha(mix(shade(face, 0.86f), face, smooth(-0.8f, 0.7f, y)),
@@ -596,15 +639,17 @@ Image wallTexture(int stage) {
     });
 }
 
-// Top colour down to a pale horizon with a warm glow just above it. Only v varies, so a narrow
-// picture stretched across the backdrop is enough.
+// Top colour down to a pale horizon with a warm glow just above it.
+Rgba skyColour(const StagePalette& p, float height) {
+    const Rgba c = mix(p.skyHorizon, p.skyTop, std::pow(smooth(0.0f, 1.0f, height), 0.8f));
+    const float glow = std::exp(-((height - 0.12f) / 0.12f) * ((height - 0.12f) / 0.12f));
+    return mix(c, p.skyGlow, 0.6f * glow);
+}
+
+// Only v varies, so a narrow picture stretched across the backdrop is enough.
 Image skyTexture(int stage) {
     const StagePalette& p = kStages[std::size_t(stage)];
-    Image sky = paint(16, 256, [&](float, float v) {
-        Rgba c = mix(p.skyHorizon, p.skyTop, std::pow(smooth(0.0f, 1.0f, v), 0.8f));
-        const float glow = std::exp(-((v - 0.12f) / 0.12f) * ((v - 0.12f) / 0.12f));
-        return mix(c, p.skyGlow, 0.6f * glow);
-    });
+    Image sky = paint(16, 256, [&](float, float v) { return skyColour(p, v); });
     sky.dithered = true;
     return sky;
 }
@@ -623,15 +668,16 @@ struct RobotPalette {
     Rgba accent;
     Rgba trim;
     Rgba tread;
+    Rgba glow; // eyes and lamps
 };
 
 // Factory white (the robot types' own colours show through it), cherry, jungle, lagoon, gold.
 const std::array<RobotPalette, 5> kRobotSkins = {{
-    {hex(0xEEF1F4), hex(0xFF8A2A), hex(0x5A6272), hex(0x3A3F4A)},
-    {hex(0xF0524A), hex(0xFFD23F), hex(0x7A2230), hex(0x3A2A30)},
-    {hex(0x7CC850), hex(0xF4E9B8), hex(0x2F5D3A), hex(0x2E3A2A)},
-    {hex(0x45BDEB), hex(0xFF6FB0), hex(0x1F4E7A), hex(0x2A3448)},
-    {hex(0xF5C63A), hex(0x30303A), hex(0x8A5A12), hex(0x3A3228)},
+    {hex(0xEEF1F4), hex(0xFF8A2A), hex(0x5A6272), hex(0x3A3F4A), hex(0xFFA44F)},
+    {hex(0xF0524A), hex(0xFFD23F), hex(0x7A2230), hex(0x3A2A30), hex(0xFFE066)},
+    {hex(0x7CC850), hex(0xF4E9B8), hex(0x2F5D3A), hex(0x2E3A2A), hex(0xF8F0C8)},
+    {hex(0x45BDEB), hex(0xFF6FB0), hex(0x1F4E7A), hex(0x2A3448), hex(0xFF8CC4)},
+    {hex(0xF5C63A), hex(0x30303A), hex(0x8A5A12), hex(0x3A3228), hex(0xFFF08A)},
 }};
 
 // Height of a tread ridge profile across one ridge period (0..1): flat tops with sloped sides,
@@ -762,6 +808,212 @@ Image characterSkin(int index) {
     });
 }
 
+// ---- Menu icons ---------------------------------------------------------------------------------
+// Bright fills under a dark outline, lit from above, on a clear background.
+
+constexpr float kOutlineWidth = 0.07f; // in the icons' -1..1 coordinates
+constexpr float kEdge = 0.012f;
+
+Rgba lit(Rgba colour, float y) {
+    const Rgba light = {std::min(colour.r * 1.12f, 1.0f), std::min(colour.g * 1.12f, 1.0f),
+                        std::min(colour.b * 1.12f, 1.0f), colour.a};
+    return mix(shade(colour, 0.82f), light, smooth(-0.8f, 0.8f, y));
+}
+
+// Paints a shape of signed distance `d` over `under`: its outline, then its fill.
+Rgba drawShape(Rgba under, float d, Rgba fill) {
+    under = over(under, withAlpha(kOutline, inside(d - kOutlineWidth, kEdge)));
+    return over(under, withAlpha(fill, fill.a * inside(d, kEdge)));
+}
+
+// Paints a mark inside a shape (no outline of its own).
+Rgba drawMark(Rgba under, float d, Rgba colour) {
+    return over(under, withAlpha(colour, colour.a * inside(d, kEdge)));
+}
+
+const Rgba kClear{1.0f, 1.0f, 1.0f, 0.0f};
+
+using IconField = std::function<Rgba(float x, float y)>;
+
+Image icon(const IconField& field) {
+    return paint(128, 128, [&](float u, float v) { return field(centredX(u), centredY(v)); });
+}
+
+Rgba lockShape(float x, float y) {
+    const float shackle =
+        std::min(y > 0.15f ? std::abs(std::hypot(x, y - 0.15f) - 0.33f) - 0.075f : 1e9f,
+                 std::min(stroke(x, y, -0.33f, 0.15f, -0.33f, -0.05f, 0.075f),
+                          stroke(x, y, 0.33f, 0.15f, 0.33f, -0.05f, 0.075f)));
+    const float body = roundedBox(x, y + 0.32f, 0.56f, 0.40f, 0.12f);
+    Rgba c = drawShape(kClear, shackle, lit(grey(0.78f), y));
+    c = drawShape(c, body, lit(hex(0xFFC93C), y + 0.3f));
+    const float keyhole = std::min(
+        std::hypot(x, y + 0.24f) - 0.10f,
+        polygon(x, y, {{-0.06f, -0.27f}, {0.06f, -0.27f}, {0.09f, -0.52f}, {-0.09f, -0.52f}}));
+    return drawMark(c, keyhole, kOutline);
+}
+
+Rgba checkShape(float x, float y) {
+    const float tick = std::min(stroke(x, y, -0.55f, 0.02f, -0.18f, -0.38f, 0.13f),
+                                stroke(x, y, -0.18f, -0.38f, 0.58f, 0.48f, 0.13f));
+    return drawShape(kClear, tick, lit(hex(0x4CD964), y));
+}
+
+// A rounded frame that sits round the chosen option.
+Rgba markerShape(float x, float y) {
+    const float frame = std::abs(roundedBox(x, y, 0.74f, 0.74f, 0.22f)) - 0.07f;
+    return drawShape(kClear, frame, lit(grey(0.98f), y));
+}
+
+// A glass lamp, tinted by the game (green signed in, red not).
+Rgba lampShape(float x, float y) {
+    const float r = std::hypot(x, y);
+    Rgba glass = mix(grey(0.72f), grey(1.0f), smooth(0.6f, 0.0f, r));
+    glass = mix(glass, grey(1.0f),
+                std::exp(-((x + 0.2f) * (x + 0.2f) + (y - 0.25f) * (y - 0.25f)) * 18.0f));
+    return drawShape(kClear, r - 0.58f, glass);
+}
+
+Rgba starShape(float x, float y) {
+    Rgba c =
+        drawShape(kClear, polygon(x, y + 0.04f, starCorners(0.84f, 0.45f)), lit(hex(0xFFD23F), y));
+    return drawMark(c, polygon(x + 0.18f, y - 0.22f, starCorners(0.16f, 0.45f)),
+                    withAlpha(grey(1.0f), 0.7f));
+}
+
+Rgba flagShape(float x, float y) {
+    const float pole = stroke(x, y, -0.52f, -0.78f, -0.52f, 0.72f, 0.06f);
+    const float wave = 0.06f * std::sin((x + 0.5f) * 5.0f);
+    const float cloth = roundedBox(x - 0.08f, y - 0.32f - wave, 0.52f, 0.32f, 0.05f);
+    Rgba c = drawShape(kClear, cloth, lit(hex(0xFF5A5F), y - wave));
+    const Cell check = cellOf((x + 0.44f) / 1.04f, (y - 0.0f - wave) / 0.64f, 4, 2);
+    const bool inCloth = cloth < 0.0f;
+    if (inCloth && (check.column + check.row) % 2 == 0) {
+        c = drawMark(c, cloth, withAlpha(grey(1.0f), 0.85f));
+    }
+    c = drawShape(c, pole, lit(grey(0.75f), y));
+    return drawShape(c, std::hypot(x + 0.52f, y - 0.78f) - 0.09f, lit(hex(0xFFD23F), y));
+}
+
+// A round face with two eyes and rosy cheeks.
+Rgba characterShape(float x, float y) {
+    const float head = std::hypot(x, y + 0.06f) - 0.66f;
+    Rgba c = drawShape(kClear, head, lit(hex(0xFFD84A), y));
+    c = drawShape(c, stroke(x, y, 0.0f, 0.60f, 0.12f, 0.80f, 0.05f), lit(hex(0xFFD84A), y));
+    for (const float side : {-1.0f, 1.0f}) {
+        c = drawMark(c, std::hypot((x - side * 0.24f) / 0.8f, y - 0.05f) - 0.11f, kOutline);
+        c = drawMark(c, std::hypot(x - side * 0.21f, y - 0.10f) - 0.035f, grey(1.0f));
+        c = drawMark(c, std::hypot(x - side * 0.42f, y + 0.22f) - 0.09f,
+                     withAlpha(hex(0xFF8FA3), 0.8f));
+    }
+    const float smile = std::max(std::abs(std::hypot(x, y + 0.10f) - 0.22f) - 0.035f, y + 0.18f);
+    return drawMark(c, smile, kOutline);
+}
+
+// A robot head in a skin's colours: antenna, ear bolts, a visor with two eyes.
+Rgba robotHeadShape(const RobotPalette& p, float x, float y) {
+    Rgba c = drawShape(kClear, stroke(x, y, 0.0f, 0.45f, 0.0f, 0.72f, 0.05f), lit(p.trim, y));
+    c = drawShape(c, std::hypot(x, y - 0.76f) - 0.10f, lit(p.glow, y));
+    c = drawShape(c, roundedBox(std::abs(x) - 0.66f, y + 0.06f, 0.10f, 0.18f, 0.05f),
+                  lit(p.trim, y));
+    c = drawShape(c, roundedBox(x, y + 0.06f, 0.60f, 0.48f, 0.18f), lit(p.main, y));
+    c = drawMark(c, roundedBox(x, y + 0.02f, 0.44f, 0.17f, 0.12f), lit(p.tread, y));
+    for (const float side : {-1.0f, 1.0f}) {
+        c = drawMark(c, std::hypot(x - side * 0.20f, y + 0.02f) - 0.08f, p.glow);
+    }
+    return drawMark(c, roundedBox(x, y + 0.36f, 0.26f, 0.04f, 0.03f), shade(p.main, 0.75f));
+}
+
+// Power-up 0 is none: a plain grey disc with a dash.
+Rgba powerUpNone(float x, float y) {
+    Rgba c = drawShape(kClear, std::hypot(x, y) - 0.62f, lit(grey(0.80f), y));
+    return drawMark(c, roundedBox(x, y, 0.30f, 0.07f, 0.07f), grey(0.55f));
+}
+
+// Faster run: a lightning bolt.
+Rgba powerUpSpeed(float x, float y) {
+    const float bolt = polygon(x, y,
+                               {{0.18f, 0.86f},
+                                {-0.46f, -0.02f},
+                                {-0.04f, -0.02f},
+                                {-0.22f, -0.86f},
+                                {0.46f, 0.10f},
+                                {0.04f, 0.10f}});
+    return drawShape(kClear, bolt, lit(hex(0xFFD23F), y));
+}
+
+// A second shield layer: two shields, one behind the other.
+Rgba powerUpDoubleShield(float x, float y) {
+    const float scale = 0.78f;
+    Rgba c = drawShape(kClear, shieldDistance((x - 0.20f) / scale, (y - 0.12f) / scale) * scale,
+                       lit(hex(0x2EC4B6), y));
+    return drawShape(c, shieldDistance((x + 0.16f) / scale, (y + 0.10f) / scale) * scale,
+                     lit(hex(0x7FE8C8), y));
+}
+
+// A core magnet: a red horseshoe with silver tips, pulling a small core.
+Rgba powerUpMagnet(float x, float y) {
+    const float cx = x + 0.12f;
+    const float arc = y > 0.05f ? std::abs(std::hypot(cx, y - 0.05f) - 0.40f) - 0.16f : 1e9f;
+    const float legs = std::min(roundedBox(cx + 0.40f, y + 0.30f, 0.16f, 0.35f, 0.0f),
+                                roundedBox(cx - 0.40f, y + 0.30f, 0.16f, 0.35f, 0.0f));
+    const float magnet = std::min(arc, legs);
+    Rgba c = drawShape(kClear, magnet, lit(hex(0xFF4D4D), y));
+    c = drawMark(c, std::max(magnet, y + 0.45f), lit(grey(0.88f), y + 0.6f));
+    c = drawMark(c, std::max(std::abs(y + 0.45f) - 0.025f, magnet + 0.01f), kOutline);
+    return drawShape(c, std::hypot(x - 0.62f, y + 0.62f) - 0.14f, lit(grey(0.95f), y + 0.6f));
+}
+
+// Slowed shots: a clock face.
+Rgba powerUpSlowShots(float x, float y) {
+    Rgba c = drawShape(kClear, std::hypot(x, y) - 0.70f, lit(hex(0xB27BFF), y));
+    c = drawMark(c, std::hypot(x, y) - 0.55f, grey(0.97f));
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) * kPi / 6.0f;
+        const float inner = i % 3 == 0 ? 0.38f : 0.44f;
+        c = drawMark(c,
+                     stroke(x, y, inner * std::cos(a), inner * std::sin(a), 0.50f * std::cos(a),
+                            0.50f * std::sin(a), 0.02f),
+                     grey(0.45f));
+    }
+    c = drawMark(c, stroke(x, y, 0.0f, 0.0f, 0.0f, 0.36f, 0.045f), kOutline);
+    c = drawMark(c, stroke(x, y, 0.0f, 0.0f, 0.24f, -0.12f, 0.045f), kOutline);
+    return drawMark(c, std::hypot(x, y) - 0.07f, hex(0xB27BFF));
+}
+
+using IconShape = Rgba (*)(float, float);
+const std::array<IconShape, 5> kPowerUpIcons = {powerUpNone, powerUpSpeed, powerUpDoubleShield,
+                                                powerUpMagnet, powerUpSlowShots};
+
+// A stage in miniature: its sky over a wall line and its floor running to the horizon, in a
+// rounded frame.
+Image stagePicture(int stage) {
+    const StagePalette& p = kStages[std::size_t(stage)];
+    const FloorPattern floor = kFloorPatterns[std::size_t(stage)];
+    return paint(256, 128, [&](float u, float v) {
+        const float x = centredX(u) * 2.0f;
+        const float y = centredY(v);
+        const float frame = roundedBox(x, y, 1.9f, 0.9f, 0.22f);
+        const float horizon = 0.52f;
+        const float wallTop = 0.60f;
+        Rgba scene;
+        if (v > wallTop) {
+            scene = skyColour(p, (v - wallTop) / (1.0f - wallTop));
+        } else if (v > horizon) {
+            scene = mix(p.wallTrim, p.wallMain, smooth(horizon, horizon + 0.02f, v));
+            scene = mix(scene, p.wallAccent, band(v, horizon + 0.015f, horizon + 0.03f, 0.003f));
+        } else {
+            const float depth = (horizon - v) / horizon;
+            const float fu = (u - 0.5f) / depth * 0.35f;
+            const float fv = 0.35f / depth;
+            scene = floor(p, fract(fu), fract(fv));
+            scene = mix(scene, p.skyHorizon, 0.5f * (1.0f - smooth(0.0f, 0.5f, depth)));
+        }
+        Rgba c = withAlpha(kOutline, inside(frame, 0.02f));
+        return over(c, withAlpha(scene, inside(frame + 0.07f, 0.02f)));
+    });
+}
+
 // ---- Normal maps --------------------------------------------------------------------------------
 
 // Gentle seams round four panels, with a small rivet in each panel corner.
@@ -805,17 +1057,34 @@ std::vector<Output> everyTexture() {
         {"robot_track_Bump.png", robotTrackBump},
         {"panels_Bump.png", panelsBump},
         {"flat_Bump.png", flatBump},
+        {"icon_lock.png", [] { return icon(lockShape); }},
+        {"icon_check.png", [] { return icon(checkShape); }},
+        {"icon_marker.png", [] { return icon(markerShape); }},
+        {"icon_lamp.png", [] { return icon(lampShape); }},
+        {"icon_star.png", [] { return icon(starShape); }},
+        {"icon_flag.png", [] { return icon(flagShape); }},
+        {"icon_character.png", [] { return icon(characterShape); }},
     };
+    for (int powerUp = 0; powerUp < int(kPowerUpIcons.size()); ++powerUp) {
+        outputs.push_back({"icon_powerup" + std::to_string(powerUp) + ".png",
+                           [powerUp] { return icon(kPowerUpIcons[std::size_t(powerUp)]); }});
+    }
     for (int stage = 0; stage < int(kStages.size()); ++stage) {
         const std::string n = std::to_string(stage + 1);
         outputs.push_back({"floor_stage" + n + ".png", [stage] { return floorTexture(stage); }});
         outputs.push_back({"wall_stage" + n + ".png", [stage] { return wallTexture(stage); }});
         outputs.push_back({"sky_stage" + n + ".png", [stage] { return skyTexture(stage); }});
+        outputs.push_back({"stage_picture" + n + ".png", [stage] { return stagePicture(stage); }});
     }
     // Skins are numbered as the robot-skin option counts them, from 0.
     for (int skin = 0; skin < int(kRobotSkins.size()); ++skin) {
         outputs.push_back(
             {"robot_skin" + std::to_string(skin) + ".png", [skin] { return robotSkin(skin); }});
+        outputs.push_back({"icon_skin" + std::to_string(skin) + ".png", [skin] {
+                               return icon([skin](float x, float y) {
+                                   return robotHeadShape(kRobotSkins[std::size_t(skin)], x, y);
+                               });
+                           }});
     }
     // Characters are numbered as the character option counts them, from 1 (0 is "random").
     for (int character = 0; character < int(kCharacters.size()); ++character) {
