@@ -9,6 +9,9 @@ class SpawnPoint_Point : public sky::Component {
 public:
     // One flag, not a count: any robot leaving clears it, even with another still inside.
     bool ocupantes = false;
+
+    void onTriggerEnter(sky::Collider& other) override;
+    void onTriggerExit(sky::Collider& other) override;
 };
 
 } // namespace skylorn

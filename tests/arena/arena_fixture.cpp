@@ -5,8 +5,10 @@
 #include "arena/SpawnPoint_Manager.h"
 #include "arena/SpawnPoint_Point.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/character_controller.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/sphere_collider.h"
 #include "state/DataHolder.h"
 
 #include <cstdint>
@@ -50,6 +52,7 @@ ArenaScene::ArenaScene(int startDelay) {
     character = &world.createObject("character");
     character->setTag("Player");
     character->transform().setPosition({30.0f, 0.76f, 20.0f});
+    character->addComponent<sky::CharacterController>();
     skylorn::DataHolder::player01 = character;
 
     // Woken together once all four are on, so none depends on the order they are added.
@@ -70,6 +73,9 @@ ArenaScene::ArenaScene(int startDelay) {
         sky::SceneObject& point = world.createObject("spawnPoint_" + std::to_string(i));
         point.transform().setPosition(kSpawnPoints[i]);
         point.addComponent<skylorn::SpawnPoint_Point>();
+        auto& volume = point.addComponent<sky::SphereCollider>();
+        volume.isTrigger = true;
+        volume.radius = kSpawnPointRadius;
         spawnPointObjects[i] = &point;
         spawnPoints->spawnPointList.push_back(&point);
     }
@@ -94,6 +100,7 @@ void ArenaScene::addTemplates() {
         world.addTemplate({"bot0" + std::to_string(type), [this, type](sky::SceneObject& root) {
                                root.setTag("bot");
                                root.addComponent<StandInRobot>(type, entries);
+                               root.addComponent<sky::CharacterController>();
                            }});
     }
 }
