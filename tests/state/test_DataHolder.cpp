@@ -1,5 +1,7 @@
 #include "state/DataHolder.h"
 
+#include "engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,8 +12,17 @@ namespace {
 
 class DataHolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { DataHolder::op_Statistics.fill(0); }
-    void TearDown() override { DataHolder::op_Statistics.fill(0); }
+    void SetUp() override { resetDefaults(); }
+    void TearDown() override { resetDefaults(); }
+
+    static void resetDefaults() {
+        DataHolder::op_Settings.fill(0);
+        DataHolder::op_Statistics.fill(0);
+        DataHolder::GameMode(0);
+        DataHolder::GameStage(0);
+        DataHolder::FirstPlay(true);
+        DataHolder::TiltCenter({0.0f, 0.0f});
+    }
 };
 
 TEST_F(DataHolderTest, ScorePropertiesMapStagesToTheirOwnSlot) {
@@ -111,6 +122,28 @@ TEST_F(DataHolderTest, FirstLaunchSettingsLieWithinTheirLimits) {
         EXPECT_GE(settings[i], DataHolder::kSettingLimits[i].min) << i;
         EXPECT_LE(settings[i], DataHolder::kSettingLimits[i].max) << i;
     }
+}
+
+TEST_F(DataHolderTest, LoadingAScenePassesEveryValueOnUntouched) {
+    sky::World world;
+    world.addScene("scene_Main", [](sky::World&) {});
+    world.addScene("scene_stageBase", [](sky::World&) {});
+    world.loadSceneNow("scene_Main");
+    DataHolder::op_Settings[6] = 7;
+    DataHolder::op_Statistics[4] = 12;
+    DataHolder::GameMode(1);
+    DataHolder::GameStage(2);
+    DataHolder::FirstPlay(false);
+    DataHolder::TiltCenter({0.25f, -0.5f});
+    world.loadScene("scene_stageBase");
+    world.step(1.0f / 60.0f);
+    ASSERT_EQ(world.sceneName(), "scene_stageBase");
+    EXPECT_EQ(DataHolder::op_Settings[6], 7);
+    EXPECT_EQ(DataHolder::op_Statistics[4], 12);
+    EXPECT_EQ(DataHolder::GameMode(), 1);
+    EXPECT_EQ(DataHolder::GameStage(), 2);
+    EXPECT_FALSE(DataHolder::FirstPlay());
+    EXPECT_EQ(DataHolder::TiltCenter(), sky::Vec2(0.25f, -0.5f));
 }
 
 TEST_F(DataHolderTest, HugeStoredStatisticsDoNotOverflowTheSums) {
