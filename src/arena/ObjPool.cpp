@@ -3,6 +3,7 @@
 #include "arena_control/InGame_Navigation.h"
 #include "engine/maths.h"
 #include "engine/scene_object.h"
+#include "engine/sound_emitter.h"
 #include "engine/template.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -356,7 +357,13 @@ void ObjPool::update() {
     }
 }
 
-void ObjPool::PlayAudioAtPoint(const std::string& /*clip*/, sky::Vec3 /*pos*/, int /*i*/,
-                               float /*vol*/) {}
+void ObjPool::PlayAudioAtPoint(const sky::AudioClip& clip, sky::Vec3 pos, int i, float vol) {
+    sky::SoundEmitter& emitter = *audioSourcePoint[std::size_t(i)];
+    emitter.stop();
+    emitter.setVolume(float(DataHolder::op_Settings[2]) * vol);
+    emitter.transform().setPosition(pos);
+    emitter.setClip(clip);
+    emitter.play();
+}
 
 } // namespace skylorn

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "engine/types.h"
 
 #include <array>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace sky {
@@ -40,7 +40,7 @@ public:
     // Content.
     std::array<const sky::Template*, 12> objToSpawn{};
     std::array<sky::SceneObject*, 3> grupo{}; // "group_robots", "group_shoots", "group_itens_fx"
-    std::array<std::string, 3> audios;        // clips: explosion, core expiry, core pickup
+    std::array<sky::AudioClip, 3> audios{};   // explosion, core expiry, core pickup
     std::array<sky::SoundEmitter*, 3> audioSourcePoint{}; // explosions, pickups, expiries
 
     // Pools.
@@ -99,7 +99,7 @@ private:
     std::size_t Take(std::vector<sky::SceneObject*>& pool, int templateIndex, int groupIndex,
                      sky::Vec3 pos, std::optional<sky::Quat> rot);
     void ActivateEffect(std::vector<sky::SceneObject*>& pool, int templateIndex, sky::Vec3 pos);
-    void PlayAudioAtPoint(const std::string& clip, sky::Vec3 pos, int i, float vol);
+    void PlayAudioAtPoint(const sky::AudioClip& clip, sky::Vec3 pos, int i, float vol);
 };
 
 } // namespace skylorn

@@ -1,6 +1,7 @@
 #include "arena/bulletCollider.h"
 
 #include "arena/ObjPool.h"
+#include "engine/collider.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
@@ -8,6 +9,10 @@ namespace skylorn {
 
 void bulletCollider::awake() {
     objpoolScript = &world().object("Game_Manager").component<ObjPool>();
+}
+
+void bulletCollider::onTriggerEnter(sky::Collider& other) {
+    Absorb(other.sceneObject());
 }
 
 void bulletCollider::Absorb(sky::SceneObject& entering) {

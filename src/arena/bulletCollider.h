@@ -17,6 +17,7 @@ public:
     void Absorb(sky::SceneObject& entering);
 
     void awake() override;
+    void onTriggerEnter(sky::Collider& other) override;
 };
 
 } // namespace skylorn

@@ -1,13 +1,16 @@
 #include "arena/arena_fixture.h"
 
 #include "arena/ObjPool.h"
+#include "arena/SelfDeactive.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena/SpawnPoint_Point.h"
+#include "arena/life_counter.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/character_controller.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/sound_emitter.h"
 #include "engine/sphere_collider.h"
 #include "state/DataHolder.h"
 
@@ -34,7 +37,18 @@ void resetGameState(int startDelay) {
 }
 
 sky::Template plainTemplate(std::string name, std::string tag) {
-    return {name, [tag](sky::SceneObject& root) { root.setTag(tag); }};
+    return {name, [tag](sky::SceneObject& root) {
+                root.setTag(tag);
+                root.addComponent<LifeCounter>();
+            }};
+}
+
+// Effects return to their pool by themselves, as the effect assets do.
+sky::Template effectTemplate(std::string name) {
+    return {name, [](sky::SceneObject& root) {
+                root.addComponent<LifeCounter>();
+                root.addComponent<skylorn::SelfDeactive>().timeToDeactive = ArenaScene::kEffectTime;
+            }};
 }
 
 } // namespace
@@ -69,6 +83,14 @@ ArenaScene::ArenaScene(int startDelay) {
         objPool->objToSpawn[i] = &world.templateNamed(templateNames[i]);
     }
 
+    const char* const clips[] = {"robotExplosion.ogg", "coreExpiry.ogg", "corePickup.ogg"};
+    for (std::size_t i = 0; i < objPool->audioSourcePoint.size(); ++i) {
+        sky::SceneObject& source =
+            world.createObject("audioSourcePoint_" + std::to_string(i), gameManager);
+        objPool->audioSourcePoint[i] = &source.addComponent<sky::SoundEmitter>();
+        objPool->audios[i] = world.audioClips().clip(clips[i]);
+    }
+
     for (std::size_t i = 0; i < kSpawnPoints.size(); ++i) {
         sky::SceneObject& point = world.createObject("spawnPoint_" + std::to_string(i));
         point.transform().setPosition(kSpawnPoints[i]);
@@ -91,14 +113,15 @@ ArenaScene::~ArenaScene() {
 void ArenaScene::addTemplates() {
     world.addTemplate(plainTemplate("shoot01", "bullet"));
     world.addTemplate(plainTemplate("shoot02", "bullet"));
-    world.addTemplate(plainTemplate("fx_shootDeath", "Untagged"));
-    world.addTemplate(plainTemplate("fx_botFall", "Untagged"));
-    world.addTemplate(plainTemplate("fx_botExp", "Untagged"));
+    world.addTemplate(effectTemplate("fx_shootDeath"));
+    world.addTemplate(effectTemplate("fx_botFall"));
+    world.addTemplate(effectTemplate("fx_botExp"));
     world.addTemplate(plainTemplate("coreBall", "powerUp"));
-    world.addTemplate(plainTemplate("fx_coreDeath", "Untagged"));
+    world.addTemplate(effectTemplate("fx_coreDeath"));
     for (int type = 1; type <= skylorn::SpawnBots_Core::kBotTypes; ++type) {
         world.addTemplate({"bot0" + std::to_string(type), [this, type](sky::SceneObject& root) {
                                root.setTag("bot");
+                               root.addComponent<LifeCounter>();
                                root.addComponent<StandInRobot>(type, entries);
                                root.addComponent<sky::CharacterController>();
                            }});

@@ -18,10 +18,13 @@ namespace skytest {
 // A headless arena: "Game_Manager" with the controller, the pools, the spawn-point manager
 // and the waves; the three pool groups and "group_shadows"; a character stand-in at its
 // round-start place; four spawn points. Pool templates are minimal stand-ins; robots are
-// StandInRobots with a character controller. Static game state is reset on construction.
+// StandInRobots with a character controller. Every pooled object counts its lives
+// (LifeCounter), effects switch themselves off after kEffectTime, and the pools' three sound
+// emitters have their clips. Static game state is reset on construction.
 class ArenaScene {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float kEffectTime = 3.5f; // the effects' timeToDeactive
     static constexpr std::array<sky::Vec3, 4> kSpawnPoints{
         sky::Vec3{10.0f, 0.0f, 10.0f}, sky::Vec3{50.0f, 0.0f, 10.0f}, sky::Vec3{10.0f, 2.5f, 40.0f},
         sky::Vec3{50.0f, -1.0f, 40.0f}};

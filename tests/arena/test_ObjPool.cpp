@@ -1,7 +1,12 @@
 #include "arena/ObjPool.h"
 
-#include "arena/pool_scene.h"
+#include "arena/arena_fixture.h"
+#include "arena/life_counter.h"
+#include "arena_control/InGame_Navigation.h"
 #include "engine/maths.h"
+#include "engine/sound_emitter.h"
+#include "platform/headless/recording_audio_device.h"
+#include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +19,8 @@ using sky::SceneObject;
 using sky::Vec3;
 using skylorn::DataHolder;
 using skylorn::ObjPool;
+using skytest::ArenaScene;
 using skytest::LifeCounter;
-using skytest::PoolScene;
 
 constexpr Vec3 kFacingZ{0.0f, 0.0f, 0.0f}; // Euler angles of a shot flying along +z
 
@@ -80,23 +85,23 @@ const Activation kActivations[] = {
 class PoolActivation : public testing::TestWithParam<Activation> {};
 
 TEST_P(PoolActivation, GrowsOnlyWhenFullAndReusesTheLowestFreeIndex) {
-    PoolScene scene;
+    ArenaScene scene;
     const Activation& a = GetParam();
-    auto& list = a.list(*scene.pool);
+    auto& list = a.list(*scene.objPool);
     for (int i = 0; i < 3; ++i) {
-        a.activate(*scene.pool, Vec3(float(i), 0.0f, 40.0f));
+        a.activate(*scene.objPool, Vec3(float(i), 0.0f, 40.0f));
     }
     ASSERT_EQ(list.size(), 3u);
     for (SceneObject* o : list) {
         EXPECT_TRUE(o->activeInHierarchy());
-        EXPECT_EQ(o->parent(), &scene.group(a.group));
+        EXPECT_EQ(o->parent(), &scene.world.object(a.group));
     }
     EXPECT_EQ(list[2]->transform().position(), Vec3(2.0f, 0.0f, 40.0f));
 
     SceneObject* const first = list[0];
     list[2]->setActive(false);
     list[0]->setActive(false);
-    a.activate(*scene.pool, Vec3(7.0f, 0.0f, 3.0f));
+    a.activate(*scene.objPool, Vec3(7.0f, 0.0f, 3.0f));
     EXPECT_EQ(list.size(), 3u);
     EXPECT_TRUE(list[0]->activeInHierarchy());
     EXPECT_FALSE(list[2]->activeInHierarchy());
@@ -109,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(ObjPool, PoolActivation, testing::ValuesIn(kActivations
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ObjPool, ParallelListsFollowTheirPoolsAndAreOverwrittenOnReuse) {
-    PoolScene scene;
-    ObjPool& pool = *scene.pool;
+    ArenaScene scene;
+    ObjPool& pool = *scene.objPool;
     pool.ActivateShootBall01({0, 0, 40}, kFacingZ, 2, 201);
     pool.ActivateShootBall01({1, 0, 40}, kFacingZ, 4, 401);
     pool.ActivateShootBall02({2, 0, 40}, kFacingZ, 5, 501);
@@ -146,8 +151,8 @@ TEST(ObjPool, ParallelListsFollowTheirPoolsAndAreOverwrittenOnReuse) {
 }
 
 TEST(ObjPool, ShootTimeIsTheFirstMatchInListOrderAndOldForAnUnknownShooter) {
-    PoolScene scene;
-    ObjPool& pool = *scene.pool;
+    ArenaScene scene;
+    ObjPool& pool = *scene.objPool;
     pool.ActivateShootBall02({0, 0, 40}, kFacingZ, 5, 77);
     scene.advance(0.5f);
     pool.ActivateShootBall02({1, 0, 40}, kFacingZ, 5, 77);
@@ -159,31 +164,31 @@ TEST(ObjPool, ShootTimeIsTheFirstMatchInListOrderAndOldForAnUnknownShooter) {
 }
 
 TEST(ObjPool, BotSpawnOutsideTheFiveTypesDoesNothing) {
-    PoolScene scene;
+    ArenaScene scene;
     const std::size_t before = scene.world.objectCount();
     for (int type : {0, 6, -1}) {
-        scene.pool->ActivateBotSpawn(type, {1, 30, 1});
+        scene.objPool->ActivateBotSpawn(type, {1, 30, 1});
     }
     EXPECT_EQ(scene.world.objectCount(), before);
 }
 
 TEST(ObjPool, InstantiateThingsFreesEveryPooledObjectAndCreatesNothing) {
-    PoolScene scene;
+    ArenaScene scene;
     for (const Activation& a : kActivations) {
-        a.activate(*scene.pool, {1, 0, 1});
+        a.activate(*scene.objPool, {1, 0, 1});
     }
     const std::size_t before = scene.world.objectCount();
-    scene.pool->InstantiateThings();
+    scene.objPool->InstantiateThings();
     for (const Activation& a : kActivations) {
         SCOPED_TRACE(a.name);
-        EXPECT_FALSE(a.list(*scene.pool)[0]->activeInHierarchy());
+        EXPECT_FALSE(a.list(*scene.objPool)[0]->activeInHierarchy());
     }
     EXPECT_EQ(scene.world.objectCount(), before);
 }
 
 TEST(ObjPool, CleanBotsReplacesEveryRobotAndNeverReusesTheOldOnes) {
-    PoolScene scene;
-    ObjPool& pool = *scene.pool;
+    ArenaScene scene;
+    ObjPool& pool = *scene.objPool;
     for (int type = 1; type <= 5; ++type) {
         pool.ActivateBotSpawn(type, {float(type), 30, 0});
     }
@@ -192,7 +197,7 @@ TEST(ObjPool, CleanBotsReplacesEveryRobotAndNeverReusesTheOldOnes) {
     pool.InstantiateThings();
     const std::size_t withOld = scene.world.objectCount();
     pool.CleanBots();
-    scene.world.step(PoolScene::kFrame);
+    scene.world.step(ArenaScene::kFrame);
     EXPECT_EQ(scene.world.objectCount(), withOld - old.size());
 
     for (int type = 1; type <= 5; ++type) {
@@ -230,10 +235,10 @@ protected:
             (pool().*GetParam().kill)(id, true);
         }
     }
-    ObjPool& pool() { return *scene.pool; }
+    ObjPool& pool() { return *scene.objPool; }
     int reports() { return scene.navigation->*GetParam().reports; }
 
-    PoolScene scene;
+    ArenaScene scene;
 };
 
 TEST_P(KillTracker, ReportsFromTheThresholdOnWithinOneLife) {
@@ -283,13 +288,62 @@ TEST_P(KillTracker, CleanBotsFreesTheRowsOfTheRemovedRobots) {
         (pool().*t.registerId)(robot->component<LifeCounter>().instanceId());
     }
     pool().CleanBots();
-    scene.world.step(PoolScene::kFrame);
+    scene.world.step(ArenaScene::kFrame);
     (pool().*t.registerId)(1234);
     kills(1234, t.threshold);
     EXPECT_EQ(reports(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ObjPool, KillTracker, testing::ValuesIn(kTrackers),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Which emitter, clip and volume factor each sounding activation uses.
+struct PoolSound {
+    const char* name;
+    std::function<void(ObjPool&, Vec3)> activate;
+    std::size_t emitter;
+    const char* clip;
+    float factor;
+};
+
+const PoolSound kSounds[] = {
+    {"Explosion", [](ObjPool& p, Vec3 v) { p.ActivateBotExplosion(v); }, 0, "robotExplosion.ogg",
+     0.08f},
+    {"Pickup", [](ObjPool& p, Vec3 v) { p.ActivateCoreDeathFX(v, 0, true); }, 1, "corePickup.ogg",
+     0.04f},
+    {"Expiry", [](ObjPool& p, Vec3 v) { p.ActivateCoreDeathFX(v, 7, false); }, 2, "coreExpiry.ogg",
+     0.1f},
+};
+
+class PoolSounds : public testing::TestWithParam<PoolSound> {
+protected:
+    int voicesPlaying() {
+        int playing = 0;
+        for (int v = 1; v <= 64; ++v) {
+            playing += sky::recordingAudio(scene.world).voice(v) ? 1 : 0;
+        }
+        return playing;
+    }
+
+    ArenaScene scene;
+};
+
+TEST_P(PoolSounds, PlayOnTheirEmitterAtTheEffectsVolumeWhereTheEffectIs) {
+    const PoolSound& s = GetParam();
+    for (const int volume : {10, 5}) {
+        SCOPED_TRACE(volume);
+        DataHolder::op_Settings[2] = volume;
+        s.activate(*scene.objPool, {3, 0, 4});
+        const sky::SoundEmitter& emitter = *scene.objPool->audioSourcePoint[s.emitter];
+        EXPECT_TRUE(emitter.isPlaying());
+        EXPECT_EQ(emitter.clip().name(), s.clip);
+        EXPECT_FLOAT_EQ(emitter.volume(), float(volume) * s.factor);
+        EXPECT_EQ(emitter.transform().position(), Vec3(3, 0, 4));
+        EXPECT_EQ(voicesPlaying(), 1); // the next sound of a kind cuts the one before
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjPool, PoolSounds, testing::ValuesIn(kSounds),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "arena/ObjPool.h"
 
-#include "arena/pool_scene.h"
+#include "arena/arena_fixture.h"
+#include "arena/life_counter.h"
 #include "engine/maths.h"
+#include "state/DataHolder.h"
 #include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
@@ -11,33 +13,33 @@ namespace {
 using sky::SceneObject;
 using sky::Vec3;
 using skylorn::DataHolder;
+using skytest::ArenaScene;
 using skytest::LifeCounter;
-using skytest::PoolScene;
 
 constexpr int kMagnet = 3;
 constexpr int kSlowShots = 4;
 
-float speedOver(PoolScene& scene, SceneObject& o, Vec3& direction) {
+float speedOver(ArenaScene& scene, SceneObject& o, Vec3& direction) {
     const Vec3 before = o.transform().position();
-    scene.world.step(PoolScene::kFrame);
+    scene.world.step(ArenaScene::kFrame);
     const Vec3 moved = o.transform().position() - before;
     direction = sky::normalizeSafe(moved);
-    return glm::length(moved) / PoolScene::kFrame;
+    return glm::length(moved) / ArenaScene::kFrame;
 }
 
 TEST(ObjPoolMotion, CoreExpiresAfterTenSecondsWithOneBurstWhereItLay) {
-    PoolScene scene;
-    scene.pool->ActivateCoreBall({5, 0, 8});
-    SceneObject& core = *scene.pool->l_coreBall[0];
+    ArenaScene scene;
+    scene.objPool->ActivateCoreBall({5, 0, 8});
+    SceneObject& core = *scene.objPool->l_coreBall[0];
     scene.advance(9.9f);
     EXPECT_TRUE(core.activeInHierarchy());
-    EXPECT_TRUE(scene.pool->l_coreExp.empty());
+    EXPECT_TRUE(scene.objPool->l_coreExp.empty());
 
     scene.advance(0.6f);
     EXPECT_FALSE(core.activeInHierarchy());
     EXPECT_EQ(core.transform().position(), Vec3(0.0f));
-    ASSERT_EQ(scene.pool->l_coreExp.size(), 1u);
-    SceneObject& burst = *scene.pool->l_coreExp[0];
+    ASSERT_EQ(scene.objPool->l_coreExp.size(), 1u);
+    SceneObject& burst = *scene.objPool->l_coreExp[0];
     EXPECT_EQ(burst.transform().position(), Vec3(5, 0, 8));
     scene.advance(1.0f);
     EXPECT_EQ(burst.component<LifeCounter>().enables, 1);
@@ -54,13 +56,13 @@ class CoreMagnet : public testing::TestWithParam<MagnetCase> {};
 
 TEST_P(CoreMagnet, DrawsNearCoresTowardsTheCharacter) {
     const MagnetCase c = GetParam();
-    PoolScene scene;
+    ArenaScene scene;
     DataHolder::op_Options[0] = c.powerUp;
     DataHolder::CanControl(c.canControl);
-    const Vec3 player = scene.player->transform().position();
-    scene.pool->ActivateCoreBall(player + Vec3(0.6f, 0.0f, 0.8f) * c.distance);
+    const Vec3 player = scene.character->transform().position();
+    scene.objPool->ActivateCoreBall(player + Vec3(0.6f, 0.0f, 0.8f) * c.distance);
     Vec3 direction{};
-    EXPECT_NEAR(speedOver(scene, *scene.pool->l_coreBall[0], direction), c.speed, 1e-3f);
+    EXPECT_NEAR(speedOver(scene, *scene.objPool->l_coreBall[0], direction), c.speed, 1e-3f);
     if (c.speed > 0.0f) {
         EXPECT_NEAR(glm::distance(direction, Vec3(-0.6f, 0.0f, -0.8f)), 0.0f, 1e-4f);
     }
@@ -85,17 +87,17 @@ class ShotSpeed : public testing::TestWithParam<ShotCase> {};
 
 TEST_P(ShotSpeed, SlowsWithinFiveUnitsInTheFloorPlane) {
     const ShotCase c = GetParam();
-    PoolScene scene;
+    ArenaScene scene;
     DataHolder::op_Options[0] = c.powerUp;
     DataHolder::CanControl(c.canControl);
     // Raised above the character: a 3D distance would not count as near.
-    const Vec3 pos = scene.player->transform().position() + Vec3(c.distanceXZ, 3.0f, 0.0f);
+    const Vec3 pos = scene.character->transform().position() + Vec3(c.distanceXZ, 3.0f, 0.0f);
     if (c.kind == 1) {
-        scene.pool->ActivateShootBall01(pos, {0, 0, 0}, 1, 10);
+        scene.objPool->ActivateShootBall01(pos, {0, 0, 0}, 1, 10);
     } else {
-        scene.pool->ActivateShootBall02(pos, {0, 0, 0}, 5, 10);
+        scene.objPool->ActivateShootBall02(pos, {0, 0, 0}, 5, 10);
     }
-    SceneObject& shot = c.kind == 1 ? *scene.pool->l_shoot01[0] : *scene.pool->l_shoot02[0];
+    SceneObject& shot = c.kind == 1 ? *scene.objPool->l_shoot01[0] : *scene.objPool->l_shoot02[0];
     Vec3 direction{};
     EXPECT_NEAR(speedOver(scene, shot, direction), c.speed, 1e-3f);
 }
@@ -109,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(ObjPoolMotion, ShotSpeed,
                                          ShotCase{2, kSlowShots, true, 5.1f, 7.0f}));
 
 TEST(ObjPoolMotion, StraightShotFliesAlongItsEulerHeadingUntilSomethingStopsIt) {
-    PoolScene scene;
-    scene.pool->ActivateShootBall01({0, 0, 0}, {0, 90, 0}, 1, 10);
-    SceneObject& shot = *scene.pool->l_shoot01[0];
+    ArenaScene scene;
+    scene.objPool->ActivateShootBall01({0, 0, 0}, {0, 90, 0}, 1, 10);
+    SceneObject& shot = *scene.objPool->l_shoot01[0];
     scene.advance(20.0f);
     EXPECT_TRUE(shot.activeInHierarchy());
     EXPECT_NEAR(shot.transform().position().x, 180.0f, 0.2f);
@@ -119,11 +121,11 @@ TEST(ObjPoolMotion, StraightShotFliesAlongItsEulerHeadingUntilSomethingStopsIt) 
 }
 
 TEST(ObjPoolMotion, HomingShotCurvesTowardsTheCharacterInTheFloorPlane) {
-    PoolScene scene;
-    const Vec3 player = scene.player->transform().position();
+    ArenaScene scene;
+    const Vec3 player = scene.character->transform().position();
     // Fired sideways past the character.
-    scene.pool->ActivateShootBall02(player + Vec3(-8, 0.5f, -8), {0, 90, 0}, 5, 10);
-    SceneObject& shot = *scene.pool->l_shoot02[0];
+    scene.objPool->ActivateShootBall02(player + Vec3(-8, 0.5f, -8), {0, 90, 0}, 5, 10);
+    SceneObject& shot = *scene.objPool->l_shoot02[0];
     const auto offAim = [&] {
         const Vec3 to = player - shot.transform().position();
         return sky::angle(shot.transform().forward(), Vec3(to.x, 0.0f, to.z));
@@ -136,54 +138,55 @@ TEST(ObjPoolMotion, HomingShotCurvesTowardsTheCharacterInTheFloorPlane) {
 }
 
 TEST(ObjPoolMotion, HomingShotExpiresAtFiveSecondsLeavingItsImpact) {
-    PoolScene scene;
-    scene.pool->ActivateShootBall02({-30, 0, -30}, {0, 180, 0}, 5, 10);
-    SceneObject& shot = *scene.pool->l_shoot02[0];
+    ArenaScene scene;
+    scene.objPool->ActivateShootBall02({-30, 0, -30}, {0, 180, 0}, 5, 10);
+    SceneObject& shot = *scene.objPool->l_shoot02[0];
     scene.advance(4.9f);
     ASSERT_TRUE(shot.activeInHierarchy());
-    EXPECT_TRUE(scene.pool->l_shootDeath.empty());
+    EXPECT_TRUE(scene.objPool->l_shootDeath.empty());
     Vec3 last = shot.transform().position();
     while (shot.activeInHierarchy()) {
         last = shot.transform().position();
-        scene.world.step(PoolScene::kFrame);
+        scene.world.step(ArenaScene::kFrame);
     }
-    EXPECT_NEAR(scene.world.time().time, 5.0f, 2.0f * PoolScene::kFrame);
+    EXPECT_NEAR(scene.world.time().time, 5.0f, 2.0f * ArenaScene::kFrame);
     EXPECT_EQ(shot.transform().position(), Vec3(0.0f));
-    ASSERT_EQ(scene.pool->l_shootDeath.size(), 1u);
-    EXPECT_NEAR(glm::distance(scene.pool->l_shootDeath[0]->transform().position(), last), 0.0f,
-                7.0f * PoolScene::kFrame + 1e-4f);
+    ASSERT_EQ(scene.objPool->l_shootDeath.size(), 1u);
+    EXPECT_NEAR(glm::distance(scene.objPool->l_shootDeath[0]->transform().position(), last), 0.0f,
+                7.0f * ArenaScene::kFrame + 1e-4f);
 }
 
 TEST(ObjPoolMotion, NothingMovesOrAgesWhilePaused) {
-    PoolScene scene;
+    ArenaScene scene;
     DataHolder::op_Options[0] = kMagnet;
-    const Vec3 player = scene.player->transform().position();
-    scene.pool->ActivateShootBall01({0, 0, 0}, {0, 0, 0}, 1, 10);
-    scene.pool->ActivateShootBall02({5, 0, 0}, {0, 0, 0}, 5, 10);
-    scene.pool->ActivateCoreBall(player + Vec3(2, 0, 0));
+    const Vec3 player = scene.character->transform().position();
+    scene.objPool->ActivateShootBall01({0, 0, 0}, {0, 0, 0}, 1, 10);
+    scene.objPool->ActivateShootBall02({5, 0, 0}, {0, 0, 0}, 5, 10);
+    scene.objPool->ActivateCoreBall(player + Vec3(2, 0, 0));
     scene.world.setTimeScale(0.0f);
     for (int i = 0; i < 30; ++i) {
-        scene.world.step(PoolScene::kFrame);
+        scene.world.step(ArenaScene::kFrame);
     }
-    EXPECT_EQ(scene.pool->l_shoot01[0]->transform().position(), Vec3(0, 0, 0));
-    EXPECT_EQ(scene.pool->l_shoot02[0]->transform().position(), Vec3(5, 0, 0));
-    EXPECT_EQ(scene.pool->l_coreBall[0]->transform().position(), player + Vec3(2, 0, 0));
-    EXPECT_EQ(scene.pool->t_shoot02[0], 0.0f);
-    EXPECT_EQ(scene.pool->t_coreBall[0], 0.0f);
+    EXPECT_EQ(scene.objPool->l_shoot01[0]->transform().position(), Vec3(0, 0, 0));
+    EXPECT_EQ(scene.objPool->l_shoot02[0]->transform().position(), Vec3(5, 0, 0));
+    EXPECT_EQ(scene.objPool->l_coreBall[0]->transform().position(), player + Vec3(2, 0, 0));
+    EXPECT_EQ(scene.objPool->t_shoot02[0], 0.0f);
+    EXPECT_EQ(scene.objPool->t_coreBall[0], 0.0f);
 }
 
 TEST(ObjPoolMotion, AFrameAtPeakLoadAllocatesNothing) {
-    PoolScene scene;
+    ArenaScene scene;
     DataHolder::op_Options[0] = kMagnet;
-    const Vec3 player = scene.player->transform().position();
+    const Vec3 player = scene.character->transform().position();
     for (int i = 0; i < 200; ++i) {
-        scene.pool->ActivateShootBall01({float(i % 20), 0, float(i / 20)}, {0, float(i), 0}, 1, 10);
+        scene.objPool->ActivateShootBall01({float(i % 20), 0, float(i / 20)}, {0, float(i), 0}, 1,
+                                           10);
     }
     for (int i = 0; i < 20; ++i) {
-        scene.pool->ActivateShootBall02({float(i), 0, -20}, {0, 0, 0}, 5, 10);
+        scene.objPool->ActivateShootBall02({float(i), 0, -20}, {0, 0, 0}, 5, 10);
     }
     for (int i = 0; i < 30; ++i) {
-        scene.pool->ActivateCoreBall(player + Vec3(float(i % 6) * 2.0f, 0, float(i / 6) * 2.0f));
+        scene.objPool->ActivateCoreBall(player + Vec3(float(i % 6) * 2.0f, 0, float(i / 6) * 2.0f));
     }
     scene.advance(0.5f);
     const std::size_t before = skytest::heapAllocations();

@@ -1,36 +1,37 @@
 #include "arena/bulletCollider.h"
 
-#include "arena/pool_scene.h"
+#include "arena/ObjPool.h"
+#include "arena/arena_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using sky::Vec3;
-using skytest::PoolScene;
+using skytest::ArenaScene;
 
 struct Wall {
-    PoolScene scene;
+    ArenaScene scene;
     skylorn::bulletCollider& wall =
         scene.world.createObject("wall").addComponent<skylorn::bulletCollider>();
 };
 
 TEST(bulletCollider, FindsThePoolsOfTheArena) {
     Wall w;
-    EXPECT_EQ(w.wall.objpoolScript, w.scene.pool);
+    EXPECT_EQ(w.wall.objpoolScript, w.scene.objPool);
 }
 
 TEST(bulletCollider, AbsorbsEitherKindOfShotLeavingTheImpactOnTheFloor) {
     Wall w;
-    w.scene.pool->ActivateShootBall01({4, 1.2f, 7}, {0, 0, 0}, 1, 10);
-    w.scene.pool->ActivateShootBall02({-3, 0.8f, 2}, {0, 0, 0}, 5, 20);
-    sky::SceneObject& straight = *w.scene.pool->l_shoot01[0];
-    sky::SceneObject& homing = *w.scene.pool->l_shoot02[0];
+    w.scene.objPool->ActivateShootBall01({4, 1.2f, 7}, {0, 0, 0}, 1, 10);
+    w.scene.objPool->ActivateShootBall02({-3, 0.8f, 2}, {0, 0, 0}, 5, 20);
+    sky::SceneObject& straight = *w.scene.objPool->l_shoot01[0];
+    sky::SceneObject& homing = *w.scene.objPool->l_shoot02[0];
     w.wall.Absorb(straight);
     w.wall.Absorb(homing);
     EXPECT_FALSE(straight.activeInHierarchy());
     EXPECT_FALSE(homing.activeInHierarchy());
-    const auto& impacts = w.scene.pool->l_shootDeath;
+    const auto& impacts = w.scene.objPool->l_shootDeath;
     ASSERT_EQ(impacts.size(), 2u);
     EXPECT_EQ(impacts[0]->transform().position(), Vec3(4, 0, 7));
     EXPECT_EQ(impacts[1]->transform().position(), Vec3(-3, 0, 2));
@@ -38,12 +39,12 @@ TEST(bulletCollider, AbsorbsEitherKindOfShotLeavingTheImpactOnTheFloor) {
 
 TEST(bulletCollider, IgnoresWhatIsNotAShot) {
     Wall w;
-    w.scene.pool->ActivateCoreBall({1, 0, 1});
-    w.wall.Absorb(*w.scene.pool->l_coreBall[0]);
-    w.wall.Absorb(*w.scene.player);
-    EXPECT_TRUE(w.scene.pool->l_coreBall[0]->activeInHierarchy());
-    EXPECT_TRUE(w.scene.player->activeInHierarchy());
-    EXPECT_TRUE(w.scene.pool->l_shootDeath.empty());
+    w.scene.objPool->ActivateCoreBall({1, 0, 1});
+    w.wall.Absorb(*w.scene.objPool->l_coreBall[0]);
+    w.wall.Absorb(*w.scene.character);
+    EXPECT_TRUE(w.scene.objPool->l_coreBall[0]->activeInHierarchy());
+    EXPECT_TRUE(w.scene.character->activeInHierarchy());
+    EXPECT_TRUE(w.scene.objPool->l_shootDeath.empty());
 }
 
 } // namespace
