@@ -1,5 +1,8 @@
 #include "engine/template_loader.h"
 
+#include "engine/box_collider.h"
+#include "engine/capsule_collider.h"
+#include "engine/character_controller.h"
 #include "engine/clip_library.h"
 #include "engine/clip_player.h"
 #include "engine/component_registry.h"
@@ -10,7 +13,9 @@
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
 #include "engine/render_asset_reader.h"
+#include "engine/rigidbody.h"
 #include "engine/scene_object.h"
+#include "engine/sphere_collider.h"
 #include "engine/sprite_renderer.h"
 #include "engine/text_label.h"
 #include "engine/world.h"
@@ -54,7 +59,8 @@ template <class T> std::function<void(SceneObject&)> attach(Steps<T> steps, bool
     };
 }
 
-template <class T, class V> void assign(Steps<T>& steps, std::optional<V> value, V T::*member) {
+template <class T, class M, class V>
+void assign(Steps<T>& steps, std::optional<V> value, V M::*member) {
     if (value) {
         steps.push_back([v = *value, member](T& component) { component.*member = v; });
     }
@@ -265,6 +271,12 @@ TemplateLoader::Attach TemplateLoader::readComponent(JsonFields& f, const Object
         attached = readSpriteRenderer(f, enabled);
     } else if (*type == "ClipPlayer") {
         attached = readClipPlayer(f, enabled, owner);
+    } else if (*type == "BoxCollider" || *type == "SphereCollider" || *type == "CapsuleCollider") {
+        attached = readCollider(f, *type, enabled);
+    } else if (*type == "CharacterController") {
+        attached = readCharacterController(f, enabled);
+    } else if (*type == "Rigidbody") {
+        attached = attach(Steps<Rigidbody>{}, enabled);
     } else {
         return readGameComponent(f, *type, enabled);
     }
@@ -404,6 +416,52 @@ TemplateLoader::Attach TemplateLoader::readClipPlayer(JsonFields& f, bool enable
     if (const auto mode = f.choice("wrapMode", kWrapModes)) {
         steps.push_back([value = *mode](ClipPlayer& p) { p.setWrapMode(value); });
     }
+    return attach(std::move(steps), enabled);
+}
+
+TemplateLoader::Attach TemplateLoader::readCollider(JsonFields& f, const std::string& type,
+                                                    bool enabled) {
+    const std::optional<bool> isTrigger = f.boolean("isTrigger");
+    const std::optional<Vec3> center = f.vec3("center");
+    if (type == "BoxCollider") {
+        Steps<BoxCollider> steps;
+        assign(steps, isTrigger, &Collider::isTrigger);
+        assign(steps, center, &Collider::center);
+        assign(steps, f.vec3("size"), &BoxCollider::size);
+        return attach(std::move(steps), enabled);
+    }
+    if (type == "SphereCollider") {
+        Steps<SphereCollider> steps;
+        assign(steps, isTrigger, &Collider::isTrigger);
+        assign(steps, center, &Collider::center);
+        assign(steps, f.number("radius"), &SphereCollider::radius);
+        return attach(std::move(steps), enabled);
+    }
+    Steps<CapsuleCollider> steps;
+    assign(steps, isTrigger, &Collider::isTrigger);
+    assign(steps, center, &Collider::center);
+    assign(steps, f.number("radius"), &CapsuleCollider::radius);
+    assign(steps, f.number("height"), &CapsuleCollider::height);
+    return attach(std::move(steps), enabled);
+}
+
+TemplateLoader::Attach TemplateLoader::readCharacterController(JsonFields& f, bool enabled) {
+    using C = CharacterController;
+    Steps<C> steps;
+    const C defaults;
+    const std::optional<float> height = f.number("height");
+    const std::optional<float> stepOffset = f.number("stepOffset");
+    if (stepOffset.value_or(defaults.stepOffset) > height.value_or(defaults.height)) {
+        f.fail("stepOffset must not exceed height");
+    }
+    assign(steps, f.vec3("center"), &Collider::center);
+    assign(steps, height, &C::height);
+    assign(steps, f.number("radius"), &C::radius);
+    assign(steps, f.number("slopeLimit"), &C::slopeLimit);
+    assign(steps, stepOffset, &C::stepOffset);
+    assign(steps, f.number("skinWidth"), &C::skinWidth);
+    assign(steps, f.number("minMoveDistance"), &C::minMoveDistance);
+    assign(steps, f.boolean("detectCollisions"), &C::detectCollisions);
     return attach(std::move(steps), enabled);
 }
 

@@ -41,6 +41,12 @@
 //   ClipPlayer      "clips": [names from the clip library], "defaultClip",
 //                   "playAutomatically", "wrapMode" (Default, Once, Loop, PingPong,
 //                   ClampForever)
+//   BoxCollider     "isTrigger", "center", "size"
+//   SphereCollider  "isTrigger", "center", "radius"
+//   CapsuleCollider "isTrigger", "center", "radius", "height"
+//   CharacterController  "center", "height", "radius", "slopeLimit", "stepOffset",
+//                   "skinWidth", "minMoveDistance", "detectCollisions"
+//   Rigidbody       (no settings: marks a kinematic body)
 // Any other type is a game component registered under that name; its other keys reach the
 // factory as Properties (booleans, numbers, strings, lists of numbers or of strings).
 //
@@ -92,6 +98,8 @@ private:
     Attach readTextLabel(JsonFields& fields, bool enabled);
     Attach readSpriteRenderer(JsonFields& fields, bool enabled);
     Attach readClipPlayer(JsonFields& fields, bool enabled, const ObjectSpec& owner);
+    Attach readCollider(JsonFields& fields, const std::string& type, bool enabled);
+    Attach readCharacterController(JsonFields& fields, bool enabled);
     Attach readGameComponent(JsonFields& fields, const std::string& type, bool enabled);
 
     World& m_world;

@@ -1,3 +1,6 @@
+#include "engine/box_collider.h"
+#include "engine/capsule_collider.h"
+#include "engine/character_controller.h"
 #include "engine/clip_library.h"
 #include "engine/clip_player.h"
 #include "engine/component_registry.h"
@@ -7,7 +10,9 @@
 #include "engine/mesh.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
+#include "engine/rigidbody.h"
 #include "engine/scene_object.h"
+#include "engine/sphere_collider.h"
 #include "engine/sprite_renderer.h"
 #include "engine/template_loader.h"
 #include "engine/text_label.h"
@@ -58,11 +63,14 @@ const char* const kTwoLevelBot = R"({
                       "textures": { "_MainTex": "textures/panel.png" } } },
       { "type": "ClipPlayer", "clips": ["test_bob", "test_swell"], "defaultClip": "test_bob" },
       { "type": "bulletCollider", "damage": 3, "radius": 0.5, "armed": true, "owner": "bot",
-        "offset": [0, 1, 0], "tint": [1, 0, 0, 0.5], "targets": ["Player", "Chick"] }
+        "offset": [0, 1, 0], "tint": [1, 0, 0, 0.5], "targets": ["Player", "Chick"] },
+      { "type": "Rigidbody" }
     ],
     "children": [ {
       "name": "joint_base", "position": [0, 0.5, 0],
-      "components": [ { "type": "Light", "intensity": 0.5 } ],
+      "components": [ { "type": "Light", "intensity": 0.5 },
+                      { "type": "BoxCollider", "isTrigger": true, "size": [2, 1, 2],
+                        "center": [0, 0.5, 0] } ],
       "children": [
         { "name": "joint_middle", "scale": [1, 2, 1],
           "components": [
@@ -76,12 +84,19 @@ const char* const kTwoLevelBot = R"({
         { "name": "hatch", "active": false } ] } ]
   }, {
     "name": "test_shot", "active": false,
-    "components": [ { "type": "MeshRenderer",
+    "components": [ { "type": "SphereCollider", "isTrigger": true, "radius": 0.2 },
+                    { "type": "MeshRenderer",
       "mesh": { "kind": "vertices", "indices": [0, 1, 2],
                 "vertices": [ { "position": [0, 0, 0] }, { "position": [0, 1, 0] },
                               { "position": [1, 0, 0], "colour": [1, 1, 0] } ] },
       "materials": [ { "shader": "Customizado/BG_Unlit_texture_color", "blendMode": "Additive" } ]
     } ]
+  }, {
+    "name": "test_walker",
+    "components": [ { "type": "CharacterController", "height": 1.5, "radius": 0.4,
+                      "stepOffset": 0.2, "center": [0, 0.75, 0], "detectCollisions": false } ],
+    "children": [ { "name": "feelers", "components": [
+      { "type": "CapsuleCollider", "isTrigger": true, "radius": 0.6, "height": 3 } ] } ]
   } ]
 })";
 
@@ -177,6 +192,11 @@ TEST_F(TemplateLoaderTest, BuildsTheObjectTreeWithItsComponents) {
     EXPECT_NEAR(bot.transform().localPosition().y, 0.5f, 1e-5f); // the clip moves the root
 
     EXPECT_FLOAT_EQ(bot.child("joint_base").component<sky::Light>().intensity, 0.5f);
+    const auto& box = bot.child("joint_base").component<sky::BoxCollider>();
+    EXPECT_TRUE(box.isTrigger);
+    EXPECT_EQ(box.size, Vec3(2.0f, 1.0f, 2.0f));
+    EXPECT_EQ(box.center, Vec3(0.0f, 0.5f, 0.0f));
+    EXPECT_NE(bot.getComponent<sky::Rigidbody>(), nullptr);
     const auto& label = middle.component<sky::TextLabel>();
     EXPECT_EQ(label.text(), "5");
     EXPECT_EQ(label.anchor, sky::TextAnchor::MiddleCentre);
@@ -208,6 +228,18 @@ TEST_F(TemplateLoaderTest, InstancesShareMeshesAndMaterialsAndMayStartInactive) 
     EXPECT_EQ(renderer.mesh()->vertexCount(), 3u);
     EXPECT_FLOAT_EQ(renderer.mesh()->vertices()[2].colour.b, 0.0f);
     EXPECT_EQ(renderer.sharedMaterial()->blendMode(), sky::BlendMode::Additive);
+    EXPECT_FLOAT_EQ(shot.component<sky::SphereCollider>().radius, 0.2f);
+
+    sky::SceneObject& walker = make("test_walker");
+    const auto& controller = walker.component<sky::CharacterController>();
+    EXPECT_FLOAT_EQ(controller.height, 1.5f);
+    EXPECT_FLOAT_EQ(controller.radius, 0.4f);
+    EXPECT_FLOAT_EQ(controller.stepOffset, 0.2f);
+    EXPECT_EQ(controller.center, Vec3(0.0f, 0.75f, 0.0f));
+    EXPECT_FALSE(controller.detectCollisions);
+    const auto& feelers = walker.child("feelers").component<sky::CapsuleCollider>();
+    EXPECT_TRUE(feelers.isTrigger);
+    EXPECT_FLOAT_EQ(feelers.height, 3.0f);
 }
 
 TEST_F(TemplateLoaderTest, LoadsEveryFileOfAFolderInNameOrder) {
@@ -295,6 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NestedGameProperty",
                    botWith(R"({ "type": "bulletCollider", "shape": { "r": 1 } })"),
                    "component \"bulletCollider\": \"shape\" must be"},
+        BrokenCase{"StepAboveHeight",
+                   botWith(R"({ "type": "CharacterController", "height": 0.2 })"),
+                   "component \"CharacterController\": stepOffset must not exceed height"},
         BrokenCase{"SameNameTwice",
                    R"({ "templates": [ { "name": "core" }, { "name": "core" } ] })",
                    "template \"core\" is defined twice"}),
