@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,11 @@ namespace sky {
 
 // What a headless twin was asked, one line per call ("play 1 0.5 loop = 2"), so tests can
 // assert on order and arguments. A twin standing in for missing hardware keeps no log.
+// Only the latest calls are kept, so a long headless run does not grow without bound.
 class CallLog {
 public:
+    static constexpr std::size_t kMaxCalls = 8192;
+
     explicit CallLog(bool keep = true) : m_keep(keep) {}
 
     bool keeps() const { return m_keep; }
