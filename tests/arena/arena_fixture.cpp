@@ -76,9 +76,10 @@ ArenaScene::ArenaScene(int startDelay) {
     objPool = &gameManager->addComponent<skylorn::ObjPool>();
     spawnPoints = &gameManager->addComponent<skylorn::SpawnPoint_Manager>();
     waves = &gameManager->addComponent<skylorn::SpawnBots_Core>();
-    const char* const templateNames[] = {"shoot01",   "shoot02",  "fx_shootDeath", "fx_botFall",
-                                         "fx_botExp", "coreBall", "fx_coreDeath",  "bot01",
-                                         "bot02",     "bot03",    "bot04",         "bot05"};
+    const char* const templateNames[] = {
+        "standIn_shoot01",   "standIn_shoot02",  "standIn_fx_shootDeath", "standIn_fx_botFall",
+        "standIn_fx_botExp", "standIn_coreBall", "standIn_fx_coreDeath",  "standIn_bot01",
+        "standIn_bot02",     "standIn_bot03",    "standIn_bot04",         "standIn_bot05"};
     for (std::size_t i = 0; i < objPool->objToSpawn.size(); ++i) {
         objPool->objToSpawn[i] = &world.templateNamed(templateNames[i]);
     }
@@ -111,20 +112,21 @@ ArenaScene::~ArenaScene() {
 }
 
 void ArenaScene::addTemplates() {
-    world.addTemplate(plainTemplate("shoot01", "bullet"));
-    world.addTemplate(plainTemplate("shoot02", "bullet"));
-    world.addTemplate(effectTemplate("fx_shootDeath"));
-    world.addTemplate(effectTemplate("fx_botFall"));
-    world.addTemplate(effectTemplate("fx_botExp"));
-    world.addTemplate(plainTemplate("coreBall", "powerUp"));
-    world.addTemplate(effectTemplate("fx_coreDeath"));
+    world.addTemplate(plainTemplate("standIn_shoot01", "bullet"));
+    world.addTemplate(plainTemplate("standIn_shoot02", "bullet"));
+    world.addTemplate(effectTemplate("standIn_fx_shootDeath"));
+    world.addTemplate(effectTemplate("standIn_fx_botFall"));
+    world.addTemplate(effectTemplate("standIn_fx_botExp"));
+    world.addTemplate(plainTemplate("standIn_coreBall", "powerUp"));
+    world.addTemplate(effectTemplate("standIn_fx_coreDeath"));
     for (int type = 1; type <= skylorn::SpawnBots_Core::kBotTypes; ++type) {
-        world.addTemplate({"bot0" + std::to_string(type), [this, type](sky::SceneObject& root) {
-                               root.setTag("bot");
-                               root.addComponent<LifeCounter>();
-                               root.addComponent<StandInRobot>(type, entries);
-                               root.addComponent<sky::CharacterController>();
-                           }});
+        world.addTemplate(
+            {"standIn_bot0" + std::to_string(type), [this, type](sky::SceneObject& root) {
+                 root.setTag("bot");
+                 root.addComponent<LifeCounter>();
+                 root.addComponent<StandInRobot>(type, entries);
+                 root.addComponent<sky::CharacterController>();
+             }});
     }
 }
 

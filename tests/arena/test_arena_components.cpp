@@ -1,0 +1,102 @@
+#include "arena/arena_components.h"
+
+#include "arena/ObjPool.h"
+#include "arena/SelfDeactive.h"
+#include "arena/arena_fixture.h"
+#include "arena/fx_explosion_rotation.h"
+#include "engine/clip_library.h"
+#include "engine/clip_player.h"
+#include "engine/component_registry.h"
+#include "engine/template_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using skylorn::ObjPool;
+using skytest::ArenaScene;
+
+fs::path assetRoot() {
+    const char* dir = std::getenv("SKYLORN_ASSETS");
+    return dir ? fs::path(dir) : fs::path(SKYLORN_ASSET_DIR);
+}
+
+// The arena scene with the pools' real shot, core and effect templates in place of its
+// stand-ins.
+class PoolTemplates : public ::testing::Test {
+protected:
+    PoolTemplates() {
+        clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
+        skylorn::RegisterArenaComponents(registry);
+        loader.loadFile(assetRoot() / "templates" / "pools.json");
+        const char* const names[] = {"obj_shootball_01", "obj_shootball_02", "fx_shootDeath",
+                                     "fx_botFall",       "fx_botExplosion",  "obj_coreBall",
+                                     "fx_coreDeath"};
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            pool().objToSpawn[i] = &scene.world.templateNamed(names[i]);
+        }
+    }
+
+    ObjPool& pool() { return *scene.objPool; }
+
+    ArenaScene scene;
+    sky::ClipLibrary clips;
+    sky::ComponentRegistry registry;
+    sky::TemplateLoader loader{scene.world, clips, registry, assetRoot()};
+};
+
+TEST_F(PoolTemplates, ShotsAndCoresCarryTheTagsTheGameLooksFor) {
+    pool().ActivateShootBall01({1, 0, 1}, {0, 0, 0}, 1, 10);
+    pool().ActivateShootBall02({2, 0, 1}, {0, 0, 0}, 5, 20);
+    pool().ActivateCoreBall({3, 0, 1});
+    EXPECT_EQ(pool().l_shoot01[0]->tag(), "bullet");
+    EXPECT_EQ(pool().l_shoot02[0]->tag(), "bullet");
+    EXPECT_EQ(pool().l_shoot01[0]->name(), "obj_shootball_01(Clone)");
+    sky::SceneObject& core = *pool().l_coreBall[0];
+    EXPECT_EQ(core.tag(), "powerUp");
+    EXPECT_TRUE(core.component<sky::ClipPlayer>().isPlaying("core_pulse"));
+}
+
+TEST_F(PoolTemplates, EveryEffectReturnsToItsPoolByItself) {
+    pool().ActivateShootDeathFX({1, 0, 1});
+    pool().ActivateBotFallFX({1, 0, 1});
+    pool().ActivateBotExplosion({1, 0, 1});
+    pool().ActivateCoreDeathFX({1, 0, 1}, 0, true);
+    EXPECT_NE(pool().l_botExp[0]->getComponent<skylorn::fx_explosion_rotation>(), nullptr);
+    for (const auto* effects :
+         {&pool().l_shootDeath, &pool().l_botFall, &pool().l_botExp, &pool().l_coreExp}) {
+        sky::SceneObject& effect = *effects->at(0);
+        SCOPED_TRACE(effect.name());
+        const float wait = effect.component<skylorn::SelfDeactive>().timeToDeactive;
+        EXPECT_GT(wait, 0.0f);
+        EXPECT_LE(wait, 3.0f);
+    }
+    scene.advance(3.1f);
+    for (const auto* effects :
+         {&pool().l_shootDeath, &pool().l_botFall, &pool().l_botExp, &pool().l_coreExp}) {
+        EXPECT_FALSE(effects->at(0)->activeInHierarchy()) << effects->at(0)->name();
+    }
+}
+
+TEST(ArenaComponents, AMisspeltSettingIsAContentError) {
+    const fs::path file = fs::temp_directory_path() / "skylorn_arena_components_typo.json";
+    std::ofstream(file) << R"({ "templates": [ { "name": "fx",
+        "components": [ { "type": "SelfDeactive", "timeToDeactiv": 2 } ] } ] })";
+    sky::World world;
+    sky::ClipLibrary clips;
+    sky::ComponentRegistry registry;
+    skylorn::RegisterArenaComponents(registry);
+    sky::TemplateLoader loader{world, clips, registry, assetRoot()};
+    loader.loadFile(file);
+    EXPECT_EXIT(world.instantiate(world.templateNamed("fx")), ::testing::ExitedWithCode(3),
+                "SelfDeactive.*unknown setting \"timeToDeactiv\"");
+    fs::remove(file);
+}
+
+} // namespace
