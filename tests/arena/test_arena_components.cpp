@@ -7,6 +7,8 @@
 #include "engine/clip_library.h"
 #include "engine/clip_player.h"
 #include "engine/component_registry.h"
+#include "engine/rigidbody.h"
+#include "engine/sphere_collider.h"
 #include "engine/template_loader.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +53,7 @@ protected:
     sky::TemplateLoader loader{scene.world, clips, registry, assetRoot()};
 };
 
-TEST_F(PoolTemplates, ShotsAndCoresCarryTheTagsTheGameLooksFor) {
+TEST_F(PoolTemplates, ShotsAndCoresAreTaggedTriggers) {
     pool().ActivateShootBall01({1, 0, 1}, {0, 0, 0}, 1, 10);
     pool().ActivateShootBall02({2, 0, 1}, {0, 0, 0}, 5, 20);
     pool().ActivateCoreBall({3, 0, 1});
@@ -61,6 +63,13 @@ TEST_F(PoolTemplates, ShotsAndCoresCarryTheTagsTheGameLooksFor) {
     sky::SceneObject& core = *pool().l_coreBall[0];
     EXPECT_EQ(core.tag(), "powerUp");
     EXPECT_TRUE(core.component<sky::ClipPlayer>().isPlaying("core_pulse"));
+    // Moving triggers: a kinematic body with the collider on the tagged, moved root.
+    for (const sky::SceneObject* o : {pool().l_shoot01[0], pool().l_shoot02[0], &core}) {
+        SCOPED_TRACE(o->name());
+        EXPECT_NE(o->getComponent<sky::Rigidbody>(), nullptr);
+        ASSERT_NE(o->getComponent<sky::SphereCollider>(), nullptr);
+        EXPECT_TRUE(o->getComponent<sky::SphereCollider>()->isTrigger);
+    }
 }
 
 TEST_F(PoolTemplates, EveryEffectReturnsToItsPoolByItself) {
