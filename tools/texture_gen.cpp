@@ -101,6 +101,14 @@ float roundedBox(float x, float y, float hw, float hh, float radius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
+// The intersection of two shapes given by signed distances, its corners rounded by `radius`.
+float roundedIntersection(float a, float b, float radius) {
+    const float qa = a + radius;
+    const float qb = b + radius;
+    return std::hypot(std::max(qa, 0.0f), std::max(qb, 0.0f)) + std::min(std::max(qa, qb), 0.0f) -
+           radius;
+}
+
 // Signed distance to a round-ended stroke from a to b of half thickness `r`.
 float stroke(float x, float y, float ax, float ay, float bx, float by, float r) {
     const float px = x - ax;
@@ -449,6 +457,16 @@ Image particleDust() {
     });
 }
 
+// A shock ring for landings and blasts: a soft band that fades inwards.
+Image particleRing() {
+    return paint(128, 128, [](float u, float v) {
+        const float r = radius(u, v);
+        const float ring = std::exp(-((r - 0.80f) / 0.08f) * ((r - 0.80f) / 0.08f));
+        const float trail = 0.35f * smooth(0.35f, 0.80f, r) * (1.0f - smooth(0.80f, 0.86f, r));
+        return grey(1.0f, clamp01(ring + trail) * (1.0f - smooth(0.94f, 1.0f, r)));
+    });
+}
+
 // A bubble seen face on: nearly clear in the middle, brightening towards the rim, with a
 // crescent of reflected light at the top left.
 Image shieldRim() {
@@ -517,11 +535,10 @@ float shieldDistance(float x, float y) {
     float hw = halfWidth;
     if (y < shoulder) {
         const float t = clamp01((shoulder - y) / (shoulder + 0.88f));
-        hw = halfWidth * std::sqrt(std::max(0.0f, 1.0f - t * t));
+        hw = halfWidth * (1.0f - t * t);
     }
     const float side = (std::abs(x) - hw) * 0.8f;
-    const float vertical = std::max(y - top, -0.88f - y);
-    return std::max(side, vertical);
+    return std::max(roundedIntersection(side, y - top, 0.12f), -0.88f - y);
 }
 
 // A shield with a split face and an inset line.
@@ -808,6 +825,22 @@ Image characterSkin(int index) {
     });
 }
 
+// The look of a character not yet unlocked: dark slate scattered with faint question marks.
+Image characterLocked() {
+    return paint(128, 128, [](float u, float v) {
+        const Cell cell = cellOf(u, v, 2, 2, 0.5f);
+        const float x = cell.x;
+        const float y = cell.y;
+        const float hook =
+            (x < 0.0f && y < 0.12f) ? 1e9f : std::abs(std::hypot(x, y - 0.12f) - 0.16f) - 0.05f;
+        const float stem = stroke(x, y, 0.0f, -0.04f, 0.0f, -0.14f, 0.05f);
+        const float dot = std::hypot(x, y + 0.28f) - 0.055f;
+        const float mark = std::min({hook, stem, dot});
+        const float grain = 1.0f + (fbm(u, v, 4, 3, 83u) - 0.5f) * 0.08f;
+        return shade(mix(hex(0x3A3F55), hex(0x59617F), inside(mark, 0.01f)), grain);
+    });
+}
+
 // ---- Menu icons ---------------------------------------------------------------------------------
 // Bright fills under a dark outline, lit from above, on a clear background.
 
@@ -1048,6 +1081,7 @@ std::vector<Output> everyTexture() {
         {"particle_glow.png", particleGlow},
         {"particle_spark.png", particleSpark},
         {"particle_dust.png", particleDust},
+        {"particle_ring.png", particleRing},
         {"shield_rim.png", shieldRim},
         {"shadow_blob.png", shadowBlob},
         {"icon_core.png", iconCore},
@@ -1091,6 +1125,7 @@ std::vector<Output> everyTexture() {
         outputs.push_back({"character" + std::to_string(character + 1) + ".png",
                            [character] { return characterSkin(character); }});
     }
+    outputs.push_back({"character_locked.png", characterLocked});
     return outputs;
 }
 
