@@ -283,7 +283,7 @@ Image paint(int width, int height, const ColourField& field) {
 }
 
 // A tangent-space normal map (x along u, y along v, z out of the surface) from a height field
-// in 0..1; `strength` is how far a height step of 1 across the whole texture tilts it.
+// in 0..1; `strength` scales its slopes, which are measured in height per texture width.
 Image normalMap(int width, int height, const HeightField& field, float strength) {
     std::vector<float> heights(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
@@ -705,36 +705,47 @@ float treadHeight(float u, float across) {
     return band(phase, 0.22f, 0.72f, 0.08f);
 }
 
-// Height of the robot panel: horizontal seams at the edges and between panels, a raised accent
-// stripe, and the tread band's ridges.
+// Dark rubber with lighter ridge tops, framed by the trim colour where `inBelt` falls to 0.
+Rgba treadColour(const RobotPalette& p, float ridge, float inBelt) {
+    return mix(shade(p.trim, 0.8f), mix(p.tread, shade(p.tread, 1.6f), ridge), inBelt);
+}
+
+constexpr float kPanelSplit = 0.56f;
+constexpr float kStripeBottom = 0.70f;
+constexpr float kStripeTop = 0.80f;
+
+// The seams along the top of the tread band, between the two panels and at the top edge.
+float robotSeams(float v, float soft) {
+    return clamp01(band(v, kTreadBandTop, kTreadBandTop + 0.02f, soft) +
+                   band(v, kPanelSplit - 0.01f, kPanelSplit + 0.01f, soft) +
+                   band(v, 0.98f, 1.01f, soft));
+}
+
+// Height of the robot panel: the seams sunk, the accent stripe raised, the tread's ridges.
 float robotHeight(float u, float v) {
     if (v < kTreadBandTop) {
         return 0.35f + 0.5f * treadHeight(u, v / kTreadBandTop);
     }
-    const float seams = band(v, kTreadBandTop, kTreadBandTop + 0.02f, 0.006f) +
-                        band(v, 0.55f, 0.57f, 0.006f) + band(v, 0.98f, 1.01f, 0.006f);
-    const float stripe = band(v, 0.70f, 0.80f, 0.01f);
-    return 0.7f - 0.5f * clamp01(seams) + 0.12f * stripe;
+    const float stripe = band(v, kStripeBottom, kStripeTop, 0.01f);
+    return 0.7f - 0.5f * robotSeams(v, 0.006f) + 0.12f * stripe;
 }
 
 Image robotSkin(int skin) {
     const RobotPalette& p = kRobotSkins[std::size_t(skin)];
     return paint(256, 256, [&](float u, float v) {
         if (v < kTreadBandTop) {
-            const float ridge = treadHeight(u, v / kTreadBandTop);
-            const float edge = band(v, 0.015f, kTreadBandTop - 0.015f, 0.006f);
-            return mix(shade(p.trim, 0.8f), mix(p.tread, shade(p.tread, 1.6f), ridge), edge);
+            return treadColour(p, treadHeight(u, v / kTreadBandTop),
+                               band(v, 0.015f, kTreadBandTop - 0.015f, 0.006f));
         }
         // A hint of a toy's moulded plastic: lighter towards the top of each panel.
-        const float panelTop = v < 0.56f ? 0.56f : 1.0f;
-        const float panelBottom = v < 0.56f ? kTreadBandTop : 0.56f;
+        const bool lowerPanel = v < kPanelSplit;
+        const float panelBottom = lowerPanel ? kTreadBandTop : kPanelSplit;
+        const float panelTop = lowerPanel ? kPanelSplit : 1.0f;
         const float withinPanel = (v - panelBottom) / (panelTop - panelBottom);
         Rgba c = shade(p.main, 0.92f + 0.10f * withinPanel);
-        c = mix(c, p.accent, band(v, 0.70f, 0.80f, 0.004f));
-        c = mix(c, shade(p.accent, 1.15f), 0.5f * band(v, 0.785f, 0.80f, 0.003f));
-        const float seams = band(v, kTreadBandTop, kTreadBandTop + 0.02f, 0.003f) +
-                            band(v, 0.55f, 0.57f, 0.003f) + band(v, 0.98f, 1.01f, 0.003f);
-        return mix(c, p.trim, clamp01(seams));
+        c = mix(c, p.accent, band(v, kStripeBottom, kStripeTop, 0.004f));
+        c = mix(c, shade(p.accent, 1.15f), 0.5f * band(v, kStripeTop - 0.015f, kStripeTop, 0.003f));
+        return mix(c, p.trim, robotSeams(v, 0.003f));
     });
 }
 
@@ -746,9 +757,7 @@ Image robotBump() {
 Image robotTrack() {
     const RobotPalette& p = kRobotSkins[0];
     return paint(256, 64, [&](float u, float v) {
-        const float ridge = treadHeight(u, v);
-        const float edge = band(v, 0.06f, 0.94f, 0.02f);
-        return mix(shade(p.trim, 0.8f), mix(p.tread, shade(p.tread, 1.6f), ridge), edge);
+        return treadColour(p, treadHeight(u, v), band(v, 0.06f, 0.94f, 0.02f));
     });
 }
 
