@@ -7,9 +7,29 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace sky {
+
+namespace {
+
+// SDL_mixer refuses a position past the end and then plays nothing at all, so a looping
+// track wraps around to where that many seconds of looping would have brought it. Any other
+// track has nothing left to play there.
+std::optional<double> playablePosition(Mix_Music* music, bool looping, double seconds) {
+    const double length = Mix_MusicDuration(music);
+    if (length <= 0.0 || seconds < length) {
+        return seconds;
+    }
+    if (looping) {
+        return std::fmod(seconds, length);
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 SdlMusicPlayer::SdlMusicPlayer(std::shared_ptr<SdlMixer> mixer) : m_mixer(std::move(mixer)) {}
 
@@ -44,10 +64,12 @@ void SdlMusicPlayer::seekTo(int music, int milliseconds) {
         return;
     }
     const double seconds = std::max(milliseconds, 0) / 1000.0;
-    if (isCurrent(music)) {
-        Mix_SetMusicPosition(seconds);
-    } else {
+    if (!isCurrent(music)) {
         track->startSeconds = seconds;
+    } else if (const auto position = playablePosition(track->music, track->looping, seconds)) {
+        Mix_SetMusicPosition(*position);
+    } else {
+        Mix_HaltMusic();
     }
 }
 
@@ -72,12 +94,20 @@ void SdlMusicPlayer::play(int music) {
         return;
     }
     Mix_VolumeMusic(track->volume);
-    if (Mix_FadeInMusicPos(track->music, track->looping ? -1 : 1, 0, track->startSeconds) != 0) {
+    const int loops = track->looping ? -1 : 1;
+    const auto start = playablePosition(track->music, track->looping, track->startSeconds);
+    track->startSeconds = 0.0;
+    if (!start) {
+        Mix_HaltMusic(); // another track stops all the same
+        m_current = 0;
+        return;
+    }
+    if (Mix_FadeInMusicPos(track->music, loops, 0, *start) != 0 &&
+        Mix_PlayMusic(track->music, loops) != 0) {
         logWarning(std::string("music cannot be played: ") + Mix_GetError());
         m_current = 0;
         return;
     }
-    track->startSeconds = 0.0;
     m_current = music;
 }
 

@@ -154,6 +154,24 @@ TEST_F(DummyDriver, MusicPlaysPausesResumesAndGivesWayToTheNextTrack) {
     EXPECT_EQ(music.load(audioFile("no_such.ogg")), 0);
 }
 
+TEST_F(DummyDriver, ASeekPastTheEndWrapsALoopAndEndsAnyOtherTrack) {
+    constexpr int kTenHours = 10 * 3600 * 1000; // longer than any track
+    sky::SdlMusicPlayer music(mixer);
+    const int looping = music.load(audioFile("music_arena01.ogg"));
+    music.setLooping(looping, true);
+    music.seekTo(looping, kTenHours);
+    music.play(looping);
+    EXPECT_TRUE(music.isPlaying(looping));
+    music.seekTo(looping, kTenHours + 1234);
+    EXPECT_TRUE(music.isPlaying(looping)) << "a jump while playing wraps too";
+    const int once = music.load(audioFile("music_title.ogg"));
+    music.seekTo(once, kTenHours);
+    music.play(once);
+    EXPECT_FALSE(music.isPlaying(once));
+    EXPECT_FALSE(music.isPlaying(looping)) << "playing another track stops this one";
+    EXPECT_THAT(std::string(sky::capturedLog()), ::testing::Not(::testing::HasSubstr("warning")));
+}
+
 TEST_F(DummyDriver, PoolStreamsFollowPriorityAndReleaseForgetsTheSounds) {
     sky::SdlSoundPool pool(mixer);
     EXPECT_EQ(pool.load(audioFile("menuSelectFx.ogg")), 0) << "no pool yet";
