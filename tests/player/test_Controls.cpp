@@ -438,6 +438,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlsPowerUp,
                          ::testing::Values(PowerUpCase{0, 6.2f}, PowerUpCase{1, 7.0f},
                                            PowerUpCase{2, 6.2f}, PowerUpCase{3, 6.2f},
                                            PowerUpCase{4, 6.2f}, PowerUpCase{5, 6.4125f},
-                                           PowerUpCase{-1, 6.4125f}));
+                                           PowerUpCase{-1, 6.4125f}),
+                         [](const auto& test) {
+                             const int p = test.param.powerUp;
+                             return p < 0 ? "PowerUpMinus" + std::to_string(-p)
+                                          : "PowerUp" + std::to_string(p);
+                         });
 
 } // namespace
