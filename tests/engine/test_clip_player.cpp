@@ -3,6 +3,7 @@
 #include "engine/maths.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -472,6 +473,29 @@ TEST_F(ClipPlayerTest, DisabledPlayerIsNotSampled) {
     player->setEnabled(true);
     world.step(kStep);
     EXPECT_NEAR(pose().y, 0.5f, 1e-5f);
+}
+
+TEST_F(ClipPlayerTest, SteadyPlaybackAllocatesNothing) {
+    state("arm").setLayer(1);
+    state("ramp").setLayer(2);
+    player->play("arm");
+    const auto frame = [&](int i) {
+        if (i % 4 == 0) {
+            player->crossFade(i % 8 == 0 ? "at1" : "at3", 0.5f);
+        }
+        if (i % 8 == 0) {
+            player->playQueued("ramp", QueueMode::PlayNow); // the last duplicate has ended
+        }
+        world.step(kStep);
+    };
+    for (int i = 0; i < 16; ++i) {
+        frame(i);
+    }
+    const std::size_t before = skytest::heapAllocations();
+    for (int i = 16; i < 80; ++i) {
+        frame(i);
+    }
+    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
 }
 
 TEST_F(ClipPlayerTest, MissingNamesAskedForByContentStopWithAMessageNamingThem) {
