@@ -2,6 +2,7 @@
 
 #include "platform/app_display.h"
 #include "platform/audio_device.h"
+#include "platform/desktop_services.h"
 #include "platform/game_services.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/memory_key_value_store.h"
@@ -57,7 +58,7 @@ Platform makeHeadlessPlatform(const PlatformOptions& options) {
     return platform;
 }
 
-// Services without a desktop backend yet keep their headless twins.
+// Starts from the headless twins and replaces each one that has a desktop backend.
 Platform makeDesktopPlatform(const PlatformOptions& options) {
     Platform platform = makeHeadlessPlatform(options);
     WindowOptions windowOptions;
@@ -82,7 +83,7 @@ Platform makeDesktopPlatform(const PlatformOptions& options) {
     platform.display = std::move(display);
     platform.input = std::move(input);
     platform.renderer = std::move(renderer);
-    platform.store = openUserStore(options);
+    addDesktopServices(platform, options);
     return platform;
 }
 
