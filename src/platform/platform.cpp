@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "engine/render_settings.h"
 #include "platform/app_display.h"
 #include "platform/audio_device.h"
 #include "platform/desktop_services.h"
@@ -65,19 +66,24 @@ Platform makeDesktopPlatform(const PlatformOptions& options) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
+    // Multisampling doubles the cost of every frame on software GL and slows the window's
+    // first frame there past what a player waits for; the flat toy look hardly needs it.
+    windowOptions.samples = 0;
     auto window = SdlWindow::open(windowOptions);
     if (!window) {
         return {}; // no renderer: the caller says the window could not open
     }
-    auto renderer = GlRenderer::create(*window);
+    auto display = std::make_unique<SdlDisplay>(std::move(window));
+    const RenderSettings look;
+    display->showBlank(look.clearColour.r, look.clearColour.g, look.clearColour.b);
+    auto renderer = GlRenderer::create(display->window());
     if (!renderer) {
         return {};
     }
-    const glm::ivec2 size = window->size();
-    const glm::ivec2 pixels = window->drawableSize();
+    const glm::ivec2 size = display->window().size();
+    const glm::ivec2 pixels = display->window().drawableSize();
     auto input = std::make_unique<SdlInputSource>(size.x, size.y);
     input->setWindowSize(size.x, size.y, pixels.x, pixels.y);
-    auto display = std::make_unique<SdlDisplay>(std::move(window));
     display->connect(input.get(), renderer.get());
 
     platform.display = std::move(display);

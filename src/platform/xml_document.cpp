@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace sky {
 
@@ -53,7 +54,11 @@ XmlDocument XmlDocument::load(const std::filesystem::path& file) {
         logWarning("XML " + out.m_error);
         return out;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One sized read: stream iterators trip GCC's null-dereference warning at -O2.
+    std::error_code error;
+    std::string text(std::size_t(std::filesystem::file_size(file, error)), '\0');
+    in.read(text.data(), std::streamsize(error ? 0 : text.size()));
+    text.resize(std::size_t(in.gcount()));
     return parse(text, file.string());
 }
 

@@ -9,8 +9,8 @@
 #include <stb/stb_truetype.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
 
 namespace sky {
 
@@ -51,7 +51,12 @@ std::unique_ptr<FontFace> FontFace::load(const std::filesystem::path& file) {
         return nullptr;
     }
     auto info = std::make_unique<Info>();
-    info->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One sized read: stream iterators trip GCC's null-dereference warning at -O2.
+    std::error_code error;
+    info->bytes.resize(std::size_t(std::filesystem::file_size(file, error)));
+    in.read(reinterpret_cast<char*>(info->bytes.data()),
+            std::streamsize(error ? 0 : info->bytes.size()));
+    info->bytes.resize(std::size_t(in.gcount()));
     const int offset = stbtt_GetFontOffsetForIndex(info->bytes.data(), 0);
     if (info->bytes.empty() || offset < 0 ||
         !stbtt_InitFont(&info->font, info->bytes.data(), offset)) {

@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <string>
 #include <thread>
@@ -35,6 +36,12 @@ SdlDisplay::~SdlDisplay() = default;
 void SdlDisplay::connect(SdlInputSource* input, GlRenderer* renderer) {
     m_input = input;
     m_renderer = renderer;
+}
+
+void SdlDisplay::showBlank(float red, float green, float blue) {
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_window->swap();
 }
 
 void SdlDisplay::beginFrame(float) {

@@ -22,6 +22,9 @@ public:
     SdlWindow& window() { return *m_window; }
     // Either may be null; both must outlive the display's next beginFrame.
     void connect(SdlInputSource* input, GlRenderer* renderer);
+    // Fills the window with one colour at once, so it never stands empty or shows garbage
+    // while the game loads its first scene.
+    void showBlank(float red, float green, float blue);
 
     void beginFrame(float realDeltaTime) override;
     void present() override;
