@@ -3,6 +3,8 @@
 #include "engine/collider.h"
 #include "engine/collision_flags.h"
 
+#include <optional>
+
 namespace sky {
 
 // An upright capsule moved by collide-and-slide: it slides along walls, climbs steps and
@@ -32,6 +34,24 @@ public:
     void engineEnabled() override;
 
 private:
+    struct Attempt {
+        Vec3 end{0.0f};
+        CollisionFlags flags = CollisionFlags::None;
+        bool badStep = false; // the step up landed where a step may not go
+    };
+
+    struct Sweep {
+        float moved = 0.0f;
+        std::optional<Vec3> normal; // of the surface that stopped it
+        std::optional<Vec3> point;
+    };
+
+    Attempt tryMove(Vec3 start, Vec3 motion, float step) const;
+    Sweep sweepWithSkin(Vec3 from, Vec3 motion) const;
+    float travel(Vec3& position, Vec3 motion) const;
+    void slide(Attempt& attempt, Vec3 motion) const;
+    bool fairLanding(Vec3 start, Vec3 end, float rise, Vec3 contact, Vec3 normal) const;
+    bool walkable(Vec3 normal) const;
     void checkSettings() const;
 
     CollisionFlags m_flags = CollisionFlags::None;

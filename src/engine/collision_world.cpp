@@ -1,18 +1,574 @@
 #include "engine/collision_world.h"
 
 #include "engine/camera.h"
+#include "engine/character_controller.h"
 #include "engine/collider.h"
+#include "engine/rigidbody.h"
+#include "engine/scene_object.h"
 #include "engine/world.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <vector>
 
 namespace sky {
 
-struct CollisionWorld::Native {};
+namespace {
 
-CollisionWorld::CollisionWorld(World& world) : m_world(world) {}
-CollisionWorld::~CollisionWorld() = default;
+// Bullet's default margin, shrunk for boxes thinner than it so they keep their size.
+constexpr float kBoxMargin = 0.04f;
+// A ray without a distance limit still needs an end point.
+constexpr float kFarRay = 1.0e5f;
+// Sweeps that graze a surface while moving away from it are not stopped by it.
+constexpr float kSeparatingDot = -1.0e-4f;
 
-std::optional<RaycastHit> CollisionWorld::raycast(const Ray&, float, std::uint32_t) {
-    return std::nullopt;
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 toVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btTransform toBt(Vec3 position, Quat rotation) {
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                       toBt(position));
+}
+
+class SizedBox : public btBoxShape {
+public:
+    SizedBox() : btBoxShape(btVector3(0.5f, 0.5f, 0.5f)) {}
+    void resize(Vec3 half) {
+        const float margin = std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z}));
+        m_collisionMargin = margin;
+        m_implicitShapeDimensions = toBt(half) - btVector3(margin, margin, margin);
+    }
+};
+
+class SizedCapsule : public btCapsuleShape {
+public:
+    SizedCapsule() : btCapsuleShape(0.5f, 1.0f) {}
+    void resize(float radius, float halfHeight) {
+        m_implicitShapeDimensions.setValue(radius, halfHeight, radius);
+        m_collisionMargin = radius; // a capsule's radius is its margin
+    }
+};
+
+std::uint32_t layerBit(int layer) {
+    return layer >= 0 && layer < 32 ? layerMask(layer) : 0u;
+}
+
+} // namespace
+
+// A collider's presence in Bullet, kept from its first activation to its destruction so
+// that pooled objects come and go without allocating.
+struct ColliderEntry {
+    explicit ColliderEntry(Collider& owner)
+        : collider(&owner), controller(dynamic_cast<CharacterController*>(&owner)) {}
+
+    Collider* collider;
+    CharacterController* controller;
+    btCollisionObject object;
+    SizedBox box;
+    btSphereShape sphere{0.5f};
+    SizedCapsule capsule;
+    ColliderGeometry geometry;
+    unsigned version = 0;
+    SceneObject* body = nullptr;
+    bool trigger = false;
+    std::size_t liveIndex = 0;
+    bool inWorld = false;
+    bool fresh = false; // joined since the last step: its settings may still be being written
+};
+
+namespace {
+
+ColliderEntry& entryOf(const btCollisionObject* object) {
+    return *static_cast<ColliderEntry*>(object->getUserPointer());
+}
+ColliderEntry& entryOf(const btBroadphaseProxy* proxy) {
+    return entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// Only pairs that can report trigger messages are tracked: at least one trigger, at least
+// one body, and not two colliders of the same body.
+class TriggerPairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ColliderEntry& a = entryOf(p0);
+        const ColliderEntry& b = entryOf(p1);
+        return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
+    }
+};
+
+// What stops a controller: solid colliders of other bodies, controllers only while they
+// detect collisions.
+bool blocks(const ColliderEntry& e, const SceneObject* moverBody) {
+    if (e.collider->isTrigger || e.body == moverBody) {
+        return false;
+    }
+    return !e.controller || e.controller->detectCollisions;
+}
+
+class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepCallback(const SceneObject* moverBody, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_moverBody(moverBody),
+          m_direction((to - from).normalized()) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return blocks(entryOf(proxy), m_moverBody);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        if (normal.dot(m_direction) > kSeparatingDot) {
+            return 1.0f;
+        }
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    const SceneObject* m_moverBody;
+    btVector3 m_direction;
+};
+
+class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : ClosestRayResultCallback(from, to), m_mask(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (layerBit(entryOf(proxy).collider->layer()) & m_mask) != 0;
+    }
+
+private:
+    std::uint32_t m_mask;
+};
+
+class ProbeCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ProbeCallback(const SceneObject* moverBody, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_moverBody(moverBody) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return blocks(entryOf(proxy), m_moverBody);
+    }
+
+private:
+    const SceneObject* m_moverBody;
+};
+
+enum class TriggerMessage { Enter, Stay, Exit };
+
+struct TriggerPair {
+    int firstId = 0; // the lower instance id, so the order of messages is reproducible
+    int secondId = 0;
+    ColliderEntry* first = nullptr;
+    ColliderEntry* second = nullptr;
+    bool firstTold = false; // that side has heard the Enter
+    bool secondTold = false;
+
+    bool operator<(const TriggerPair& o) const {
+        return firstId != o.firstId ? firstId < o.firstId : secondId < o.secondId;
+    }
+    bool sameAs(const TriggerPair& o) const {
+        return firstId == o.firstId && secondId == o.secondId;
+    }
+    bool involves(const ColliderEntry* e) const { return first == e || second == e; }
+};
+
+TriggerPair makePair(ColliderEntry& a, ColliderEntry& b) {
+    TriggerPair p;
+    const bool aFirst = a.collider->instanceId() < b.collider->instanceId();
+    p.first = aFirst ? &a : &b;
+    p.second = aFirst ? &b : &a;
+    p.firstId = p.first->collider->instanceId();
+    p.secondId = p.second->collider->instanceId();
+    return p;
+}
+
+struct PendingMessage {
+    TriggerPair pair;
+    TriggerMessage message;
+};
+
+bool touching(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        if (manifold.getContactPoint(i).getDistance() <= 0.0f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The trigger side hears on its own object; the other side on its body's object.
+SceneObject& listenerOf(const Collider& c) {
+    if (!c.isTrigger && c.attachedBody()) {
+        return *c.attachedBody();
+    }
+    return c.sceneObject();
+}
+
+void tell(TriggerMessage message, Collider& side, Collider& other) {
+    SceneObject& listener = listenerOf(side);
+    // Index loop: a handler may add components; disabled ones are told too.
+    for (std::size_t i = 0; i < listener.components().size(); ++i) {
+        if (!listener.activeInHierarchy()) {
+            return;
+        }
+        Component& c = *listener.components()[i];
+        switch (message) {
+        case TriggerMessage::Enter:
+            c.onTriggerEnter(other);
+            break;
+        case TriggerMessage::Stay:
+            c.onTriggerStay(other);
+            break;
+        case TriggerMessage::Exit:
+            c.onTriggerExit(other);
+            break;
+        }
+    }
+}
+
+SceneObject* findBody(const Collider& c) {
+    if (dynamic_cast<const CharacterController*>(&c)) {
+        return &c.sceneObject();
+    }
+    for (SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
+        if (o->getComponent<Rigidbody>() || o->getComponent<CharacterController>()) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+struct CollisionWorld::Native {
+    Native() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    TriggerPairFilter filter;
+    SizedCapsule sweepShape;
+
+    std::vector<ColliderEntry*> live;
+    std::vector<SceneObject*> newBodies; // whose colliders may belong to another body now
+    std::vector<TriggerPair> pairs;      // overlapping now, sorted
+    std::vector<TriggerPair> found;
+    std::vector<PendingMessage> messages;
+
+    TriggerPair* findPair(const TriggerPair& key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
+        return it != pairs.end() && it->sameAs(key) ? &*it : nullptr;
+    }
+};
+
+CollisionWorld::CollisionWorld(World& world)
+    : m_world(world), m_native(std::make_unique<Native>()) {
+    m_native->live.reserve(256);
+    m_native->newBodies.reserve(16);
+    m_native->pairs.reserve(256);
+    m_native->found.reserve(256);
+    m_native->messages.reserve(256);
+}
+
+CollisionWorld::~CollisionWorld() {
+    assert(m_native->live.empty() && "colliders outlived the collision world");
+}
+
+namespace {
+
+void applyGeometry(ColliderEntry& e, btCollisionWorld& world) {
+    const ColliderGeometry& g = e.geometry;
+    switch (g.kind) {
+    case ColliderGeometry::Kind::Box:
+        e.box.resize(g.halfExtents);
+        e.object.setCollisionShape(&e.box);
+        break;
+    case ColliderGeometry::Kind::Sphere:
+        e.sphere.setUnscaledRadius(g.radius);
+        e.object.setCollisionShape(&e.sphere);
+        break;
+    case ColliderGeometry::Kind::Capsule:
+        e.capsule.resize(g.radius, g.halfHeight);
+        e.object.setCollisionShape(&e.capsule);
+        break;
+    }
+    e.object.setWorldTransform(toBt(g.position, g.rotation));
+    if (e.inWorld) {
+        world.updateSingleAabb(&e.object);
+    }
+}
+
+} // namespace
+
+void CollisionWorld::add(Collider& collider) {
+    Native& n = *m_native;
+    if (!collider.m_entry) {
+        collider.m_entry = new ColliderEntry(collider);
+        collider.m_entry->object.setUserPointer(collider.m_entry);
+    }
+    ColliderEntry& e = *collider.m_entry;
+    if (e.inWorld) {
+        return;
+    }
+    e.body = findBody(collider);
+    collider.m_body = e.body;
+    e.trigger = collider.isTrigger;
+    e.geometry = collider.worldGeometry();
+    e.version = collider.transform().version();
+    applyGeometry(e, n.world);
+    n.world.addCollisionObject(&e.object);
+    e.inWorld = true;
+    e.fresh = true;
+    e.liveIndex = n.live.size();
+    n.live.push_back(&e);
+    if (e.controller) {
+        bodiesChanged(collider.sceneObject()); // colliders beside or below it belong to it
+    }
+}
+
+void CollisionWorld::remove(Collider& collider) {
+    Native& n = *m_native;
+    ColliderEntry* e = collider.m_entry;
+    if (!e || !e->inWorld) {
+        return;
+    }
+    n.world.removeCollisionObject(&e->object);
+    e->inWorld = false;
+    ColliderEntry* last = n.live.back();
+    n.live[e->liveIndex] = last;
+    last->liveIndex = e->liveIndex;
+    n.live.pop_back();
+    // Exits at once, one pair at a time: a handler may take other colliders away too.
+    while (true) {
+        auto it = std::find_if(n.pairs.begin(), n.pairs.end(),
+                               [e](const TriggerPair& p) { return p.involves(e); });
+        if (it == n.pairs.end()) {
+            break;
+        }
+        const TriggerPair pair = *it;
+        n.pairs.erase(it);
+        if (pair.firstTold) {
+            tell(TriggerMessage::Exit, *pair.first->collider, *pair.second->collider);
+        }
+        if (pair.secondTold) {
+            tell(TriggerMessage::Exit, *pair.second->collider, *pair.first->collider);
+        }
+    }
+}
+
+void CollisionWorld::release(Collider& collider) {
+    remove(collider);
+    delete collider.m_entry;
+    collider.m_entry = nullptr;
+}
+
+void CollisionWorld::bodiesChanged(SceneObject& where) {
+    m_native->newBodies.push_back(&where);
+}
+
+namespace {
+
+bool within(const SceneObject& object, const std::vector<SceneObject*>& roots) {
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (std::find(roots.begin(), roots.end(), o) != roots.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void CollisionWorld::refreshBodies() {
+    Native& n = *m_native;
+    for (ColliderEntry* e : n.live) {
+        if (!within(e->collider->sceneObject(), n.newBodies)) {
+            continue;
+        }
+        SceneObject* body = findBody(*e->collider);
+        if (body != e->body) {
+            e->body = body;
+            e->collider->m_body = body;
+            rejoin(*e);
+        }
+    }
+    n.newBodies.clear();
+}
+
+// Pairs are filtered when they form, so a change of trigger flag or body re-forms them.
+void CollisionWorld::rejoin(ColliderEntry& e) {
+    Native& n = *m_native;
+    n.world.removeCollisionObject(&e.object);
+    n.world.addCollisionObject(&e.object);
+}
+
+void CollisionWorld::synchronise(bool checkShapes) {
+    Native& n = *m_native;
+    if (!n.newBodies.empty()) {
+        refreshBodies();
+    }
+    for (ColliderEntry* e : n.live) {
+        const unsigned version = e->collider->transform().version();
+        if (version == e->version && !checkShapes && !e->fresh) {
+            continue;
+        }
+        e->version = version;
+        e->fresh = e->fresh && !checkShapes;
+        const ColliderGeometry geometry = e->collider->worldGeometry();
+        if (!(geometry == e->geometry)) {
+            e->geometry = geometry;
+            applyGeometry(*e, n.world);
+        }
+        if (e->trigger != e->collider->isTrigger) {
+            e->trigger = e->collider->isTrigger;
+            rejoin(*e);
+        }
+    }
+}
+
+void CollisionWorld::moved(Collider& collider) {
+    ColliderEntry* e = collider.m_entry;
+    if (!e || !e->inWorld) {
+        return;
+    }
+    e->version = collider.transform().version();
+    e->geometry = collider.worldGeometry();
+    applyGeometry(*e, m_native->world);
+}
+
+void CollisionWorld::step() {
+    Native& n = *m_native;
+    synchronise(true);
+    n.broadphase.calculateOverlappingPairs(&n.dispatcher);
+    n.dispatcher.dispatchAllCollisionPairs(n.broadphase.getOverlappingPairCache(),
+                                           n.world.getDispatchInfo(), &n.dispatcher);
+    n.found.clear();
+    for (int i = 0; i < n.dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *n.dispatcher.getManifoldByIndexInternal(i);
+        if (touching(m)) {
+            n.found.push_back(makePair(entryOf(m.getBody0()), entryOf(m.getBody1())));
+        }
+    }
+    std::sort(n.found.begin(), n.found.end());
+    n.found.erase(
+        std::unique(n.found.begin(), n.found.end(),
+                    [](const TriggerPair& a, const TriggerPair& b) { return a.sameAs(b); }),
+        n.found.end());
+
+    n.messages.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n.pairs.size() || j < n.found.size()) {
+        if (j == n.found.size() || (i < n.pairs.size() && n.pairs[i] < n.found[j])) {
+            n.messages.push_back({n.pairs[i++], TriggerMessage::Exit});
+        } else if (i == n.pairs.size() || n.found[j] < n.pairs[i]) {
+            n.messages.push_back({n.found[j++], TriggerMessage::Enter});
+        } else {
+            n.found[j].firstTold = n.pairs[i].firstTold;
+            n.found[j].secondTold = n.pairs[i].secondTold;
+            n.messages.push_back({n.found[j++], TriggerMessage::Stay});
+            ++i;
+        }
+    }
+    n.pairs.swap(n.found);
+    deliver();
+}
+
+void CollisionWorld::deliver() {
+    Native& n = *m_native;
+    for (std::size_t k = 0; k < n.messages.size(); ++k) {
+        const PendingMessage m = n.messages[k];
+        Collider& first = *m.pair.first->collider;
+        Collider& second = *m.pair.second->collider;
+        if (m.message == TriggerMessage::Exit) {
+            if (m.pair.firstTold) {
+                tell(TriggerMessage::Exit, first, second);
+            }
+            if (m.pair.secondTold) {
+                tell(TriggerMessage::Exit, second, first);
+            }
+            continue;
+        }
+        // Each side only while the pair still stands: an earlier handler may have ended it.
+        if (TriggerPair* p = n.findPair(m.pair)) {
+            p->firstTold = true;
+            tell(m.message, first, second);
+        }
+        if (TriggerPair* p = n.findPair(m.pair)) {
+            p->secondTold = true;
+            tell(m.message, second, first);
+        }
+    }
+}
+
+std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterController& mover,
+                                                              Vec3 centre, Vec3 motion) {
+    Native& n = *m_native;
+    if (glm::length(motion) <= 0.0f) {
+        return std::nullopt;
+    }
+    const ColliderGeometry g = mover.worldGeometry();
+    n.sweepShape.resize(g.radius, g.halfHeight);
+    const btTransform from = toBt(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const btTransform to = toBt(centre + motion, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    SweepCallback callback(&mover.sceneObject(), from.getOrigin(), to.getOrigin());
+    n.world.convexSweepTest(&n.sweepShape, from, to, callback);
+    if (!callback.hasHit()) {
+        return std::nullopt;
+    }
+    return SweepHit{callback.m_closestHitFraction * glm::length(motion),
+                    glm::normalize(toVec(callback.m_hitNormalWorld)),
+                    toVec(callback.m_hitPointWorld)};
+}
+
+std::optional<CollisionWorld::SweepHit> CollisionWorld::probe(const CharacterController& mover,
+                                                              Vec3 from, Vec3 motion) {
+    Native& n = *m_native;
+    const btVector3 start = toBt(from);
+    const btVector3 end = toBt(from + motion);
+    ProbeCallback callback(&mover.sceneObject(), start, end);
+    n.world.rayTest(start, end, callback);
+    if (!callback.hasHit()) {
+        return std::nullopt;
+    }
+    return SweepHit{callback.m_closestHitFraction * glm::length(motion),
+                    glm::normalize(toVec(callback.m_hitNormalWorld)),
+                    toVec(callback.m_hitPointWorld)};
+}
+
+std::optional<RaycastHit> CollisionWorld::raycast(const Ray& ray, float maxDistance,
+                                                  std::uint32_t layerMask) {
+    Native& n = *m_native;
+    synchronise(false);
+    const float reach = std::isfinite(maxDistance) ? maxDistance : kFarRay;
+    if (reach <= 0.0f || glm::length(ray.direction) <= 0.0f) {
+        return std::nullopt;
+    }
+    const btVector3 from = toBt(ray.origin);
+    const btVector3 to = toBt(ray.origin + glm::normalize(ray.direction) * reach);
+    RayCallback callback(from, to, layerMask);
+    n.world.rayTest(from, to, callback);
+    if (!callback.hasHit()) {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.collider = entryOf(callback.m_collisionObject).collider;
+    hit.point = toVec(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(toVec(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * reach;
+    return hit;
 }
 
 std::optional<RaycastHit> CollisionWorld::raycastFromScreen(Vec3 screenPoint, float maxDistance,
@@ -23,15 +579,5 @@ std::optional<RaycastHit> CollisionWorld::raycastFromScreen(Vec3 screenPoint, fl
     }
     return raycast(camera->screenPointToRay(screenPoint), maxDistance, layerMask);
 }
-
-void CollisionWorld::step() {}
-void CollisionWorld::add(Collider&) {}
-void CollisionWorld::remove(Collider&) {}
-void CollisionWorld::release(Collider&) {}
-std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterController&, Vec3,
-                                                              Vec3) {
-    return std::nullopt;
-}
-void CollisionWorld::synchronise() {}
 
 } // namespace sky

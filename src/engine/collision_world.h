@@ -13,7 +13,9 @@ namespace sky {
 
 class CharacterController;
 class Collider;
+class SceneObject;
 class World;
+struct ColliderEntry;
 
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
 constexpr std::uint32_t layerMask(int layer) {
@@ -50,23 +52,32 @@ public:
     struct SweepHit {
         float distance = 0.0f;
         Vec3 normal{0.0f};
+        Vec3 point{0.0f};
     };
     void add(Collider& collider);
     void remove(Collider& collider);
     void release(Collider& collider);
-    void bodiesChanged() { m_bodiesStale = true; }
+    void bodiesChanged(SceneObject& where); // a body joined at `where`
     // The first blocking surface a controller's capsule meets moving from `centre` along
     // `motion`; the controller's own body, triggers and non-detecting controllers are passed.
     std::optional<SweepHit> sweep(const CharacterController& mover, Vec3 centre, Vec3 motion);
-    void synchronise();
+    // A thin ray with the same rule of what blocks.
+    std::optional<SweepHit> probe(const CharacterController& mover, Vec3 from, Vec3 motion);
+    // Brings Bullet up to date with transform writes (and, when asked, with shape settings).
+    void synchronise(bool checkShapes = false);
+    // A collider moved by the engine itself, seen by the next query at once.
+    void moved(Collider& collider);
 
 private:
     struct Native;
 
+    void refreshBodies();
+    void rejoin(ColliderEntry& entry);
+    void deliver();
+
     World& m_world;
     std::unique_ptr<Native> m_native;
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
-    bool m_bodiesStale = false;
 };
 
 } // namespace sky

@@ -1,18 +1,15 @@
 #include "engine/rigidbody.h"
 
 #include "engine/collision_world.h"
+#include "engine/scene_object.h"
 #include "engine/world.h"
 
 namespace sky {
 
-// Colliders look their body up when they join the world; a body coming or going changes
-// that answer for them and their children.
+// Colliders look their body up when they join the world; a body added later changes that
+// answer for those already there.
 void Rigidbody::engineEnabled() {
-    world().collision().bodiesChanged();
-}
-
-void Rigidbody::engineDisabled() {
-    world().collision().bodiesChanged();
+    world().collision().bodiesChanged(sceneObject());
 }
 
 } // namespace sky

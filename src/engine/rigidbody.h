@@ -9,7 +9,6 @@ namespace sky {
 class Rigidbody : public Component {
 public:
     void engineEnabled() override;
-    void engineDisabled() override;
 };
 
 } // namespace sky

@@ -1,6 +1,8 @@
 #include "scenes/BusyScene.h"
 
 #include "engine/component.h"
+#include "engine/rigidbody.h"
+#include "engine/sphere_collider.h"
 #include "engine/world.h"
 
 #include <cmath>
@@ -46,6 +48,10 @@ void BuildBusyScene(sky::World& world, int objectCount) {
         sky::SceneObject& o = world.createObject("busy_" + std::to_string(i), &group);
         o.transform().setLocalPosition(sky::Vec3(float(i % 40) * 2.0f, 0.5f, float(i / 40) * 2.0f));
         o.addComponent<BusyMover>(float(i) * 0.1f);
+        auto& volume = o.addComponent<sky::SphereCollider>();
+        volume.isTrigger = true;
+        volume.radius = 0.3f;
+        o.addComponent<sky::Rigidbody>();
     }
 }
 
