@@ -2,12 +2,16 @@
 
 #include "arena/ObjPool.h"
 #include "arena/arena_fixture.h"
+#include "engine/box_collider.h"
+#include "engine/rigidbody.h"
+#include "engine/sphere_collider.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using sky::Vec3;
+using skylorn::ObjPool;
 using skytest::ArenaScene;
 
 struct Wall {
@@ -45,6 +49,38 @@ TEST(bulletCollider, IgnoresWhatIsNotAShot) {
     EXPECT_TRUE(w.scene.objPool->l_coreBall[0]->activeInHierarchy());
     EXPECT_TRUE(w.scene.character->activeInHierarchy());
     EXPECT_TRUE(w.scene.objPool->l_shootDeath.empty());
+}
+
+TEST(bulletCollider, AShotFlyingIntoTheWallsVolumeIsAbsorbed) {
+    ArenaScene scene;
+    // A raised trigger ball on a kinematic body, like the real shots.
+    scene.world.addTemplate({"trigger_shot", [](sky::SceneObject& root) {
+                                 root.setTag("bullet");
+                                 root.addComponent<sky::Rigidbody>();
+                                 auto& ball = root.addComponent<sky::SphereCollider>();
+                                 ball.isTrigger = true;
+                                 ball.center = {0, 0.6f, 0};
+                                 ball.radius = 0.2f;
+                             }});
+    scene.objPool->objToSpawn[ObjPool::kShoot01] = &scene.world.templateNamed("trigger_shot");
+    sky::SceneObject& wall = scene.world.createObject("wall");
+    wall.transform().setPosition({6, 1.5f, 0});
+    auto& volume = wall.addComponent<sky::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {1, 3, 10};
+    wall.addComponent<skylorn::bulletCollider>();
+
+    scene.objPool->ActivateShootBall01({0, 0, 2}, {0, 90, 0}, 1, 10);
+    sky::SceneObject& shot = *scene.objPool->l_shoot01[0];
+    scene.advance(0.4f);
+    ASSERT_TRUE(shot.activeInHierarchy());
+    scene.advance(0.4f);
+    EXPECT_FALSE(shot.activeInHierarchy());
+    ASSERT_EQ(scene.objPool->l_shootDeath.size(), 1u);
+    const Vec3 impact = scene.objPool->l_shootDeath[0]->transform().position();
+    EXPECT_EQ(impact.y, 0.0f);
+    EXPECT_EQ(impact.z, 2.0f);
+    EXPECT_NEAR(impact.x, 5.3f, 0.2f); // where the ball's edge met the wall's face
 }
 
 } // namespace
