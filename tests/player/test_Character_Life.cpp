@@ -7,6 +7,7 @@
 #include "arena_control/InGame_Navigation.h"
 #include "engine/particle_system.h"
 #include "engine/sound_emitter.h"
+#include "engine/sphere_collider.h"
 #include "engine/sprite_renderer.h"
 #include "engine/text_label.h"
 #include "state/DataHolder.h"
@@ -335,6 +336,30 @@ TEST_F(Character_LifeTest, GameOverComesFourSecondsAfterTheFatalHitWhateverHappe
     EXPECT_FALSE(life->killerShoot);
     runFor(5.0f);
     EXPECT_EQ(arena.navigation->gameOverCount, 1);
+}
+
+TEST_F(Character_LifeTest, ShotsAndCoresAreMetThroughTheTriggerVolume) {
+    auto& volume = character.addComponent<sky::SphereCollider>();
+    volume.isTrigger = true;
+    volume.radius = 0.6f;
+
+    arena.objPool->ActivateCoreBall({30.2f, 0.76f, 20.1f});
+    sky::SceneObject& core = *arena.objPool->l_coreBall.back();
+    core.addComponent<sky::SphereCollider>().radius = 0.3f;
+    runFor(0.1f);
+    EXPECT_FALSE(core.activeSelf());
+    EXPECT_EQ(life->shieldPoints, 1);
+
+    collect(4);
+    ASSERT_EQ(life->lifePoints, 2);
+    sky::SceneObject& shot = fire(ShotKind::Straight, 2, {30.0f, 0.76f, 16.0f}); // flies along +z
+    shot.addComponent<sky::SphereCollider>().radius = 0.2f;
+    runFor(0.3f);
+    EXPECT_TRUE(shot.activeSelf()) << "still on its way";
+    runFor(0.3f);
+    EXPECT_FALSE(shot.activeSelf());
+    EXPECT_EQ(life->lifePoints, 1);
+    EXPECT_TRUE(life->flashing);
 }
 
 } // namespace

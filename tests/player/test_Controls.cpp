@@ -1,5 +1,6 @@
 #include "player/Controls.h"
 
+#include "engine/box_collider.h"
 #include "engine/camera.h"
 #include "engine/character_controller.h"
 #include "engine/maths.h"
@@ -414,6 +415,18 @@ TEST_F(ControlsTest, TurnsTowardsTheRunClosingTenTimesTheFrameTimeOfTheAngle) {
     runFrame(0.1f); // a tenth of a second or more closes the turn at once
     EXPECT_LT(sky::angle(player.transform().forward(), sky::kRight), 0.01f);
     EXPECT_NEAR(player.transform().up().y, 1.0f, 1e-5f);
+}
+
+TEST_F(ControlsTest, RunsThroughTheControllerSoWallsStopIt) {
+    sky::SceneObject& wall = world.createObject("wall");
+    wall.transform().setPosition({30.0f, 1.0f, 23.0f});
+    wall.addComponent<sky::BoxCollider>().size = {10.0f, 2.0f, 1.0f};
+    useScheme(Controls::Keys);
+    script.pressKey(Key::W);
+    world.advance(1.0f);
+    EXPECT_LT(player.transform().position().z, 22.5f);
+    EXPECT_GT(player.transform().position().z, 21.5f);
+    EXPECT_NEAR(player.transform().position().y, kStartPoint.y, 1e-3f) << "no gravity";
 }
 
 struct PowerUpCase {
