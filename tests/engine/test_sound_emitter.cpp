@@ -93,6 +93,43 @@ TEST_F(SoundEmitterTest, EmittersWithoutAClipOrDeviceStaySilent) {
     EXPECT_FALSE(lonely.isPlaying());
 }
 
+// Robots and pools cut and restart their sounds all through a round.
+class ReplayEveryFrame : public sky::Component {
+public:
+    void update() override {
+        sky::SoundEmitter& emitter = sceneObject().component<sky::SoundEmitter>();
+        emitter.stop();
+        emitter.setClip(
+            world().audioClips().clip(++m_frame % 2 ? "shoot01Fx.ogg" : "shoot02Fx.ogg"));
+        emitter.setVolume(0.5f);
+        emitter.play();
+        m_playing += emitter.isPlaying() ? 1 : 0;
+    }
+    int playing() const { return m_playing; }
+
+private:
+    int m_frame = 0;
+    int m_playing = 0;
+};
+
+TEST(SoundEmitterFrames, ReplayingSoundsEveryFrameAllocatesNothing) {
+    sky::Platform platform;
+    platform.audio = std::make_unique<sky::RecordingAudioDevice>(false);
+    sky::World world(std::move(platform));
+    for (int i = 0; i < 10; ++i) {
+        sky::SceneObject& bot = world.createObject("bot");
+        bot.addComponent<sky::SoundEmitter>();
+        bot.addComponent<ReplayEveryFrame>();
+    }
+    world.advance(0.5f);
+    const std::size_t before = skytest::heapAllocations();
+    for (int i = 0; i < 60; ++i) {
+        world.step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_GT(world.roots()[0]->component<ReplayEveryFrame>().playing(), 60);
+}
+
 TEST(SoundEmitterDeath, AMissingClipIsAContentErrorNamingIt) {
     EXPECT_EXIT(
         {
