@@ -278,18 +278,30 @@ Samples hat() {
     return noiseBurst(0.05, 9000, 7000, 3.0);
 }
 
-Samples renderSong(const Song& song, int repeats) {
+// One pass through the song's chords; an arrangement of passes keeps a long track varied.
+struct Section {
+    int transpose = 0;
+    bool lead = true;
+    bool drums = true;
+};
+
+std::vector<Section> plainRepeats(int repeats) {
+    return std::vector<Section>(std::size_t(repeats), Section{});
+}
+
+Samples renderSong(const Song& song, const std::vector<Section>& sections) {
     const double beat = 60.0 / song.bpm;
     const double bar = beat * 4.0;
-    const std::size_t bars = song.chordRoots.size() * std::size_t(repeats);
+    const std::size_t bars = song.chordRoots.size() * sections.size();
     Samples out = silence(double(bars) * bar);
     const Samples k = kick();
     const Samples sn = snare();
     const Samples h = hat();
     for (std::size_t b = 0; b < bars; ++b) {
-        const int root = song.chordRoots[b % song.chordRoots.size()];
+        const Section& section = sections[b / song.chordRoots.size()];
+        const int root = song.chordRoots[b % song.chordRoots.size()] + section.transpose;
         const double t0 = double(b) * bar;
-        for (int q = 0; q < 4; ++q) {
+        for (int q = 0; section.drums && q < 4; ++q) {
             if (song.fourOnTheFloor || q % 2 == 0) {
                 mixInto(out, k, t0 + q * beat, 0.9f);
             }
@@ -298,14 +310,16 @@ Samples renderSong(const Song& song, int repeats) {
             }
         }
         for (int e = 0; e < 8; ++e) {
-            mixInto(out, h, t0 + e * beat / 2.0, e % 2 ? 0.12f : 0.2f);
+            if (section.drums) {
+                mixInto(out, h, t0 + e * beat / 2.0, e % 2 ? 0.12f : 0.2f);
+            }
             const int bassNote = root - 24 + (e % 4 == 3 ? 7 : 0);
             mixInto(out,
                     sweep(Wave::Saw, noteHz(bassNote), noteHz(bassNote), beat / 2.0 * 0.9, 0.004,
                           0.05, 0.7f),
                     t0 + e * beat / 2.0, 0.35f);
             const int offset = song.leadBars[b % song.leadBars.size()][std::size_t(e)];
-            if (offset != -99) {
+            if (section.lead && offset != -99) {
                 const double hz = noteHz(root + offset);
                 mixInto(out, sweep(song.leadWave, hz, hz, beat / 2.0 * 0.95, 0.01, 0.08, 0.6f),
                         t0 + e * beat / 2.0, 0.25f);
@@ -330,7 +344,7 @@ Samples titleMusic() {
                {7, -99, 11, -99, 14, 12, 11, -99}},
               Wave::Triangle,
               false};
-    return renderSong(song, 4);
+    return renderSong(song, plainRepeats(4));
 }
 
 Samples arenaMusic() {
@@ -346,7 +360,15 @@ Samples arenaMusic() {
                {7, 11, 14, 11, 7, -99, 5, 7}},
               Wave::Square,
               true};
-    return renderSong(song, 2);
+    // Rounds restart the music at positions up to about two and a half minutes in, so the
+    // track runs past three minutes rather than looping a short phrase.
+    const Section intro{0, false, true};
+    const Section main{};
+    const Section lifted{5, true, true};
+    const Section breakdown{0, true, false};
+    const Section high{2, true, true};
+    return renderSong(song, {intro, main, main, lifted, main, breakdown, main, lifted, high, high,
+                             main, breakdown, main, lifted});
 }
 
 // ---- Ogg Vorbis output ----
