@@ -3,7 +3,6 @@
 #include "engine/mesh.h"
 #include "engine/texture.h"
 
-#include <array>
 #include <cstdint>
 
 namespace sky {

@@ -27,7 +27,7 @@
 
 namespace sky {
 
-struct TemplateLoader::ObjectSpec {
+struct TemplateLoader::ObjectRecipe {
     std::string name;
     std::optional<std::string> tag;
     int layer = 0;
@@ -36,13 +36,13 @@ struct TemplateLoader::ObjectSpec {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};
     std::vector<Attach> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ObjectRecipe> children;
 };
 
 namespace {
 
 using Json = JsonFields::Json;
-using ObjectSpec = TemplateLoader::ObjectSpec;
+using ObjectRecipe = TemplateLoader::ObjectRecipe;
 
 template <class T> using Steps = std::vector<std::function<void(T&)>>;
 
@@ -66,7 +66,7 @@ void assign(Steps<T>& steps, std::optional<V> value, V M::*member) {
     }
 }
 
-bool hasPath(const ObjectSpec& object, std::string_view path) {
+bool hasPath(const ObjectRecipe& object, std::string_view path) {
     if (path.empty()) {
         return true;
     }
@@ -74,22 +74,22 @@ bool hasPath(const ObjectSpec& object, std::string_view path) {
     const std::string_view first = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
     return std::any_of(object.children.begin(), object.children.end(),
-                       [&](const ObjectSpec& c) { return c.name == first && hasPath(c, rest); });
+                       [&](const ObjectRecipe& c) { return c.name == first && hasPath(c, rest); });
 }
 
 // Builds the objects first and collects them, so components go on once every joint exists.
-void buildTree(World& world, const ObjectSpec& spec, SceneObject& object,
-               std::vector<std::pair<const ObjectSpec*, SceneObject*>>& built) {
-    if (spec.tag) {
-        object.setTag(*spec.tag);
+void buildTree(World& world, const ObjectRecipe& recipe, SceneObject& object,
+               std::vector<std::pair<const ObjectRecipe*, SceneObject*>>& built) {
+    if (recipe.tag) {
+        object.setTag(*recipe.tag);
     }
-    object.setLayer(spec.layer);
+    object.setLayer(recipe.layer);
     Transform& t = object.transform();
-    t.setLocalPosition(spec.position);
-    t.setLocalRotation(spec.rotation);
-    t.setLocalScale(spec.scale);
-    built.emplace_back(&spec, &object);
-    for (const ObjectSpec& child : spec.children) {
+    t.setLocalPosition(recipe.position);
+    t.setLocalRotation(recipe.rotation);
+    t.setLocalScale(recipe.scale);
+    built.emplace_back(&recipe, &object);
+    for (const ObjectRecipe& child : recipe.children) {
         SceneObject& childObject = world.createObject(child.name, &object);
         if (!child.active) {
             childObject.setActive(false);
@@ -98,11 +98,11 @@ void buildTree(World& world, const ObjectSpec& spec, SceneObject& object,
     }
 }
 
-void build(const ObjectSpec& spec, SceneObject& root) {
-    std::vector<std::pair<const ObjectSpec*, SceneObject*>> built;
-    buildTree(root.world(), spec, root, built);
-    for (const auto& [objectSpec, object] : built) {
-        for (const auto& attachComponent : objectSpec->components) {
+void build(const ObjectRecipe& recipe, SceneObject& root) {
+    std::vector<std::pair<const ObjectRecipe*, SceneObject*>> built;
+    buildTree(root.world(), recipe, root, built);
+    for (const auto& [objectRecipe, object] : built) {
+        for (const auto& attachComponent : objectRecipe->components) {
             attachComponent(*object);
         }
     }
@@ -204,54 +204,54 @@ void TemplateLoader::loadFile(const std::filesystem::path& file) {
         fields.fail("needs a \"templates\" list");
     }
     for (JsonFields& entry : fields.objects("templates")) {
-        auto spec = std::make_shared<const ObjectSpec>(readObject(entry, ""));
-        if (m_world.hasTemplate(spec->name)) {
-            fields.fail("template \"" + spec->name + "\" is defined twice");
+        auto recipe = std::make_shared<const ObjectRecipe>(readObject(entry, ""));
+        if (m_world.hasTemplate(recipe->name)) {
+            fields.fail("template \"" + recipe->name + "\" is defined twice");
         }
         Template tmpl;
-        tmpl.name = spec->name;
-        tmpl.active = spec->active;
-        tmpl.build = [spec](SceneObject& object) { build(*spec, object); };
+        tmpl.name = recipe->name;
+        tmpl.active = recipe->active;
+        tmpl.build = [recipe](SceneObject& object) { build(*recipe, object); };
         m_world.addTemplate(std::move(tmpl));
     }
     fields.finish();
 }
 
-TemplateLoader::ObjectSpec TemplateLoader::readObject(JsonFields& f,
-                                                      const std::string& parentPath) {
-    ObjectSpec spec;
+TemplateLoader::ObjectRecipe TemplateLoader::readObject(JsonFields& f,
+                                                        const std::string& parentPath) {
+    ObjectRecipe recipe;
     const std::optional<std::string> name = f.string("name");
     if (!name || name->empty() || name->find('/') != std::string::npos) {
         f.fail(std::string("every object needs a \"name\" without '/'") +
                (parentPath.empty() ? "" : " (under \"" + parentPath + "\")"));
     }
-    spec.name = *name;
-    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
+    recipe.name = *name;
+    const std::string path = parentPath.empty() ? recipe.name : parentPath + "/" + recipe.name;
     f.setWhere("template file \"" + m_file + "\", object \"" + path + "\"");
-    spec.tag = f.string("tag");
-    spec.layer = f.integer("layer").value_or(0);
-    spec.active = f.boolean("active").value_or(true);
-    spec.position = f.vec3("position").value_or(Vec3(0.0f));
+    recipe.tag = f.string("tag");
+    recipe.layer = f.integer("layer").value_or(0);
+    recipe.active = f.boolean("active").value_or(true);
+    recipe.position = f.vec3("position").value_or(Vec3(0.0f));
     if (const auto degrees = f.vec3("rotation")) {
-        spec.rotation = euler(*degrees);
+        recipe.rotation = euler(*degrees);
     }
     if (const Json* scale = f.raw("scale")) {
-        spec.scale =
+        recipe.scale =
             scale->is_number() ? Vec3(f.asNumber(*scale, "scale")) : f.asVec3(*scale, "scale");
     }
     // Children first, so a clip player can check its joints.
     for (JsonFields& child : f.objects("children")) {
-        spec.children.push_back(readObject(child, path));
+        recipe.children.push_back(readObject(child, path));
     }
     for (JsonFields& component : f.objects("components")) {
         component.setWhere(f.where());
-        spec.components.push_back(readComponent(component, spec));
+        recipe.components.push_back(readComponent(component, recipe));
     }
     f.finish();
-    return spec;
+    return recipe;
 }
 
-TemplateLoader::Attach TemplateLoader::readComponent(JsonFields& f, const ObjectSpec& owner) {
+TemplateLoader::Attach TemplateLoader::readComponent(JsonFields& f, const ObjectRecipe& owner) {
     const std::optional<std::string> type = f.string("type");
     if (!type) {
         f.fail("every component needs a \"type\"");
@@ -382,7 +382,7 @@ TemplateLoader::Attach TemplateLoader::readSpriteRenderer(JsonFields& f, bool en
 }
 
 TemplateLoader::Attach TemplateLoader::readClipPlayer(JsonFields& f, bool enabled,
-                                                      const ObjectSpec& owner) {
+                                                      const ObjectRecipe& owner) {
     Steps<ClipPlayer> steps;
     const std::vector<std::string> names = f.strings("clips").value_or(std::vector<std::string>{});
     std::vector<const AnimationClip*> clips;

@@ -85,19 +85,19 @@ public:
     void loadFile(const std::filesystem::path& file);
     void loadDirectory(const std::filesystem::path& folder); // every *.json, in name order
 
-    struct ObjectSpec; // one object of a template as read, defined beside the reader
+    struct ObjectRecipe; // one object of a template as read, defined beside the reader
 
 private:
     using Attach = std::function<void(SceneObject&)>; // adds one component, set up
 
-    ObjectSpec readObject(JsonFields& fields, const std::string& path);
-    Attach readComponent(JsonFields& fields, const ObjectSpec& owner);
+    ObjectRecipe readObject(JsonFields& fields, const std::string& path);
+    Attach readComponent(JsonFields& fields, const ObjectRecipe& owner);
     Attach readMeshRenderer(JsonFields& fields, bool enabled);
     Attach readLight(JsonFields& fields, bool enabled);
     Attach readParticleSystem(JsonFields& fields, bool enabled);
     Attach readTextLabel(JsonFields& fields, bool enabled);
     Attach readSpriteRenderer(JsonFields& fields, bool enabled);
-    Attach readClipPlayer(JsonFields& fields, bool enabled, const ObjectSpec& owner);
+    Attach readClipPlayer(JsonFields& fields, bool enabled, const ObjectRecipe& owner);
     Attach readCollider(JsonFields& fields, const std::string& type, bool enabled);
     Attach readCharacterController(JsonFields& fields, bool enabled);
     Attach readGameComponent(JsonFields& fields, const std::string& type, bool enabled);
