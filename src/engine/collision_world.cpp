@@ -7,7 +7,11 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
+// Optimised builds see through Bullet's inline box code and warn about it; it is not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <btBulletCollisionCommon.h>
+#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cassert>

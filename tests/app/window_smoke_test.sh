@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the game's real window under a virtual X server, photographs a frame and checks
-# that the picture shows a scene and that the run printed no warning or error.
+# that the picture shows a scene and that the run printed no warning or error. The
+# player's own data folder is left alone.
 #   window_smoke_test.sh SKYLORN IMAGE_CHECK WORK_DIR
 set -uo pipefail
 
@@ -17,7 +18,7 @@ rm -f "$shot"
 # build would report as leaks of ours; the headless runs still check our own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" --screenshot "$shot" --frames 30 --seed 1 >"$log" 2>&1
+  "$game" --screenshot "$shot" --frames 30 --seed 1 --data-dir "$work/data" >"$log" 2>&1
 status=$?
 cat "$log"
 if [ $status -ne 0 ]; then
