@@ -10,6 +10,8 @@
 #include "engine/rigidbody.h"
 #include "engine/sphere_collider.h"
 #include "engine/template_loader.h"
+#include "state/DataHolder.h"
+#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,23 @@ TEST(ArenaComponents, AMisspeltSettingIsAContentError) {
     EXPECT_EXIT(world.instantiate(world.templateNamed("fx")), ::testing::ExitedWithCode(3),
                 "SelfDeactive.*unknown setting \"timeToDeactiv\"");
     fs::remove(file);
+}
+
+TEST_F(PoolTemplates, ASteadyFrameOfRealShotsAndCoresAllocatesNothing) {
+    skylorn::DataHolder::CanControl(true);
+    skylorn::DataHolder::op_Options[0] = 3;
+    for (int i = 0; i < 60; ++i) {
+        pool().ActivateShootBall01({float(i % 10) * 2.0f, 0, float(i / 10) * 2.0f},
+                                   {0, float(i * 37), 0}, 1, 10);
+    }
+    for (int i = 0; i < 10; ++i) {
+        pool().ActivateShootBall02({float(i) * 2.0f, 0, -10}, {0, 0, 0}, 5, 20);
+        pool().ActivateCoreBall({float(i) * 2.0f + 25.0f, 0, 20});
+    }
+    scene.advance(1.0f);
+    const std::size_t before = skytest::heapAllocations();
+    scene.advance(1.0f);
+    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
 }
 
 } // namespace
