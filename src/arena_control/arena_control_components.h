@@ -1,0 +1,15 @@
+#pragma once
+
+namespace sky {
+class ComponentRegistry;
+}
+
+namespace skylorn {
+
+// Makes the on-screen helpers available to template files by their class names:
+// "IconPulse" ("scaleOriginal", "scaleMax", "scaleMin", "scaleFactor"), "LookAtCam" and
+// "GUI_PointText" ("percentWidth", "percentHeight"; screen mode, since a guide is another
+// object that only a scene builder can hand over).
+void RegisterArenaControlComponents(sky::ComponentRegistry& registry);
+
+} // namespace skylorn

@@ -1,0 +1,22 @@
+#include "player/player_components.h"
+
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/properties.h"
+#include "engine/scene_object.h"
+#include "player/VirtualJoystick_Position.h"
+
+namespace skylorn {
+
+void RegisterPlayerComponents(sky::ComponentRegistry& registry) {
+    registry.add("VirtualJoystick_Position",
+                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
+                     if (!p.keys().empty()) {
+                         sky::contentError(p.where() +
+                                           ": VirtualJoystick_Position has no settings");
+                     }
+                     return object.addComponent<VirtualJoystick_Position>();
+                 });
+}
+
+} // namespace skylorn
