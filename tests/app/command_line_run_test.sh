@@ -15,6 +15,16 @@ printf '%s' "$out" | grep -q '"seed":7' || fail "the seed is not reported: $out"
 out=$("$game" --headless --frames 5 2>&1) || fail "--frames run exited with $?"
 printf '%s' "$out" | grep -q '"frames":5' || fail "--frames 5 ran otherwise: $out"
 
+# A run without a limit goes on until stopped, and still reports what it did.
+summary=$(mktemp)
+"$game" --headless >"$summary" 2>&1 &
+pid=$!
+sleep 1
+kill -TERM $pid
+wait $pid || fail "a stopped headless run exited with $?"
+grep -q '"frames":' "$summary" || fail "a stopped headless run printed no summary: $(cat "$summary")"
+rm -f "$summary"
+
 for bad in "--bogus" "--seconds" "--seconds -1" "--frames 0" "--seed x" "--headless --screenshot a.png"; do
   # shellcheck disable=SC2086 # the cases are word lists on purpose
   err=$("$game" $bad 2>&1 >/dev/null)
