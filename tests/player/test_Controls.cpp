@@ -9,6 +9,7 @@
 #include "platform/headless/scripted_input_source.h"
 #include "player/VirtualJoystick_Position.h"
 #include "state/DataHolder.h"
+#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,24 @@ TEST_F(ControlsTest, RunsThroughTheControllerSoWallsStopIt) {
     EXPECT_LT(player.transform().position().z, 22.5f);
     EXPECT_GT(player.transform().position().z, 21.5f);
     EXPECT_NEAR(player.transform().position().y, kStartPoint.y, 1e-3f) << "no gravity";
+}
+
+TEST_F(ControlsTest, ASteadyFrameOfSteeringAllocatesNothing) {
+    for (const int scheme : {Controls::Keys, Controls::FixedJoystick, Controls::TowardsFinger}) {
+        SCOPED_TRACE(scheme);
+        useScheme(scheme);
+        script.pressKey(Key::D);
+        script.setMousePosition({kWidth * 0.9f, kHeight * 0.5f});
+        script.pressMouseButton(0);
+        world.advance(0.5f);
+        const std::size_t before = skytest::heapAllocations();
+        world.advance(0.5f);
+        EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+        EXPECT_FALSE(controls->playerStand);
+        script.releaseKey(Key::D);
+        script.releaseMouseButton(0);
+        world.step(kFrame);
+    }
 }
 
 struct PowerUpCase {
