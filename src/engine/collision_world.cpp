@@ -7,6 +7,8 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
+#include "engine/geometry_overlap.h"
+
 // Optimised builds see through Bullet's inline box code and warn about it; it is not ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -78,12 +80,14 @@ struct ColliderEntry {
     btSphereShape sphere{0.5f};
     SizedCapsule capsule;
     ColliderGeometry geometry;
+    Bounds bounds;
     unsigned version = 0;
     SceneObject* body = nullptr;
     bool trigger = false;
     std::size_t liveIndex = 0;
-    bool inWorld = false;
-    bool fresh = false; // joined since the last step: its settings may still be being written
+    bool inWorld = false;  // enabled and active: takes part in the trigger pass
+    bool inBullet = false; // solid: blocks controllers and rays
+    bool fresh = false;    // joined since the last step: its settings may still be being written
 };
 
 namespace {
@@ -94,17 +98,6 @@ ColliderEntry& entryOf(const btCollisionObject* object) {
 ColliderEntry& entryOf(const btBroadphaseProxy* proxy) {
     return entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
-
-// Only pairs that can report trigger messages are tracked: at least one trigger, at least
-// one body, and not two colliders of the same body.
-class TriggerPairFilter : public btOverlapFilterCallback {
-public:
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const ColliderEntry& a = entryOf(p0);
-        const ColliderEntry& b = entryOf(p1);
-        return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
-    }
-};
 
 // What stops a controller: solid colliders of other bodies, controllers only while they
 // detect collisions.
@@ -202,13 +195,9 @@ struct PendingMessage {
     TriggerMessage message;
 };
 
-bool touching(const btPersistentManifold& manifold) {
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
-        if (manifold.getContactPoint(i).getDistance() <= 0.0f) {
-            return true;
-        }
-    }
-    return false;
+// Messages need a trigger, a body and two different bodies.
+bool reportsTriggers(const ColliderEntry& a, const ColliderEntry& b) {
+    return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
 }
 
 // The trigger side hears on its own object; the other side on its body's object.
@@ -256,20 +245,34 @@ SceneObject* findBody(const Collider& c) {
 } // namespace
 
 struct CollisionWorld::Native {
-    Native() { world.getPairCache()->setOverlapFilterCallback(&filter); }
-
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    TriggerPairFilter filter;
     SizedCapsule sweepShape;
 
     std::vector<ColliderEntry*> live;
-    std::vector<SceneObject*> newBodies; // whose colliders may belong to another body now
-    std::vector<TriggerPair> pairs;      // overlapping now, sorted
+    std::vector<ColliderEntry*> byLeftEdge; // the live ones, kept sorted by bounds.min.x
+    std::vector<SceneObject*> newBodies;    // whose colliders may belong to another body now
+    std::vector<TriggerPair> pairs;         // overlapping now, sorted
     std::vector<TriggerPair> found;
     std::vector<PendingMessage> messages;
+
+    std::vector<ColliderEntry*> solid; // the live ones in Bullet
+    std::vector<ColliderEntry*> fresh; // joined since the last step
+
+    // Triggers stay out of Bullet: they block nothing, and the trigger pass has its own sort.
+    void placeInBullet(ColliderEntry& e) {
+        const bool inBullet = !e.trigger && e.inWorld;
+        if (inBullet && !e.inBullet) {
+            world.addCollisionObject(&e.object);
+            solid.push_back(&e);
+        } else if (!inBullet && e.inBullet) {
+            world.removeCollisionObject(&e.object);
+            solid.erase(std::find(solid.begin(), solid.end(), &e));
+        }
+        e.inBullet = inBullet;
+    }
 
     TriggerPair* findPair(const TriggerPair& key) {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
@@ -280,6 +283,9 @@ struct CollisionWorld::Native {
 CollisionWorld::CollisionWorld(World& world)
     : m_world(world), m_native(std::make_unique<Native>()) {
     m_native->live.reserve(256);
+    m_native->byLeftEdge.reserve(256);
+    m_native->solid.reserve(64);
+    m_native->fresh.reserve(64);
     m_native->newBodies.reserve(16);
     m_native->pairs.reserve(256);
     m_native->found.reserve(256);
@@ -309,9 +315,10 @@ void applyGeometry(ColliderEntry& e, btCollisionWorld& world) {
         break;
     }
     e.object.setWorldTransform(toBt(g.position, g.rotation));
-    if (e.inWorld) {
+    if (e.inBullet) {
         world.updateSingleAabb(&e.object);
     }
+    e.bounds = boundsOf(g);
 }
 
 } // namespace
@@ -332,11 +339,15 @@ void CollisionWorld::add(Collider& collider) {
     e.geometry = collider.worldGeometry();
     e.version = collider.transform().version();
     applyGeometry(e, n.world);
-    n.world.addCollisionObject(&e.object);
     e.inWorld = true;
-    e.fresh = true;
+    n.placeInBullet(e);
+    if (!e.fresh) {
+        e.fresh = true;
+        n.fresh.push_back(&e);
+    }
     e.liveIndex = n.live.size();
     n.live.push_back(&e);
+    n.byLeftEdge.push_back(&e);
     if (e.controller) {
         bodiesChanged(collider.sceneObject()); // colliders beside or below it belong to it
     }
@@ -348,12 +359,17 @@ void CollisionWorld::remove(Collider& collider) {
     if (!e || !e->inWorld) {
         return;
     }
-    n.world.removeCollisionObject(&e->object);
     e->inWorld = false;
+    n.placeInBullet(*e);
+    if (e->fresh) {
+        e->fresh = false;
+        n.fresh.erase(std::find(n.fresh.begin(), n.fresh.end(), e));
+    }
     ColliderEntry* last = n.live.back();
     n.live[e->liveIndex] = last;
     last->liveIndex = e->liveIndex;
     n.live.pop_back();
+    n.byLeftEdge.erase(std::find(n.byLeftEdge.begin(), n.byLeftEdge.end(), e));
     // Exits at once, one pair at a time: a handler may take other colliders away too.
     while (true) {
         auto it = std::find_if(n.pairs.begin(), n.pairs.end(),
@@ -402,43 +418,50 @@ void CollisionWorld::refreshBodies() {
             continue;
         }
         SceneObject* body = findBody(*e->collider);
-        if (body != e->body) {
-            e->body = body;
-            e->collider->m_body = body;
-            rejoin(*e);
-        }
+        e->body = body;
+        e->collider->m_body = body;
     }
     n.newBodies.clear();
 }
 
-// Pairs are filtered when they form, so a change of trigger flag or body re-forms them.
-void CollisionWorld::rejoin(ColliderEntry& e) {
-    Native& n = *m_native;
-    n.world.removeCollisionObject(&e.object);
-    n.world.addCollisionObject(&e.object);
-}
-
-void CollisionWorld::synchronise(bool checkShapes) {
+void CollisionWorld::synchronise(bool everything) {
     Native& n = *m_native;
     if (!n.newBodies.empty()) {
         refreshBodies();
     }
-    for (ColliderEntry* e : n.live) {
-        const unsigned version = e->collider->transform().version();
-        if (version == e->version && !checkShapes && !e->fresh) {
-            continue;
+    if (everything) {
+        for (ColliderEntry* e : n.live) {
+            e->fresh = false;
+            synchronise(*e, true);
         }
-        e->version = version;
-        e->fresh = e->fresh && !checkShapes;
-        const ColliderGeometry geometry = e->collider->worldGeometry();
-        if (!(geometry == e->geometry)) {
-            e->geometry = geometry;
-            applyGeometry(*e, n.world);
-        }
-        if (e->trigger != e->collider->isTrigger) {
-            e->trigger = e->collider->isTrigger;
-            rejoin(*e);
-        }
+        n.fresh.clear();
+        return;
+    }
+    // Between steps only what blocks matters, and what joined since: its settings may have
+    // been written after it was added.
+    for (ColliderEntry* e : n.fresh) {
+        synchronise(*e, true);
+    }
+    for (ColliderEntry* e : n.solid) {
+        synchronise(*e, false);
+    }
+}
+
+void CollisionWorld::synchronise(ColliderEntry& e, bool settings) {
+    Native& n = *m_native;
+    if (settings && e.trigger != e.collider->isTrigger) {
+        e.trigger = e.collider->isTrigger;
+        n.placeInBullet(e);
+    }
+    const unsigned version = e.collider->transform().version();
+    if (version == e.version && !settings) {
+        return;
+    }
+    e.version = version;
+    const ColliderGeometry geometry = e.collider->worldGeometry();
+    if (!(geometry == e.geometry)) {
+        e.geometry = geometry;
+        applyGeometry(e, n.world);
     }
 }
 
@@ -455,16 +478,7 @@ void CollisionWorld::moved(Collider& collider) {
 void CollisionWorld::step() {
     Native& n = *m_native;
     synchronise(true);
-    n.broadphase.calculateOverlappingPairs(&n.dispatcher);
-    n.dispatcher.dispatchAllCollisionPairs(n.broadphase.getOverlappingPairCache(),
-                                           n.world.getDispatchInfo(), &n.dispatcher);
-    n.found.clear();
-    for (int i = 0; i < n.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *n.dispatcher.getManifoldByIndexInternal(i);
-        if (touching(m)) {
-            n.found.push_back(makePair(entryOf(m.getBody0()), entryOf(m.getBody1())));
-        }
-    }
+    findOverlaps();
     std::sort(n.found.begin(), n.found.end());
     n.found.erase(
         std::unique(n.found.begin(), n.found.end(),
@@ -488,6 +502,33 @@ void CollisionWorld::step() {
     }
     n.pairs.swap(n.found);
     deliver();
+}
+
+// Sort and sweep along x: the order barely changes between steps, so an insertion sort is
+// close to a single pass.
+void CollisionWorld::findOverlaps() {
+    Native& n = *m_native;
+    auto& order = n.byLeftEdge;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        ColliderEntry* e = order[i];
+        std::size_t j = i;
+        for (; j > 0 && order[j - 1]->bounds.min.x > e->bounds.min.x; --j) {
+            order[j] = order[j - 1];
+        }
+        order[j] = e;
+    }
+    n.found.clear();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ColliderEntry& a = *order[i];
+        for (std::size_t j = i + 1; j < order.size() && order[j]->bounds.min.x <= a.bounds.max.x;
+             ++j) {
+            ColliderEntry& b = *order[j];
+            if (a.bounds.overlaps(b.bounds) && reportsTriggers(a, b) &&
+                overlaps(a.geometry, b.geometry)) {
+                n.found.push_back(makePair(a, b));
+            }
+        }
+    }
 }
 
 void CollisionWorld::deliver() {

@@ -33,9 +33,8 @@ public:
     Vec3 gravity() const { return m_gravity; }
     void setGravity(Vec3 gravity) { m_gravity = gravity; }
 
-    // The nearest collider on a layer of the mask along the ray. Triggers are hit too: the
-    // game's rays are taps on labels, which may well be triggers, and the mask already keeps
-    // shots and volumes out of them.
+    // The nearest solid collider on a layer of the mask along the ray. Triggers are not hit:
+    // they are volumes (shots, cores, spawn points), never something to tap or to see.
     std::optional<RaycastHit> raycast(const Ray& ray,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       std::uint32_t layerMask = kAllLayers);
@@ -63,16 +62,18 @@ public:
     std::optional<SweepHit> sweep(const CharacterController& mover, Vec3 centre, Vec3 motion);
     // A thin ray with the same rule of what blocks.
     std::optional<SweepHit> probe(const CharacterController& mover, Vec3 from, Vec3 motion);
-    // Brings Bullet up to date with transform writes (and, when asked, with shape settings).
-    void synchronise(bool checkShapes = false);
+    // Brings the solid colliders up to date with transform writes; `everything` also the
+    // triggers and every collider's settings.
+    void synchronise(bool everything = false);
     // A collider moved by the engine itself, seen by the next query at once.
     void moved(Collider& collider);
 
 private:
     struct Native;
 
+    void synchronise(ColliderEntry& entry, bool settings);
     void refreshBodies();
-    void rejoin(ColliderEntry& entry);
+    void findOverlaps();
     void deliver();
 
     World& m_world;

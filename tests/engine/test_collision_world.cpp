@@ -74,10 +74,12 @@ TEST_F(RaycastTest, HitCarriesPointNormalAndDistance) {
     EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
 }
 
-TEST_F(RaycastTest, SeesMovesAtOnceSkipsWhatIsOffAndHitsTriggers) {
+TEST_F(RaycastTest, SeesMovesAtOnceAndPassesTriggersAndWhatIsOff) {
     near->sceneObject().transform().setPosition({3.0f, 0.0f, 5.0f});
     EXPECT_EQ(firstHit(kFar, sky::kAllLayers), "middle");
     middle->isTrigger = true;
+    EXPECT_EQ(firstHit(kFar, sky::kAllLayers), "far");
+    middle->isTrigger = false;
     EXPECT_EQ(firstHit(kFar, sky::kAllLayers), "middle");
     middle->setEnabled(false);
     EXPECT_EQ(firstHit(kFar, sky::kAllLayers), "far");
