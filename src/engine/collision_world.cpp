@@ -3,11 +3,10 @@
 #include "engine/camera.h"
 #include "engine/character_controller.h"
 #include "engine/collider.h"
+#include "engine/geometry_overlap.h"
 #include "engine/rigidbody.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
-
-#include "engine/geometry_overlap.h"
 
 // Optimised builds see through Bullet's inline box code and warn about it; it is not ours.
 #pragma GCC diagnostic push
