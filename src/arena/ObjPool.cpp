@@ -130,23 +130,24 @@ std::vector<sky::SceneObject*>* ObjPool::BotPool(int botType) {
 
 std::size_t ObjPool::Take(std::vector<sky::SceneObject*>& pool, int templateIndex, int groupIndex,
                           sky::Vec3 pos, std::optional<sky::Quat> rot) {
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        if (!pool[i]->activeInHierarchy()) {
-            sky::Transform& t = pool[i]->transform();
-            t.setPosition(pos);
-            if (rot) {
-                t.setRotation(*rot);
-            }
-            return i;
-        }
+    std::size_t i = 0;
+    while (i < pool.size() && pool[i]->activeInHierarchy()) {
+        ++i;
     }
-    // Placed before it first wakes, so its activation code sees where it is.
-    const sky::Template& tmpl = *objToSpawn[std::size_t(templateIndex)];
-    sky::SceneObject& created = world().instantiate(
-        tmpl, pos, rot.value_or(sky::identityRotation()), grupo[std::size_t(groupIndex)]);
-    created.setName(tmpl.name + "(Clone)");
-    pool.push_back(&created);
-    return pool.size() - 1;
+    if (i == pool.size()) {
+        // Created inactive: the caller records it and activates it, as with a reused one.
+        const sky::Template& tmpl = *objToSpawn[std::size_t(templateIndex)];
+        sky::SceneObject& created =
+            world().instantiateInactive(tmpl, grupo[std::size_t(groupIndex)]);
+        created.setName(tmpl.name + "(Clone)");
+        pool.push_back(&created);
+    }
+    sky::Transform& t = pool[i]->transform();
+    t.setPosition(pos);
+    if (rot) {
+        t.setRotation(*rot);
+    }
+    return i;
 }
 
 void ObjPool::InstantiateThings() {

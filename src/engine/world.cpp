@@ -184,7 +184,7 @@ const Template& World::templateNamed(std::string_view name) const {
     return it->second;
 }
 
-SceneObject& World::instantiate(const Template& tmpl, SceneObject* parent) {
+SceneObject& World::instantiateInactive(const Template& tmpl, SceneObject* parent) {
     SceneObject& root = createObject(tmpl.name, parent);
     // Built inactive so that no hook runs before the whole tree exists.
     root.m_activeSelf = false;
@@ -192,6 +192,11 @@ SceneObject& World::instantiate(const Template& tmpl, SceneObject* parent) {
     if (tmpl.build) {
         tmpl.build(root);
     }
+    return root;
+}
+
+SceneObject& World::instantiate(const Template& tmpl, SceneObject* parent) {
+    SceneObject& root = instantiateInactive(tmpl, parent);
     if (tmpl.active) {
         root.setActive(true);
     }
@@ -200,12 +205,7 @@ SceneObject& World::instantiate(const Template& tmpl, SceneObject* parent) {
 
 SceneObject& World::instantiate(const Template& tmpl, Vec3 position, Quat rotation,
                                 SceneObject* parent) {
-    SceneObject& root = createObject(tmpl.name, parent);
-    root.m_activeSelf = false;
-    root.m_activeInHierarchy = false;
-    if (tmpl.build) {
-        tmpl.build(root);
-    }
+    SceneObject& root = instantiateInactive(tmpl, parent);
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
     if (tmpl.active) {

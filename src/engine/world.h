@@ -55,6 +55,9 @@ public:
     SceneObject& instantiate(const Template& tmpl, SceneObject* parent = nullptr);
     SceneObject& instantiate(const Template& tmpl, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
+    // Leaves the root inactive whatever the template says, for callers that must record the
+    // object before its activation hooks run.
+    SceneObject& instantiateInactive(const Template& tmpl, SceneObject* parent = nullptr);
 
     // Scenes: the load happens at the end of the current frame; DataHolder-like static
     // state is untouched.

@@ -150,6 +150,35 @@ TEST(ObjPool, ParallelListsFollowTheirPoolsAndAreOverwrittenOnReuse) {
     EXPECT_EQ(pool.GetBotID(homing), 502);
 }
 
+// Asks the pools about its own object when it wakes, as robots and shots do.
+class StampProbe : public sky::Component {
+public:
+    explicit StampProbe(const ObjPool& pool) : m_pool(pool) {}
+    void onEnable() override {
+        seenId = m_pool.GetBotID(sceneObject());
+        seenPosition = transform().position();
+    }
+    int seenId = 0;
+    Vec3 seenPosition{};
+
+private:
+    const ObjPool& m_pool;
+};
+
+TEST(ObjPool, ANewObjectIsRecordedAndPlacedBeforeItWakes) {
+    ArenaScene scene;
+    ObjPool& pool = *scene.objPool;
+    scene.world.addTemplate({"probedShot", [&pool](SceneObject& root) {
+                                 root.setTag("bullet");
+                                 root.addComponent<StampProbe>(pool);
+                             }});
+    pool.objToSpawn[ObjPool::kShoot01] = &scene.world.templateNamed("probedShot");
+    pool.ActivateShootBall01({4, 0, 40}, kFacingZ, 2, 201);
+    const auto& probe = pool.l_shoot01[0]->component<StampProbe>();
+    EXPECT_EQ(probe.seenId, 201);
+    EXPECT_EQ(probe.seenPosition, Vec3(4, 0, 40));
+}
+
 TEST(ObjPool, ShootTimeIsTheFirstMatchInListOrderAndOldForAnUnknownShooter) {
     ArenaScene scene;
     ObjPool& pool = *scene.objPool;
