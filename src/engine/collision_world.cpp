@@ -194,8 +194,36 @@ struct PendingMessage {
     TriggerMessage message;
 };
 
+// Bullet's copy of the shape and pose, kept only for the colliders Bullet holds.
+void shapeInBullet(ColliderEntry& e) {
+    const ColliderGeometry& g = e.geometry;
+    switch (g.kind) {
+    case ColliderGeometry::Kind::Box:
+        e.box.resize(g.halfExtents);
+        e.object.setCollisionShape(&e.box);
+        break;
+    case ColliderGeometry::Kind::Sphere:
+        e.sphere.setUnscaledRadius(g.radius);
+        e.object.setCollisionShape(&e.sphere);
+        break;
+    case ColliderGeometry::Kind::Capsule:
+        e.capsule.resize(g.radius, g.halfHeight);
+        e.object.setCollisionShape(&e.capsule);
+        break;
+    }
+    e.object.setWorldTransform(toBt(g.position, g.rotation));
+}
+
+// What the trigger pass sorts: copied out of the entries so the sweep reads one array.
+struct SweepItem {
+    Bounds bounds;
+    ColliderEntry* entry = nullptr;
+    const SceneObject* body = nullptr;
+    bool trigger = false;
+};
+
 // Messages need a trigger, a body and two different bodies.
-bool reportsTriggers(const ColliderEntry& a, const ColliderEntry& b) {
+bool reportsTriggers(const SweepItem& a, const SweepItem& b) {
     return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
 }
 
@@ -251,9 +279,9 @@ struct CollisionWorld::Native {
     SizedCapsule sweepShape;
 
     std::vector<ColliderEntry*> live;
-    std::vector<ColliderEntry*> byLeftEdge; // the live ones, kept sorted by bounds.min.x
-    std::vector<SceneObject*> newBodies;    // whose colliders may belong to another body now
-    std::vector<TriggerPair> pairs;         // overlapping now, sorted
+    std::vector<SweepItem> byLeftEdge;   // the live ones, kept sorted by bounds.min.x
+    std::vector<SceneObject*> newBodies; // whose colliders may belong to another body now
+    std::vector<TriggerPair> pairs;      // overlapping now, sorted
     std::vector<TriggerPair> found;
     std::vector<PendingMessage> messages;
 
@@ -264,6 +292,7 @@ struct CollisionWorld::Native {
     void placeInBullet(ColliderEntry& e) {
         const bool inBullet = !e.trigger && e.inWorld;
         if (inBullet && !e.inBullet) {
+            shapeInBullet(e);
             world.addCollisionObject(&e.object);
             solid.push_back(&e);
         } else if (!inBullet && e.inBullet) {
@@ -298,26 +327,11 @@ CollisionWorld::~CollisionWorld() {
 namespace {
 
 void applyGeometry(ColliderEntry& e, btCollisionWorld& world) {
-    const ColliderGeometry& g = e.geometry;
-    switch (g.kind) {
-    case ColliderGeometry::Kind::Box:
-        e.box.resize(g.halfExtents);
-        e.object.setCollisionShape(&e.box);
-        break;
-    case ColliderGeometry::Kind::Sphere:
-        e.sphere.setUnscaledRadius(g.radius);
-        e.object.setCollisionShape(&e.sphere);
-        break;
-    case ColliderGeometry::Kind::Capsule:
-        e.capsule.resize(g.radius, g.halfHeight);
-        e.object.setCollisionShape(&e.capsule);
-        break;
-    }
-    e.object.setWorldTransform(toBt(g.position, g.rotation));
+    e.bounds = boundsOf(e.geometry);
     if (e.inBullet) {
+        shapeInBullet(e);
         world.updateSingleAabb(&e.object);
     }
-    e.bounds = boundsOf(g);
 }
 
 } // namespace
@@ -346,7 +360,7 @@ void CollisionWorld::add(Collider& collider) {
     }
     e.liveIndex = n.live.size();
     n.live.push_back(&e);
-    n.byLeftEdge.push_back(&e);
+    n.byLeftEdge.push_back({e.bounds, &e, e.body, e.trigger});
     if (e.controller) {
         bodiesChanged(collider.sceneObject()); // colliders beside or below it belong to it
     }
@@ -368,7 +382,8 @@ void CollisionWorld::remove(Collider& collider) {
     n.live[e->liveIndex] = last;
     last->liveIndex = e->liveIndex;
     n.live.pop_back();
-    n.byLeftEdge.erase(std::find(n.byLeftEdge.begin(), n.byLeftEdge.end(), e));
+    n.byLeftEdge.erase(std::find_if(n.byLeftEdge.begin(), n.byLeftEdge.end(),
+                                    [e](const SweepItem& item) { return item.entry == e; }));
     // Exits at once, one pair at a time: a handler may take other colliders away too.
     while (true) {
         auto it = std::find_if(n.pairs.begin(), n.pairs.end(),
@@ -508,23 +523,28 @@ void CollisionWorld::step() {
 void CollisionWorld::findOverlaps() {
     Native& n = *m_native;
     auto& order = n.byLeftEdge;
+    for (SweepItem& item : order) {
+        item.bounds = item.entry->bounds;
+        item.body = item.entry->body;
+        item.trigger = item.entry->trigger;
+    }
     for (std::size_t i = 1; i < order.size(); ++i) {
-        ColliderEntry* e = order[i];
+        const SweepItem item = order[i];
         std::size_t j = i;
-        for (; j > 0 && order[j - 1]->bounds.min.x > e->bounds.min.x; --j) {
+        for (; j > 0 && order[j - 1].bounds.min.x > item.bounds.min.x; --j) {
             order[j] = order[j - 1];
         }
-        order[j] = e;
+        order[j] = item;
     }
     n.found.clear();
     for (std::size_t i = 0; i < order.size(); ++i) {
-        ColliderEntry& a = *order[i];
-        for (std::size_t j = i + 1; j < order.size() && order[j]->bounds.min.x <= a.bounds.max.x;
+        const SweepItem& a = order[i];
+        for (std::size_t j = i + 1; j < order.size() && order[j].bounds.min.x <= a.bounds.max.x;
              ++j) {
-            ColliderEntry& b = *order[j];
+            const SweepItem& b = order[j];
             if (a.bounds.overlaps(b.bounds) && reportsTriggers(a, b) &&
-                overlaps(a.geometry, b.geometry)) {
-                n.found.push_back(makePair(a, b));
+                overlaps(a.entry->geometry, b.entry->geometry)) {
+                n.found.push_back(makePair(*a.entry, *b.entry));
             }
         }
     }
