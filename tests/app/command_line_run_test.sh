@@ -33,6 +33,11 @@ for bad in "--bogus" "--seconds" "--seconds -1" "--frames 0" "--seed x" "--headl
   [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "'$bad' printed more than one line: $err"
 done
 
+# Without a display the game says so and stops, rather than drawing where nobody sees.
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game" --frames 1 >/dev/null 2>&1
+status=$?
+[ $status -eq 1 ] || fail "a run without a display exited with $status, not 1"
+
 "$game" --version | grep -qE '^skylorn [0-9]+\.[0-9]+' || fail "--version"
 "$game" --help | grep -q -- '--screenshot' || fail "--help"
 echo "command line runs: ok"

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <string_view>
 
 namespace sky {
 
@@ -39,6 +40,15 @@ SDL_Window* createWindow(const WindowOptions& options) {
                             options.width, options.height, windowFlags(options));
 }
 
+// Without a display SDL falls back to drawing off screen, where a player would wait for a
+// window that never shows; that driver counts only when asked for by name.
+bool onAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
@@ -46,6 +56,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError(std::string("cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!onAScreen()) {
+        logError("no display to open the window on");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     requestContext(options.samples);
