@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -74,6 +75,13 @@ void SdlDisplay::onWindowEvent(int event) {
             m_events.push_back(AppEvent::FocusLost);
         }
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_minimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_minimised = false;
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (m_renderer) {
             m_renderer->resized();
@@ -92,11 +100,12 @@ void SdlDisplay::present() {
 // Deadlines advance by whole frame periods so the average rate holds; after a long stall
 // the schedule restarts rather than racing to catch up.
 void SdlDisplay::waitForNextFrame() {
-    if (m_targetFrameRate <= 0) {
+    const int rate = pacedFrameRate();
+    if (rate <= 0) {
         return;
     }
     const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / double(m_targetFrameRate)));
+        std::chrono::duration<double>(1.0 / double(rate)));
     const Clock::time_point now = Clock::now();
     m_nextFrame += period;
     if (m_nextFrame < now - period) {
@@ -104,6 +113,14 @@ void SdlDisplay::waitForNextFrame() {
         return;
     }
     std::this_thread::sleep_until(m_nextFrame);
+}
+
+int SdlDisplay::pacedFrameRate() const {
+    if (!m_minimised) {
+        return m_targetFrameRate;
+    }
+    return m_targetFrameRate > 0 ? std::min(m_targetFrameRate, kMinimisedFrameRate)
+                                 : kMinimisedFrameRate;
 }
 
 double SdlDisplay::realTime() const {

@@ -51,15 +51,20 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // A minimised window swaps without waiting for the screen; this keeps the loop from
+    // spinning a core for frames nobody sees.
+    static constexpr int kMinimisedFrameRate = 20;
 
     void onWindowEvent(int event);
     void waitForNextFrame();
+    int pacedFrameRate() const;
 
     std::unique_ptr<SdlWindow> m_window;
     SdlInputSource* m_input = nullptr;
     GlRenderer* m_renderer = nullptr;
     std::vector<AppEvent> m_events;
     bool m_focus = true;
+    bool m_minimised = false;
     bool m_closeRequested = false;
     int m_targetFrameRate = kUnlimitedFrameRate;
     bool m_vsync = true;
