@@ -402,6 +402,14 @@ void CollisionWorld::remove(Collider& collider) {
     }
 }
 
+void CollisionWorld::leave(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        if (auto* collider = dynamic_cast<Collider*>(object.components()[i].get())) {
+            remove(*collider);
+        }
+    }
+}
+
 void CollisionWorld::release(Collider& collider) {
     remove(collider);
     delete collider.m_entry;

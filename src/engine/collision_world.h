@@ -56,6 +56,7 @@ public:
     void add(Collider& collider);
     void remove(Collider& collider);
     void release(Collider& collider);
+    void leave(SceneObject& object);        // its colliders, as it becomes inactive
     void bodiesChanged(SceneObject& where); // a body joined at `where`
     // The first blocking surface a controller's capsule meets moving from `centre` along
     // `motion`; the controller's own body, triggers and non-detecting controllers are passed.

@@ -115,6 +115,21 @@ INSTANTIATE_TEST_SUITE_P(
                         s.world.step(kFrame);
                     },
                     {"zone.enter:bot", "bot.enter:zone", "--", "zone.exit:bot", "--"}},
+        TriggerCase{"TheExitComesBeforeTheLeaversOwnHooks",
+                    [](Scene& s, Log& log) {
+                        struct NoteDisable : sky::Component {
+                            explicit NoteDisable(Log& into) : notes(into) {}
+                            void onDisable() override { notes.push_back("robot.onDisable"); }
+                            Log& notes;
+                        };
+                        sky::SceneObject& robot = s.world.createObject("robot");
+                        robot.addComponent<NoteDisable>(log);
+                        robot.addComponent<sky::SphereCollider>();
+                        robot.addComponent<sky::Rigidbody>();
+                        s.world.step(kFrame);
+                        robot.setActive(false);
+                    },
+                    {"zone.enter:robot", "zone.exit:robot", "robot.onDisable"}},
         TriggerCase{"DeactivatingTheTriggerExitsAtOnce",
                     [](Scene& s, Log& log) {
                         s.moveBot(kInside);
