@@ -18,7 +18,7 @@ run: build
 	./$(BUILD_DIR)/skylorn $(ARGS)
 
 test: setup
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_SANITIZE=ON -DSKYLORN_BENCH=OFF >/dev/null
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_SANITIZE=ON -DSKYLORN_WERROR=ON -DSKYLORN_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
