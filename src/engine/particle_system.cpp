@@ -8,26 +8,15 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <cmath>
+
 namespace sky {
 
 namespace {
 
 constexpr float kGravity = 9.81f;
-
-// Uniform over the spherical cap within `halfAngle` degrees of +Z.
-Vec3 directionInCone(float halfAngle) {
-    const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
-    const float z = Random::range(cosMax, 1.0f);
-    const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    const float a = Random::range(0.0f, glm::two_pi<float>());
-    return {ring * std::cos(a), ring * std::sin(a), z};
-}
-
-Vec3 pointInDisc(float radius) {
-    const float r = radius * std::sqrt(Random::value());
-    const float a = Random::range(0.0f, glm::two_pi<float>());
-    return {r * std::cos(a), r * std::sin(a), 0.0f};
-}
+// Catching up takes steps no longer than this; a frame is one step.
+constexpr double kCatchUpStep = 1.0 / 20.0;
 
 // Calls f on every particle system of `object` and, when asked, of its descendants that
 // are active.
@@ -48,11 +37,53 @@ template <class F> void forEachSystem(SceneObject& object, bool withChildren, co
 
 } // namespace
 
-void ParticleSystem::setMaxParticles(int count) {
-    m_maxParticles = std::max(count, 0);
-    if (m_particles.size() < std::size_t(m_maxParticles)) {
-        m_particles.resize(std::size_t(m_maxParticles));
+std::uint64_t ParticleSystem::nextRandomSeed() {
+    static std::uint64_t systems = 0;
+    return ++systems * 0x9E3779B97F4A7C15ull;
+}
+
+// splitmix64: cheap, and good enough for where a spark flies.
+float ParticleSystem::random() const {
+    std::uint64_t z = (m_randomState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    constexpr std::uint64_t kSteps = 1u << 24;
+    return float(z % (kSteps + 1)) / float(kSteps);
+}
+
+// Uniform over the spherical cap within `halfAngle` degrees of +Z.
+Vec3 ParticleSystem::directionInCone(float halfAngle) const {
+    const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
+    const float z = cosMax + (1.0f - cosMax) * random();
+    const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    const float a = glm::two_pi<float>() * random();
+    return {ring * std::cos(a), ring * std::sin(a), z};
+}
+
+Vec3 ParticleSystem::pointInDisc(float radius) const {
+    const float r = radius * std::sqrt(random());
+    const float a = glm::two_pi<float>() * random();
+    return {r * std::cos(a), r * std::sin(a), 0.0f};
+}
+
+void ParticleSystem::reserve(std::size_t count) {
+    if (m_offsets.size() >= count) {
+        return;
     }
+    m_offsets.resize(count);
+    m_velocities.resize(count);
+    m_ages.resize(count);
+    m_lifetimes.resize(count);
+    m_startSizes.resize(count);
+    m_startColours.resize(count);
+    m_drawn.resize(count);
+}
+
+void ParticleSystem::setMaxParticles(int count) {
+    catchUp();
+    m_maxParticles = std::max(count, 0);
+    reserve(std::size_t(m_maxParticles));
     m_alive = std::min(m_alive, std::size_t(m_maxParticles));
 }
 
@@ -70,6 +101,7 @@ void ParticleSystem::clear(bool withChildren) {
 
 // Playing an inactive effect does nothing: it starts afresh when its object is shown.
 void ParticleSystem::playSelf() {
+    catchUp();
     if (!isActiveAndEnabled() || m_emitting) {
         return;
     }
@@ -78,76 +110,150 @@ void ParticleSystem::playSelf() {
     m_cycleTime = 0.0f;
     m_emitCarry = 0.0f;
     spawn(burstCount);
+    updateDrawn();
 }
 
 void ParticleSystem::stopSelf() {
+    catchUp();
     m_playing = false;
     m_emitting = false;
 }
 
 void ParticleSystem::clearSelf() {
+    catchUp();
     m_alive = 0;
 }
 
 void ParticleSystem::emit(int count) {
+    catchUp();
     if (isActiveAndEnabled()) {
         spawn(count);
+        updateDrawn();
     }
 }
 
-void ParticleSystem::spawn(int count) {
-    for (int i = 0; i < count && m_alive < std::size_t(m_maxParticles); ++i) {
-        spawnOne();
-    }
-    updateWorldPositions();
+bool ParticleSystem::isPlaying() const {
+    catchUp();
+    return m_playing;
 }
 
-void ParticleSystem::spawnOne() {
-    const bool cone = shape == EmitterShape::Cone;
-    const Vec3 localDirection = cone ? directionInCone(shapeAngle) : directionInCone(180.0f);
-    const Vec3 localStart =
-        cone ? pointInDisc(shapeRadius) : localDirection * shapeRadius * Random::value();
-    Particle& p = m_particles[m_alive++];
-    p = Particle{};
-    if (simulationSpace == SimulationSpace::World) {
-        const Quat rotation = transform().rotation();
-        p.offset = transform().position() + rotation * localStart;
-        p.velocity = rotation * localDirection * startSpeed;
+bool ParticleSystem::isEmitting() const {
+    catchUp();
+    return m_emitting;
+}
+
+int ParticleSystem::particleCount() const {
+    catchUp();
+    return int(m_alive);
+}
+
+std::span<const Particle> ParticleSystem::particles() const {
+    catchUp();
+    return {m_drawn.data(), m_alive};
+}
+
+void ParticleSystem::catchUp() const {
+    const double now = world().render().particleTime();
+    const double gap = now - m_simulatedUntil;
+    m_simulatedUntil = now;
+    if (gap <= 0.0) {
+        // A local effect follows its object even while time stands still.
+        if (simulationSpace == SimulationSpace::Local && m_alive > 0 &&
+            transform().version() != m_drawnAtVersion) {
+            updateDrawn();
+        }
+        return;
+    }
+    if (m_alive == 0 && !m_emitting) {
+        m_playing = false; // a single cycle has run out, or nothing ever started
+        return;
+    }
+    // Only the last lifetime of a long stretch leaves particles alive at its end, so what
+    // comes before it is skipped in one go: minutes nobody watched cost no more than one.
+    const double tail = std::min(gap, double(longestLifetime()) + kCatchUpStep);
+    if (gap > tail) {
+        fastForward(float(gap - tail));
+    }
+    const int steps = std::max(1, int(std::ceil(tail / kCatchUpStep)));
+    const float dt = float(tail / steps);
+    for (int i = 0; i < steps; ++i) {
+        advance(dt);
+    }
+    updateDrawn();
+}
+
+float ParticleSystem::longestLifetime() const {
+    float longest = std::max(startLifetime, 0.0f);
+    for (std::size_t i = 0; i < m_alive; ++i) {
+        longest = std::max(longest, m_lifetimes[i] - m_ages[i]);
+    }
+    return longest;
+}
+
+// Ages what lives and runs the emission cycle on without emitting: whatever it would have
+// emitted dies before the stretch ends.
+void ParticleSystem::fastForward(float dt) const {
+    age(dt);
+    if (!m_emitting) {
+        return;
+    }
+    m_cycleTime += dt;
+    if (m_cycleTime < duration) {
+        return;
+    }
+    if (looping && duration > 0.0f) {
+        m_cycleTime = std::fmod(m_cycleTime, duration);
     } else {
-        p.offset = localStart;
-        p.velocity = localDirection * startSpeed;
+        m_emitting = false;
     }
-    p.startColour = startColour;
-    p.colour = startColour;
-    p.startSize = startSize;
-    p.size = startSize;
-    p.lifetime = std::max(startLifetime, 1e-4f);
 }
 
-void ParticleSystem::age(float dt) {
-    const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
-    const Vec3 pull = simulationSpace == SimulationSpace::World
-                          ? worldPull
-                          : glm::inverse(transform().rotation()) * worldPull;
+void ParticleSystem::advance(float dt) const {
+    age(dt);
+    if (m_emitting) {
+        advanceCycle(dt);
+    } else if (m_playing && m_alive == 0) {
+        m_playing = false;
+    }
+}
+
+void ParticleSystem::removeAt(std::size_t i) const {
+    // Order is free: particles blend without sorting.
+    const std::size_t last = --m_alive;
+    m_offsets[i] = m_offsets[last];
+    m_velocities[i] = m_velocities[last];
+    m_ages[i] = m_ages[last];
+    m_lifetimes[i] = m_lifetimes[last];
+    m_startSizes[i] = m_startSizes[last];
+    m_startColours[i] = m_startColours[last];
+}
+
+void ParticleSystem::age(float dt) const {
     std::size_t i = 0;
     while (i < m_alive) {
-        Particle& p = m_particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = m_particles[--m_alive]; // order is free: particles blend without sorting
-            continue;
+        m_ages[i] += dt;
+        if (m_ages[i] >= m_lifetimes[i]) {
+            removeAt(i);
+        } else {
+            ++i;
         }
-        p.velocity += pull * dt;
-        p.offset += p.velocity * dt;
-        const float t = p.age / p.lifetime;
-        p.size = p.startSize * lerp(1.0f, endSizeFactor, t);
-        p.colour = p.startColour;
-        p.colour.a = p.startColour.a * lerp(1.0f, endAlpha, t);
-        ++i;
+    }
+    if (gravity != 0.0f) {
+        const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
+        const Vec3 pull = simulationSpace == SimulationSpace::World
+                              ? worldPull
+                              : glm::inverse(transform().rotation()) * worldPull;
+        const Vec3 pullStep = pull * dt;
+        for (std::size_t k = 0; k < m_alive; ++k) {
+            m_velocities[k] += pullStep;
+        }
+    }
+    for (std::size_t k = 0; k < m_alive; ++k) {
+        m_offsets[k] += m_velocities[k] * dt;
     }
 }
 
-void ParticleSystem::advanceCycle(float dt) {
+void ParticleSystem::advanceCycle(float dt) const {
     m_cycleTime += dt;
     m_emitCarry += std::max(emissionRate, 0.0f) * dt;
     const int due = int(m_emitCarry);
@@ -164,39 +270,51 @@ void ParticleSystem::advanceCycle(float dt) {
     }
 }
 
-void ParticleSystem::simulate(float dt) {
-    if (dt <= 0.0f) {
-        updateWorldPositions(); // a local effect still follows its object while paused
+void ParticleSystem::spawn(int count) const {
+    if (count <= 0 || m_alive >= std::size_t(m_maxParticles)) {
         return;
     }
-    age(dt);
-    if (m_emitting) {
-        advanceCycle(dt);
-    } else if (m_playing && m_alive == 0) {
-        m_playing = false; // a single cycle has run out
+    const bool world = simulationSpace == SimulationSpace::World;
+    const Vec3 origin = world ? transform().position() : Vec3(0.0f);
+    const Quat rotation = world ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < count && m_alive < std::size_t(m_maxParticles); ++i) {
+        spawnOne(origin, rotation);
     }
-    updateWorldPositions();
 }
 
-void ParticleSystem::updateWorldPositions() {
-    if (simulationSpace == SimulationSpace::World) {
-        for (std::size_t i = 0; i < m_alive; ++i) {
-            m_particles[i].position = m_particles[i].offset;
-        }
-        return;
-    }
-    const Vec3 origin = transform().position();
-    const Quat rotation = transform().rotation();
+void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) const {
+    const bool cone = shape == EmitterShape::Cone;
+    const Vec3 localDirection = directionInCone(cone ? shapeAngle : 180.0f);
+    const Vec3 localStart =
+        cone ? pointInDisc(shapeRadius) : localDirection * shapeRadius * random();
+    const std::size_t i = m_alive++;
+    m_offsets[i] = origin + rotation * localStart;
+    m_velocities[i] = rotation * localDirection * startSpeed;
+    m_ages[i] = 0.0f;
+    m_lifetimes[i] = std::max(startLifetime, 1e-4f);
+    m_startSizes[i] = startSize;
+    m_startColours[i] = startColour;
+}
+
+void ParticleSystem::updateDrawn() const {
+    const bool local = simulationSpace == SimulationSpace::Local;
+    const Vec3 origin = local ? transform().position() : Vec3(0.0f);
+    const Quat rotation = local ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    m_drawnAtVersion = transform().version();
     for (std::size_t i = 0; i < m_alive; ++i) {
-        m_particles[i].position = origin + rotation * m_particles[i].offset;
+        const float t = m_ages[i] / m_lifetimes[i];
+        Particle& p = m_drawn[i];
+        p.position = local ? origin + rotation * m_offsets[i] : m_offsets[i];
+        p.size = m_startSizes[i] * lerp(1.0f, endSizeFactor, t);
+        p.colour = m_startColours[i];
+        p.colour.a *= lerp(1.0f, endAlpha, t);
     }
 }
 
 void ParticleSystem::engineEnabled() {
     world().render().add(*this);
-    if (m_particles.size() < std::size_t(m_maxParticles)) {
-        m_particles.resize(std::size_t(m_maxParticles));
-    }
+    m_simulatedUntil = world().render().particleTime(); // nothing ran while it was away
+    reserve(std::size_t(m_maxParticles));
     if (playOnAwake) {
         playSelf();
     }

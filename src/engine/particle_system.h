@@ -4,6 +4,7 @@
 #include "engine/material.h"
 #include "engine/types.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -12,24 +13,23 @@ namespace sky {
 
 class Texture;
 
+// What the device draws of one live particle.
 struct Particle {
-    Vec3 position{0.0f}; // world space, for the device
-    Vec3 offset{0.0f};   // in the simulation space
-    Vec3 velocity{0.0f}; // in the simulation space
-    Color colour{};      // the current colour, after fading
-    Color startColour{};
-    float size = 1.0f; // current diameter in world units
-    float startSize = 1.0f;
-    float age = 0.0f;
-    float lifetime = 1.0f;
+    Vec3 position{0.0f}; // world space
+    Color colour{};      // after fading
+    float size = 1.0f;   // diameter in world units
 };
 
 enum class SimulationSpace { World, Local };
 enum class EmitterShape { Cone, Sphere };
 
-// Billboard particles simulated on the CPU once a frame with the scaled frame time. Storage
-// grows only when maxParticles is raised past what it held before, so a steady frame does
-// not allocate. Particles are drawn as camera-facing squares, soft dots without a texture.
+// Billboard particles simulated on the CPU with the scaled frame time, drawn as camera-facing
+// squares (soft dots without a texture). When a renderer draws the world, every system is
+// brought up to date once a frame; otherwise a system simulates only when it is looked at or
+// changed through a method, so headless runs pay nothing for effects nobody sees (settings
+// written directly then apply from that last moment). Storage grows only when maxParticles
+// is raised past what it held before, so a steady frame does not allocate. Effects draw
+// from their own random numbers, so the game's random sequence does not depend on them.
 class ParticleSystem : public Component {
 public:
     // Main settings.
@@ -68,34 +68,55 @@ public:
     void stop(bool withChildren = true); // stops emitting; live particles run out their lives
     void clear(bool withChildren = true);
     void emit(int count); // at once, playing or not
-    bool isPlaying() const { return m_playing; }
-    bool isEmitting() const { return m_emitting; }
-    int particleCount() const { return int(m_alive); }
-    std::span<const Particle> particles() const { return {m_particles.data(), m_alive}; }
+    bool isPlaying() const;
+    bool isEmitting() const;
+    int particleCount() const;
+    std::span<const Particle> particles() const;
 
-    // Advances the simulation by dt seconds; the render scene calls it once a frame.
-    void simulate(float dt);
+    // Runs the simulation up to the render scene's particle clock.
+    void catchUp() const;
 
     void engineEnabled() override;
     void engineDisabled() override;
 
 private:
-    void spawn(int count);
-    void spawnOne();
-    void age(float dt);
-    void updateWorldPositions();
-    void advanceCycle(float dt);
+    static std::uint64_t nextRandomSeed();
+    float random() const; // [0, 1]
+    Vec3 directionInCone(float halfAngle) const;
+    Vec3 pointInDisc(float radius) const;
+    void reserve(std::size_t count);
+    void advance(float dt) const;
+    float longestLifetime() const; // still ahead of any live particle or a new one
+    void fastForward(float dt) const;
+    void age(float dt) const;
+    void advanceCycle(float dt) const;
+    void spawn(int count) const;
+    void spawnOne(Vec3 origin, Quat rotation) const;
+    void removeAt(std::size_t i) const;
+    void updateDrawn() const;
     void playSelf();
     void stopSelf();
     void clearSelf();
 
-    std::vector<Particle> m_particles; // the first m_alive are live
-    std::size_t m_alive = 0;
     int m_maxParticles = 100;
-    bool m_playing = false;
-    bool m_emitting = false;
-    float m_cycleTime = 0.0f;
-    float m_emitCarry = 0.0f;
+
+    // The simulation runs lazily, so looking at it may advance it: hence mutable. The live
+    // particles are the first m_alive of each array.
+    mutable std::vector<Vec3> m_offsets;    // in the simulation space
+    mutable std::vector<Vec3> m_velocities; // in the simulation space
+    mutable std::vector<float> m_ages;
+    mutable std::vector<float> m_lifetimes;
+    mutable std::vector<float> m_startSizes;
+    mutable std::vector<Color> m_startColours;
+    mutable std::vector<Particle> m_drawn;
+    mutable std::size_t m_alive = 0;
+    mutable bool m_playing = false;
+    mutable bool m_emitting = false;
+    mutable float m_cycleTime = 0.0f;
+    mutable float m_emitCarry = 0.0f;
+    mutable double m_simulatedUntil = 0.0; // on the render scene's particle clock
+    mutable unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed
+    mutable std::uint64_t m_randomState = nextRandomSeed();
 };
 
 } // namespace sky

@@ -101,9 +101,12 @@ Light* RenderScene::mainLight() const {
     return m_lights.empty() ? nullptr : m_lights.front();
 }
 
-void RenderScene::simulateParticles(float dt) {
-    for (ParticleSystem* system : m_particleSystems) {
-        system->simulate(dt);
+void RenderScene::advanceParticles(float dt) {
+    m_particleTime += double(std::max(dt, 0.0f));
+    if (m_drawnEveryFrame) {
+        for (const ParticleSystem* system : m_particleSystems) {
+            system->catchUp();
+        }
     }
 }
 

@@ -61,8 +61,12 @@ public:
     const std::vector<Camera*>& cameras() const { return m_cameras; }
     Light* mainLight() const; // the first enabled light
 
-    // Once a frame, with the scaled frame time.
-    void simulateParticles(float dt);
+    // Once a frame, with the scaled frame time. Particle systems catch up with this clock
+    // when looked at; with drawnEveryFrame set (a renderer draws the world) all of them are
+    // brought up to date at once instead.
+    void advanceParticles(float dt);
+    double particleTime() const { return m_particleTime; }
+    void setDrawnEveryFrame(bool drawn) { m_drawnEveryFrame = drawn; }
 
     // The frame as `camera` sees it (no camera: an empty list with only the settings).
     const DrawList& buildDrawList(const Camera* camera);
@@ -79,6 +83,8 @@ private:
     RenderSettings m_settings;
     int m_viewportWidth = 1280;
     int m_viewportHeight = 720;
+    double m_particleTime = 0.0;
+    bool m_drawnEveryFrame = false;
 
     std::vector<MeshRenderer*> m_meshRenderers;
     std::vector<TextLabel*> m_labels;

@@ -18,6 +18,7 @@ World::World(Platform platform)
                    (m_platform.assetDir.empty() ? resolveAssetDir({}) : m_platform.assetDir) /
                        "audio") {
     m_input.setSource(m_platform.input.get());
+    m_render.setDrawnEveryFrame(m_platform.renderer != nullptr);
     m_running.reserve(256);
     m_pendingStart.reserve(64);
 }
@@ -57,7 +58,7 @@ void World::step(float realDeltaTime) {
     m_routines.resumeDue();
     fireTimers();
     m_animation.sample(m_time.deltaTime);
-    m_render.simulateParticles(m_time.deltaTime);
+    m_render.advanceParticles(m_time.deltaTime);
     runPendingStarts();
     lateUpdatePass();
     processDestroyQueue();
