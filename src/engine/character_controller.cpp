@@ -65,6 +65,8 @@ CharacterController::Attempt CharacterController::tryMove(Vec3 start, Vec3 motio
         const auto hit = sweepWithSkin(a.end, Vec3(0.0f, -drop, 0.0f));
         a.end.y -= hit.moved;
         if (hit.normal) {
+            // Ground closer than the skin (left by a rounded edge) gives the gap back.
+            a.end.y += std::max(skinWidth - hit.distance, 0.0f);
             if (fall > 0.0f) {
                 a.flags |= CollisionFlags::Below;
             }
@@ -87,6 +89,7 @@ CharacterController::Sweep CharacterController::sweepWithSkin(Vec3 from, Vec3 mo
     const auto hit = world().collision().sweep(*this, from, direction * (length + skinWidth));
     s.moved = length;
     if (hit) {
+        s.distance = hit->distance;
         s.moved = std::clamp(hit->distance - skinWidth, 0.0f, length);
         s.normal = hit->normal;
         s.point = hit->point;

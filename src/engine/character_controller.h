@@ -42,6 +42,7 @@ private:
 
     struct Sweep {
         float moved = 0.0f;
+        float distance = 0.0f;      // to the surface that stopped it
         std::optional<Vec3> normal; // of the surface that stopped it
         std::optional<Vec3> point;
     };

@@ -15,6 +15,9 @@ struct RoundSegment {
 };
 
 RoundSegment roundSegmentOf(const ColliderGeometry& g) {
+    if (g.halfHeight == 0.0f) {
+        return {g.position, g.position, g.radius}; // a sphere: no turning needed
+    }
     const Vec3 axis = g.rotation * Vec3(0.0f, g.halfHeight, 0.0f);
     return {g.position - axis, g.position + axis, g.radius};
 }
