@@ -66,8 +66,8 @@ std::uint32_t layerBit(int layer) {
 
 } // namespace
 
-// A collider's presence in Bullet, kept from its first activation to its destruction so
-// that pooled objects come and go without allocating.
+// What the collision world keeps for a collider, from its first activation to its
+// destruction, so that pooled objects come and go without allocating.
 struct ColliderEntry {
     explicit ColliderEntry(Collider& owner)
         : collider(&owner), controller(dynamic_cast<CharacterController*>(&owner)) {}
