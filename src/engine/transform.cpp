@@ -19,12 +19,18 @@ void Transform::setLocalPosition(Vec3 p) {
 
 void Transform::setLocalRotation(Quat q) {
     m_localRotation = glm::normalize(q);
+    notePlain();
     touch();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     m_localScale = s;
+    notePlain();
     touch();
+}
+
+void Transform::notePlain() {
+    m_plain = m_localRotation == Quat(1.0f, 0.0f, 0.0f, 0.0f) && m_localScale == Vec3(1.0f);
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -47,7 +53,10 @@ void Transform::setPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->rotation() * m_localRotation : m_localRotation;
+    if (!p) {
+        return m_localRotation;
+    }
+    return p->m_plain && !p->parent() ? m_localRotation : p->rotation() * m_localRotation;
 }
 
 void Transform::setRotation(Quat q) {
@@ -80,7 +89,8 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 inParent = m_localPosition + m_localRotation * (m_localScale * local);
+    const Vec3 inParent =
+        m_localPosition + (m_plain ? local : m_localRotation * (m_localScale * local));
     const Transform* p = parent();
     return p ? p->transformPoint(inParent) : inParent;
 }
@@ -88,6 +98,9 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     const Transform* p = parent();
     const Vec3 inParent = p ? p->inverseTransformPoint(world) : world;
+    if (m_plain) {
+        return inParent - m_localPosition;
+    }
     const Vec3 unrotated = glm::inverse(m_localRotation) * (inParent - m_localPosition);
     return unrotated / m_localScale;
 }

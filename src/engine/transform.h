@@ -52,12 +52,14 @@ public:
 
 private:
     void touch() { ++m_version; }
+    void notePlain();
 
     SceneObject& m_owner;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
     unsigned m_version = 0;
+    bool m_plain = true; // no rotation, unit scale: points only shift, the common case
 };
 
 } // namespace sky
