@@ -4,34 +4,18 @@
 #include "arena_control/IconPulse.h"
 #include "arena_control/LookAtCam.h"
 #include "engine/component_registry.h"
-#include "engine/log.h"
 #include "engine/properties.h"
 #include "engine/scene_object.h"
 
-#include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace skylorn {
 
-namespace {
-
-// A misspelt setting would otherwise fall back to its default without a word.
-void onlyKeys(const sky::Properties& properties, std::initializer_list<std::string_view> known) {
-    for (const std::string& key : properties.keys()) {
-        if (std::find(known.begin(), known.end(), key) == known.end()) {
-            sky::contentError(properties.where() + ": unknown setting \"" + key + "\"");
-        }
-    }
-}
-
-} // namespace
-
 void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
     registry.add("IconPulse",
                  [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     onlyKeys(p, {"scaleOriginal", "scaleMax", "scaleMin", "scaleFactor"});
+                     p.allowOnly({"scaleOriginal", "scaleMax", "scaleMin", "scaleFactor"});
                      auto& pulse = object.addComponent<IconPulse>();
                      pulse.scaleOriginal = p.getFloat("scaleOriginal", pulse.scaleOriginal);
                      pulse.scaleMax = p.getFloat("scaleMax", pulse.scaleMax);
@@ -41,12 +25,12 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
                  });
     registry.add("LookAtCam",
                  [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     onlyKeys(p, {});
+                     p.allowOnly({});
                      return object.addComponent<LookAtCam>();
                  });
     registry.add("GUI_PointText",
                  [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     onlyKeys(p, {"percentWidth", "percentHeight"});
+                     p.allowOnly({"percentWidth", "percentHeight"});
                      auto& text = object.addComponent<GUI_PointText>();
                      text.percentWidth = p.getFloat("percentWidth", text.percentWidth);
                      text.percentHeight = p.getFloat("percentHeight", text.percentHeight);

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,14 @@ std::vector<std::string> Properties::keys() const {
         out.push_back(e.key);
     }
     return out;
+}
+
+void Properties::allowOnly(std::initializer_list<std::string_view> known) const {
+    for (const Entry& e : m_entries) {
+        if (std::find(known.begin(), known.end(), e.key) == known.end()) {
+            contentError(m_where + ": unknown setting \"" + e.key + "\"");
+        }
+    }
 }
 
 const Properties::Value* Properties::find(std::string_view key) const {

@@ -2,6 +2,7 @@
 
 #include "engine/types.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +27,9 @@ public:
     bool has(std::string_view key) const { return find(key) != nullptr; }
     std::vector<std::string> keys() const;
     const std::string& where() const { return m_where; }
+    // A content error for any key not in `known`, so a misspelt setting never falls back to
+    // its default without a word.
+    void allowOnly(std::initializer_list<std::string_view> known) const;
 
     bool getBool(std::string_view key, bool fallback = false) const;
     int getInt(std::string_view key, int fallback = 0) const; // a fraction is an error
