@@ -1,5 +1,6 @@
 #include "arena/ObjPool.h"
 #include "arena/arena_components.h"
+#include "arena/arena_layers.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/box_collider.h"
 #include "engine/character_controller.h"
@@ -86,6 +87,7 @@ struct PeakArena {
     ObjPool* pool = nullptr;
 
     PeakArena() {
+        skylorn::SetArenaLayerCollisions(world.collision());
         addStage();
         for (int i = 0; i < kRobots; ++i) {
             const float phase = float(i) * 1.047f;

@@ -15,6 +15,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <vector>
@@ -60,9 +61,42 @@ public:
     }
 };
 
-std::uint32_t layerBit(int layer) {
-    return layer >= 0 && layer < 32 ? layerMask(layer) : 0u;
+constexpr int kLayers = 32;
+
+bool validLayer(int layer) {
+    return layer >= 0 && layer < kLayers;
 }
+
+std::uint32_t layerBit(int layer) {
+    return validLayer(layer) ? layerMask(layer) : 0u;
+}
+
+// Which layers each layer meets, with the rule for layers outside the matrix.
+class LayerMatrix {
+public:
+    LayerMatrix() { m_meets.fill(kAllLayers); }
+    void set(int a, int b, bool collide) {
+        if (!validLayer(a) || !validLayer(b)) {
+            return;
+        }
+        setOne(a, b, collide);
+        setOne(b, a, collide);
+    }
+    std::uint32_t meets(int layer) const {
+        return validLayer(layer) ? m_meets[std::size_t(layer)] : kAllLayers;
+    }
+    static std::uint32_t bitOf(int layer) {
+        return validLayer(layer) ? layerMask(layer) : kAllLayers;
+    }
+
+private:
+    void setOne(int a, int b, bool collide) {
+        std::uint32_t& mask = m_meets[std::size_t(a)];
+        mask = collide ? (mask | layerMask(b)) : (mask & ~layerMask(b));
+    }
+
+    std::array<std::uint32_t, kLayers> m_meets{};
+};
 
 } // namespace
 
@@ -82,6 +116,7 @@ struct ColliderEntry {
     Bounds bounds;
     unsigned version = 0;
     SceneObject* body = nullptr;
+    int layer = 0;
     bool trigger = false;
     std::size_t liveIndex = 0;
     bool inWorld = false;  // enabled and active: takes part in the trigger pass
@@ -98,10 +133,17 @@ ColliderEntry& entryOf(const btBroadphaseProxy* proxy) {
     return entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
-// What stops a controller: solid colliders of other bodies, controllers only while they
-// detect collisions.
-bool blocks(const ColliderEntry& e, const SceneObject* moverBody) {
-    if (e.collider->isTrigger || e.body == moverBody) {
+// Who is moving, for the rule of what stops it.
+struct Mover {
+    const SceneObject* body;
+    std::uint32_t meets; // the layers it collides with
+};
+
+// What stops a controller: solid colliders of other bodies on layers it meets, controllers
+// only while they detect collisions.
+bool blocks(const ColliderEntry& e, const Mover& mover) {
+    if (e.collider->isTrigger || e.body == mover.body ||
+        (mover.meets & LayerMatrix::bitOf(e.layer)) == 0) {
         return false;
     }
     return !e.controller || e.controller->detectCollisions;
@@ -109,12 +151,12 @@ bool blocks(const ColliderEntry& e, const SceneObject* moverBody) {
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(const SceneObject* moverBody, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), m_moverBody(moverBody),
+    SweepCallback(const Mover& mover, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_mover(mover),
           m_direction((to - from).normalized()) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return blocks(entryOf(proxy), m_moverBody);
+        return blocks(entryOf(proxy), m_mover);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
@@ -130,7 +172,7 @@ public:
     }
 
 private:
-    const SceneObject* m_moverBody;
+    Mover m_mover;
     btVector3 m_direction;
 };
 
@@ -149,15 +191,15 @@ private:
 
 class ProbeCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    ProbeCallback(const SceneObject* moverBody, const btVector3& from, const btVector3& to)
-        : ClosestRayResultCallback(from, to), m_moverBody(moverBody) {}
+    ProbeCallback(const Mover& mover, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_mover(mover) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return blocks(entryOf(proxy), m_moverBody);
+        return blocks(entryOf(proxy), m_mover);
     }
 
 private:
-    const SceneObject* m_moverBody;
+    Mover m_mover;
 };
 
 enum class TriggerMessage { Enter, Stay, Exit };
@@ -219,12 +261,15 @@ struct SweepItem {
     Bounds bounds;
     ColliderEntry* entry = nullptr;
     const SceneObject* body = nullptr;
+    std::uint32_t layerBit = 0;
+    std::uint32_t meets = 0; // the layers it collides with
     bool trigger = false;
 };
 
-// Messages need a trigger, a body and two different bodies.
+// Messages need a trigger, a body, two different bodies and layers that meet.
 bool reportsTriggers(const SweepItem& a, const SweepItem& b) {
-    return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
+    return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body &&
+           (a.meets & b.layerBit) != 0;
 }
 
 // The trigger side hears on its own object; the other side on its body's object.
@@ -277,6 +322,7 @@ struct CollisionWorld::Native {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     SizedCapsule sweepShape;
+    LayerMatrix layers;
 
     std::vector<ColliderEntry*> live;
     std::vector<SweepItem> byLeftEdge;   // the live ones, kept sorted by bounds.min.x
@@ -349,6 +395,7 @@ void CollisionWorld::add(Collider& collider) {
     e.body = findBody(collider);
     collider.m_body = e.body;
     e.trigger = collider.isTrigger;
+    e.layer = collider.layer();
     e.geometry = collider.worldGeometry();
     e.version = collider.transform().version();
     applyGeometry(e, n.world);
@@ -360,7 +407,7 @@ void CollisionWorld::add(Collider& collider) {
     }
     e.liveIndex = n.live.size();
     n.live.push_back(&e);
-    n.byLeftEdge.push_back({e.bounds, &e, e.body, e.trigger});
+    n.byLeftEdge.push_back({e.bounds, &e, e.body, 0, 0, e.trigger});
     if (e.controller) {
         bodiesChanged(collider.sceneObject()); // colliders beside or below it belong to it
     }
@@ -475,6 +522,9 @@ void CollisionWorld::synchronise(ColliderEntry& e, bool settings) {
         e.trigger = e.collider->isTrigger;
         n.placeInBullet(e);
     }
+    if (settings) {
+        e.layer = e.collider->layer();
+    }
     const unsigned version = e.collider->transform().version();
     if (version == e.version && !settings) {
         return;
@@ -495,6 +545,14 @@ void CollisionWorld::moved(Collider& collider) {
     e->version = collider.transform().version();
     e->geometry = collider.worldGeometry();
     applyGeometry(*e, m_native->world);
+}
+
+void CollisionWorld::setLayerCollision(int a, int b, bool collide) {
+    m_native->layers.set(a, b, collide);
+}
+
+bool CollisionWorld::layersCollide(int a, int b) const {
+    return (m_native->layers.meets(a) & LayerMatrix::bitOf(b)) != 0;
 }
 
 void CollisionWorld::step() {
@@ -534,6 +592,8 @@ void CollisionWorld::findOverlaps() {
     for (SweepItem& item : order) {
         item.bounds = item.entry->bounds;
         item.body = item.entry->body;
+        item.layerBit = LayerMatrix::bitOf(item.entry->layer);
+        item.meets = n.layers.meets(item.entry->layer);
         item.trigger = item.entry->trigger;
     }
     for (std::size_t i = 1; i < order.size(); ++i) {
@@ -595,7 +655,8 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterCon
     n.sweepShape.resize(g.radius, g.halfHeight);
     const btTransform from = toBt(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f));
     const btTransform to = toBt(centre + motion, Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    SweepCallback callback(&mover.sceneObject(), from.getOrigin(), to.getOrigin());
+    const Mover who{&mover.sceneObject(), n.layers.meets(mover.layer())};
+    SweepCallback callback(who, from.getOrigin(), to.getOrigin());
     n.world.convexSweepTest(&n.sweepShape, from, to, callback);
     if (!callback.hasHit()) {
         return std::nullopt;
@@ -610,7 +671,8 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::probe(const CharacterCon
     Native& n = *m_native;
     const btVector3 start = toBt(from);
     const btVector3 end = toBt(from + motion);
-    ProbeCallback callback(&mover.sceneObject(), start, end);
+    const Mover who{&mover.sceneObject(), n.layers.meets(mover.layer())};
+    ProbeCallback callback(who, start, end);
     n.world.rayTest(start, end, callback);
     if (!callback.hasHit()) {
         return std::nullopt;

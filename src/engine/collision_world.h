@@ -44,6 +44,12 @@ public:
     raycastFromScreen(Vec3 screenPoint, float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = kAllLayers);
 
+    // Which layers meet: colliders on layers that do not collide produce no trigger
+    // messages and do not stop each other's controllers. All layers collide until told
+    // otherwise; the setting is symmetric. Layers outside 0..31 always collide.
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
     // One collision step: transforms synchronised, trigger messages delivered.
     void step();
 
