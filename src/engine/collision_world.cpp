@@ -610,7 +610,7 @@ void CollisionWorld::findOverlaps() {
         for (std::size_t j = i + 1; j < order.size() && order[j].bounds.min.x <= a.bounds.max.x;
              ++j) {
             const SweepItem& b = order[j];
-            if (a.bounds.overlaps(b.bounds) && reportsTriggers(a, b) &&
+            if (reportsTriggers(a, b) && a.bounds.overlaps(b.bounds) &&
                 overlaps(a.entry->geometry, b.entry->geometry)) {
                 n.found.push_back(makePair(*a.entry, *b.entry));
             }
