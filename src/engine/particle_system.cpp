@@ -68,16 +68,10 @@ Vec3 ParticleSystem::pointInDisc(float radius) const {
 }
 
 void ParticleSystem::reserve(std::size_t count) {
-    if (m_offsets.size() >= count) {
-        return;
+    if (m_live.size() < count) {
+        m_live.resize(count);
+        m_drawn.resize(count);
     }
-    m_offsets.resize(count);
-    m_velocities.resize(count);
-    m_ages.resize(count);
-    m_lifetimes.resize(count);
-    m_startSizes.resize(count);
-    m_startColours.resize(count);
-    m_drawn.resize(count);
 }
 
 void ParticleSystem::setMaxParticles(int count) {
@@ -153,7 +147,10 @@ std::span<const Particle> ParticleSystem::particles() const {
 }
 
 void ParticleSystem::catchUp() const {
-    const double now = world().render().particleTime();
+    catchUp(world().render().particleTime());
+}
+
+void ParticleSystem::catchUp(double now) const {
     const double gap = now - m_simulatedUntil;
     m_simulatedUntil = now;
     if (gap <= 0.0) {
@@ -170,7 +167,8 @@ void ParticleSystem::catchUp() const {
     }
     // Only the last lifetime of a long stretch leaves particles alive at its end, so what
     // comes before it is skipped in one go: minutes nobody watched cost no more than one.
-    const double tail = std::min(gap, double(longestLifetime()) + kCatchUpStep);
+    const double tail =
+        gap <= kCatchUpStep ? gap : std::min(gap, double(longestLifetime()) + kCatchUpStep);
     if (gap > tail) {
         fastForward(float(gap - tail));
     }
@@ -185,7 +183,7 @@ void ParticleSystem::catchUp() const {
 float ParticleSystem::longestLifetime() const {
     float longest = std::max(startLifetime, 0.0f);
     for (std::size_t i = 0; i < m_alive; ++i) {
-        longest = std::max(longest, m_lifetimes[i] - m_ages[i]);
+        longest = std::max(longest, m_live[i].lifetime - m_live[i].age);
     }
     return longest;
 }
@@ -218,38 +216,29 @@ void ParticleSystem::advance(float dt) const {
 }
 
 void ParticleSystem::removeAt(std::size_t i) const {
-    // Order is free: particles blend without sorting.
-    const std::size_t last = --m_alive;
-    m_offsets[i] = m_offsets[last];
-    m_velocities[i] = m_velocities[last];
-    m_ages[i] = m_ages[last];
-    m_lifetimes[i] = m_lifetimes[last];
-    m_startSizes[i] = m_startSizes[last];
-    m_startColours[i] = m_startColours[last];
+    m_live[i] = m_live[--m_alive]; // order is free: particles blend without sorting
 }
 
 void ParticleSystem::age(float dt) const {
-    std::size_t i = 0;
-    while (i < m_alive) {
-        m_ages[i] += dt;
-        if (m_ages[i] >= m_lifetimes[i]) {
-            removeAt(i);
-        } else {
-            ++i;
-        }
-    }
+    Vec3 pullStep(0.0f);
     if (gravity != 0.0f) {
         const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
         const Vec3 pull = simulationSpace == SimulationSpace::World
                               ? worldPull
                               : glm::inverse(transform().rotation()) * worldPull;
-        const Vec3 pullStep = pull * dt;
-        for (std::size_t k = 0; k < m_alive; ++k) {
-            m_velocities[k] += pullStep;
-        }
+        pullStep = pull * dt;
     }
-    for (std::size_t k = 0; k < m_alive; ++k) {
-        m_offsets[k] += m_velocities[k] * dt;
+    std::size_t i = 0;
+    while (i < m_alive) {
+        LiveParticle& p = m_live[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            removeAt(i);
+            continue;
+        }
+        p.velocity += pullStep;
+        p.offset += p.velocity * dt;
+        ++i;
     }
 }
 
@@ -287,13 +276,12 @@ void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) const {
     const Vec3 localDirection = directionInCone(cone ? shapeAngle : 180.0f);
     const Vec3 localStart =
         cone ? pointInDisc(shapeRadius) : localDirection * shapeRadius * random();
-    const std::size_t i = m_alive++;
-    m_offsets[i] = origin + rotation * localStart;
-    m_velocities[i] = rotation * localDirection * startSpeed;
-    m_ages[i] = 0.0f;
-    m_lifetimes[i] = std::max(startLifetime, 1e-4f);
-    m_startSizes[i] = startSize;
-    m_startColours[i] = startColour;
+    m_live[m_alive++] = {origin + rotation * localStart,
+                         rotation * localDirection * startSpeed,
+                         0.0f,
+                         std::max(startLifetime, 1e-4f),
+                         startSize,
+                         startColour};
 }
 
 void ParticleSystem::updateDrawn() const {
@@ -302,11 +290,12 @@ void ParticleSystem::updateDrawn() const {
     const Quat rotation = local ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
     m_drawnAtVersion = transform().version();
     for (std::size_t i = 0; i < m_alive; ++i) {
-        const float t = m_ages[i] / m_lifetimes[i];
+        const LiveParticle& live = m_live[i];
+        const float t = live.age / live.lifetime;
         Particle& p = m_drawn[i];
-        p.position = local ? origin + rotation * m_offsets[i] : m_offsets[i];
-        p.size = m_startSizes[i] * lerp(1.0f, endSizeFactor, t);
-        p.colour = m_startColours[i];
+        p.position = local ? origin + rotation * live.offset : live.offset;
+        p.size = live.startSize * lerp(1.0f, endSizeFactor, t);
+        p.colour = live.startColour;
         p.colour.a *= lerp(1.0f, endAlpha, t);
     }
 }

@@ -73,8 +73,10 @@ public:
     int particleCount() const;
     std::span<const Particle> particles() const;
 
-    // Runs the simulation up to the render scene's particle clock.
+    // Runs the simulation up to the render scene's particle clock (`now` when the caller
+    // already holds it).
     void catchUp() const;
+    void catchUp(double now) const;
 
     void engineEnabled() override;
     void engineDisabled() override;
@@ -100,14 +102,20 @@ private:
 
     int m_maxParticles = 100;
 
+    // What the simulation keeps of one particle; effects hold a handful, so one record each
+    // keeps a system's state in a few cache lines.
+    struct LiveParticle {
+        Vec3 offset{0.0f};   // in the simulation space
+        Vec3 velocity{0.0f}; // in the simulation space
+        float age = 0.0f;
+        float lifetime = 1.0f;
+        float startSize = 1.0f;
+        Color startColour{};
+    };
+
     // The simulation runs lazily, so looking at it may advance it: hence mutable. The live
-    // particles are the first m_alive of each array.
-    mutable std::vector<Vec3> m_offsets;    // in the simulation space
-    mutable std::vector<Vec3> m_velocities; // in the simulation space
-    mutable std::vector<float> m_ages;
-    mutable std::vector<float> m_lifetimes;
-    mutable std::vector<float> m_startSizes;
-    mutable std::vector<Color> m_startColours;
+    // particles are the first m_alive of both arrays.
+    mutable std::vector<LiveParticle> m_live;
     mutable std::vector<Particle> m_drawn;
     mutable std::size_t m_alive = 0;
     mutable bool m_playing = false;

@@ -105,7 +105,7 @@ void RenderScene::advanceParticles(float dt) {
     m_particleTime += double(std::max(dt, 0.0f));
     if (m_drawnEveryFrame) {
         for (const ParticleSystem* system : m_particleSystems) {
-            system->catchUp();
+            system->catchUp(m_particleTime);
         }
     }
 }
