@@ -1,9 +1,17 @@
 #include "scenes/ShowcaseScene.h"
 
+#include "arena/arena_components.h"
+#include "arena_control/Camera_InGame.h"
+#include "arena_control/arena_control_components.h"
+#include "engine/box_collider.h"
 #include "engine/camera.h"
+#include "engine/character_controller.h"
+#include "engine/clip_library.h"
 #include "engine/component.h"
+#include "engine/component_registry.h"
 #include "engine/light.h"
 #include "engine/light_projector.h"
+#include "engine/log.h"
 #include "engine/material.h"
 #include "engine/maths.h"
 #include "engine/mesh.h"
@@ -13,15 +21,25 @@
 #include "engine/scene_object.h"
 #include "engine/shadow_receiver.h"
 #include "engine/sprite_renderer.h"
+#include "engine/template_loader.h"
 #include "engine/text_label.h"
 #include "engine/texture.h"
 #include "engine/world.h"
+#include "player/Controls.h"
+#include "player/player_components.h"
+#include "scenes/ShowcasePlay.h"
+#include "state/DataHolder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -40,6 +58,8 @@ using sky::World;
 
 constexpr const char* kToon = "Customizado/Toon Bump Specular";
 constexpr const char* kUnlit = "Customizado/BG_Unlit_texture_color";
+constexpr const char* kJoystickTemplate = "joystick_sprite";
+constexpr float kHeroHeading = 165.0f;
 
 // Keeps the scene alive on screen: spins, bobs and scrolls a texture, each optional.
 class ShowcaseMotion : public sky::Component {
@@ -198,7 +218,16 @@ private:
     std::shared_ptr<const Texture> m_bump;
 };
 
-void addLookAndLight(World& world) {
+// The arena camera's follow, held inside bounds that start it exactly where the showcase
+// frames the scene and keep the floor around the character in view.
+void addFollow(SceneObject& camera) {
+    auto& follow = camera.addComponent<Camera_InGame>();
+    follow.camPosY = camera.transform().position().y;
+    follow.xMaxMin.fill(Vec2(-6.0f, 6.0f));
+    follow.zMaxMin.fill(Vec2(camera.transform().position().z, -6.0f));
+}
+
+SceneObject& addLookAndLight(World& world) {
     sky::RenderSettings& look = world.render().settings();
     look.fog = true;
     look.fogColour = rgb(0.80f, 0.90f, 1.0f);
@@ -212,6 +241,7 @@ void addLookAndLight(World& world) {
     camera.transform().setPosition(Vec3(0.0f, 7.5f, -11.5f));
     camera.transform().lookAt(Vec3(0.0f, 1.2f, 1.5f));
     camera.addComponent<sky::Camera>().fieldOfView = 50.0f;
+    return camera;
 }
 
 sky::Light& addSun(World& world) {
@@ -221,6 +251,12 @@ sky::Light& addSun(World& world) {
     light.colour = rgb(1.0f, 0.96f, 0.88f);
     light.intensity = 1.1f;
     return light;
+}
+
+void addSolid(SceneObject& object, Vec3 size, Vec3 center = Vec3(0.0f)) {
+    auto& solid = object.addComponent<sky::BoxCollider>();
+    solid.size = size;
+    solid.center = center;
 }
 
 void addArena(Builder& b) {
@@ -235,12 +271,20 @@ void addArena(Builder& b) {
     receiver.material->setColour(Material::kShadowColour, Color{0.12f, 0.2f, 0.1f, 0.45f});
 
     // Low walls on three sides keep the eye on the floor without hiding it.
-    auto wall = Mesh::roundedBox(Vec3(24.0f, 1.0f, 0.8f), 0.25f);
-    auto sideWall = Mesh::roundedBox(Vec3(0.8f, 1.0f, 24.0f), 0.25f);
+    const Vec3 wallSize(24.0f, 1.0f, 0.8f);
+    const Vec3 sideWallSize(0.8f, 1.0f, 24.0f);
+    auto wall = Mesh::roundedBox(wallSize, 0.25f);
+    auto sideWall = Mesh::roundedBox(sideWallSize, 0.25f);
     auto wallMaterial = b.toon(rgb(0.98f, 0.72f, 0.38f), 0.3f);
-    b.part("wall_back", nullptr, wall, wallMaterial, Vec3(0.0f, 0.5f, 12.0f));
-    b.part("wall_left", nullptr, sideWall, wallMaterial, Vec3(-12.0f, 0.5f, 0.0f));
-    b.part("wall_right", nullptr, sideWall, wallMaterial, Vec3(12.0f, 0.5f, 0.0f));
+    addSolid(b.part("wall_back", nullptr, wall, wallMaterial, Vec3(0.0f, 0.5f, 12.0f)), wallSize);
+    addSolid(b.part("wall_left", nullptr, sideWall, wallMaterial, Vec3(-12.0f, 0.5f, 0.0f)),
+             sideWallSize);
+    addSolid(b.part("wall_right", nullptr, sideWall, wallMaterial, Vec3(12.0f, 0.5f, 0.0f)),
+             sideWallSize);
+    // Unseen, where the floor leaves the camera's view, so the character never runs out of it.
+    SceneObject& edge = b.world().createObject("edge_front");
+    edge.transform().setPosition(Vec3(0.0f, 0.5f, -5.5f));
+    addSolid(edge, wallSize);
 
     // Unlit backdrop: a sky dome behind everything and far, flat hills.
     SceneObject& dome = b.part("bg_sky", nullptr, Mesh::plane(Vec2(160.0f, 60.0f)),
@@ -280,6 +324,7 @@ SceneObject& addWalkerBot(Builder& b, Vec3 position, float heading, Color colour
     auto& motion = torso.addComponent<ShowcaseMotion>();
     motion.bobHeight = 0.12f;
     motion.bobSpeed = 5.0f;
+    addSolid(bot, Vec3(1.6f, 2.1f, 1.3f), Vec3(0.0f, 1.05f, 0.0f));
     return bot;
 }
 
@@ -303,12 +348,13 @@ SceneObject& addTrackBot(Builder& b, Vec3 position, float heading) {
            Vec3(0.0f, 0.0f, 0.8f), Vec3(90.0f, 0.0f, 0.0f));
     b.part("visor", &head, Mesh::box(Vec3(0.9f, 0.18f, 0.2f)), b.unlit(rgb(1.0f, 0.55f, 0.1f)),
            Vec3(0.0f, 0.25f, 0.6f));
+    addSolid(bot, Vec3(1.95f, 2.6f, 1.8f), Vec3(0.0f, 1.3f, 0.0f));
     return bot;
 }
 
 // The little hero: a round capsule body with a head, a beak and a cap.
 SceneObject& addCharacter(Builder& b, Vec3 position) {
-    SceneObject& hero = b.group("player01", position, 165.0f);
+    SceneObject& hero = b.group("player01", position, kHeroHeading);
     auto skin = b.toon(rgb(1.0f, 0.88f, 0.3f), 0.6f);
     SceneObject& body = b.part("joint_body", &hero, Mesh::capsule(0.42f, 1.1f, 14, 6), skin,
                                Vec3(0.0f, 0.55f, 0.0f));
@@ -324,6 +370,47 @@ SceneObject& addCharacter(Builder& b, Vec3 position) {
     }
     body.addComponent<ShowcaseMotion>().bobHeight = 0.08f;
     return hero;
+}
+
+// The showcase plays no clips; the loader still wants a library that outlives what it builds.
+const sky::ClipLibrary& noClips() {
+    static const sky::ClipLibrary clips;
+    return clips;
+}
+
+// The on-screen joystick of the round's display, under the camera as the display expects.
+SceneObject& addJoystick(World& world, SceneObject& camera) {
+    if (!world.hasTemplate(kJoystickTemplate)) {
+        sky::ComponentRegistry registry;
+        RegisterArenaComponents(registry);
+        RegisterArenaControlComponents(registry);
+        RegisterPlayerComponents(registry);
+        sky::TemplateLoader loader(world, noClips(), registry, world.platform().assetDir);
+        loader.loadFile(world.platform().assetDir / "templates" / "player_hud.json");
+    }
+    return world.instantiate(world.templateNamed(kJoystickTemplate), &camera);
+}
+
+// The game's own controls steer the character; its capsule is its body's and head's height.
+void makeSteerable(World& world, SceneObject& hero, SceneObject& camera) {
+    SceneObject& joystick = addJoystick(world, camera);
+    const char* chosen = std::getenv("SKYLORN_SCHEME");
+    const std::optional<int> scheme = ShowcaseControlScheme(chosen);
+    if (chosen && !scheme) {
+        sky::logWarning(std::string("SKYLORN_SCHEME=") + chosen +
+                        " names no control scheme (0 to 5); steering with the gamepad's");
+    }
+    DataHolder::op_Settings[4] = scheme.value_or(DataHolder::kControlGamepad);
+    hero.setActive(false);
+    auto& body = hero.addComponent<sky::CharacterController>();
+    body.height = 1.9f;
+    body.radius = 0.45f;
+    body.center = Vec3(0.0f, body.height * 0.5f, 0.0f);
+    hero.addComponent<Controls>().joystickSprite = &joystick;
+    auto& play = hero.addComponent<ShowcasePlay>();
+    play.camera = &camera.component<Camera_InGame>();
+    play.heading = kHeroHeading;
+    hero.setActive(true);
 }
 
 void addShadow(World& world, sky::Light& sun, SceneObject& target) {
@@ -402,15 +489,33 @@ void addSigns(Builder& b) {
 
 } // namespace
 
+std::optional<int> ShowcaseControlScheme(const char* chosen) {
+    if (!chosen) {
+        return std::nullopt;
+    }
+    const std::string_view text(chosen);
+    int scheme = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scheme);
+    const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[4];
+    if (error != std::errc() || end != text.data() + text.size() || scheme < limits.min ||
+        scheme > limits.max) {
+        return std::nullopt;
+    }
+    return scheme;
+}
+
 void BuildShowcaseScene(World& world) {
     Builder b(world);
-    addLookAndLight(world);
+    SceneObject& camera = addLookAndLight(world);
+    addFollow(camera);
     sky::Light& sun = addSun(world);
     addArena(b);
     addShadow(world, sun, addWalkerBot(b, Vec3(-3.2f, 0.0f, 2.0f), 155.0f, rgb(1.0f, 0.45f, 0.3f)));
     addShadow(world, sun, addWalkerBot(b, Vec3(4.2f, 0.0f, 4.5f), 210.0f, rgb(0.75f, 0.45f, 1.0f)));
     addShadow(world, sun, addTrackBot(b, Vec3(0.8f, 0.0f, 5.5f), 190.0f));
-    addShadow(world, sun, addCharacter(b, Vec3(0.0f, 0.0f, -1.5f)));
+    SceneObject& hero = addCharacter(b, Vec3(0.0f, 0.0f, -1.5f));
+    makeSteerable(world, hero, camera);
+    addShadow(world, sun, hero);
     addShotsAndCore(b);
     addSigns(b);
 }

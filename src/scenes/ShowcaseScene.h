@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace sky {
 class World;
 }
@@ -10,6 +12,12 @@ namespace skylorn {
 // meshes, fog, ambient and directional light, text in the five languages' letters, a
 // tinted sprite, particles, projected shadows and a scrolling texture. The game opens it
 // until the arena scene exists; the window smoke test photographs it.
+// The character in it runs under the game's own controls, with the scheme
+// ShowcaseControlScheme picks from $SKYLORN_SCHEME until the settings menu exists.
 void BuildShowcaseScene(sky::World& world);
+
+// The control scheme a scheme number names ("0" to "5"), if it names one. Without one the
+// showcase steers with the gamepad scheme, which the arrow keys and WASD steer too.
+std::optional<int> ShowcaseControlScheme(const char* chosen);
 
 } // namespace skylorn

@@ -1,5 +1,6 @@
 #include "scenes/ShowcaseScene.h"
 
+#include "engine/camera.h"
 #include "engine/light_projector.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
@@ -10,11 +11,15 @@
 #include "engine/sprite_renderer.h"
 #include "engine/text_label.h"
 #include "engine/world.h"
+#include "platform/headless/scripted_input_source.h"
+#include "player/Controls.h"
 #include "scenes/GameScenes.h"
+#include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -25,6 +30,10 @@ protected:
         skylorn::AddGameScenes(world);
         world.loadSceneNow(skylorn::kFirstScene);
         world.step(1.0f / 60.0f);
+    }
+    ~ShowcaseSceneTest() override {
+        skylorn::DataHolder::op_Settings = {};
+        skylorn::DataHolder::CanControl(false);
     }
 
     int renderersWithShader(std::string_view shader) {
@@ -72,5 +81,106 @@ TEST_F(ShowcaseSceneTest, TheTrackScrollsAndTheCoreSparkles) {
     EXPECT_NE(renderer.sharedMaterial()->textureOffset("_MainTex"), before);
     EXPECT_GT(world.object("coreBall").component<sky::ParticleSystem>().particleCount(), 0);
 }
+
+// The character starts at (0, 0, -1.5) in the scene and runs at the controls' default speed.
+class ShowcaseRunTest : public ShowcaseSceneTest {
+protected:
+    sky::Vec3 hero() const { return world.object("player01").transform().position(); }
+    sky::Vec3 camera() const { return world.object("Main Camera").transform().position(); }
+    void hold(sky::Key key) { sky::scriptedInput(world).pressKey(key); }
+};
+
+// The first frame of a press may pass before the run starts.
+constexpr float kOneFrameRun = skylorn::Controls::kDefaultSpeed / 60.0f + 0.01f;
+
+struct RunCase {
+    const char* name;
+    sky::Key key;
+    sky::Vec3 direction;
+    float stop; // along the direction: where the solid in the way holds the character
+};
+
+class ShowcaseRun : public ShowcaseRunTest, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(ShowcaseRun, AHeldKeyRunsTheCharacterThatWayUntilASolidStopsIt) {
+    const RunCase& run = GetParam();
+    const sky::Vec3 start = hero();
+    const float freeRun = glm::dot(start, run.direction) + skylorn::Controls::kDefaultSpeed;
+    hold(run.key);
+    world.advance(1.0f);
+    EXPECT_NEAR(glm::dot(hero(), run.direction), std::min(freeRun, run.stop), kOneFrameRun);
+    EXPECT_LT(glm::length(hero() - start - run.direction * glm::dot(hero() - start, run.direction)),
+              1e-3f);
+
+    world.advance(3.0f);
+    const sky::Vec3 held = hero();
+    world.advance(0.5f);
+    EXPECT_LT(glm::distance(hero(), held), 1e-3f) << "still running";
+    EXPECT_NEAR(glm::dot(hero(), run.direction), run.stop, 0.05f);
+
+    // The camera has caught up with the character, within its bounds.
+    EXPECT_NEAR(camera().x, std::clamp(hero().x, -6.0f, 6.0f), 0.05f);
+    EXPECT_NEAR(camera().z, std::clamp(hero().z - 15.0f, -11.5f, -6.0f), 0.05f);
+}
+
+// Walls stand at x = +-12 and the unseen edge at z = -5.5, each 0.8 thick; the character's
+// capsule has a 0.45 radius and keeps its skin from them.
+INSTANTIATE_TEST_SUITE_P(Keys, ShowcaseRun,
+                         testing::Values(RunCase{"RightWall", sky::Key::D, {1, 0, 0}, 11.07f},
+                                         RunCase{"LeftWall", sky::Key::Left, {-1, 0, 0}, 11.07f},
+                                         RunCase{"FrontEdge", sky::Key::S, {0, 0, -1}, 4.57f}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ShowcaseRunTest, TheTrackedRobotHoldsTheCharacterBack) {
+    // A free second's run would end at z = 4.91, its capsule deep in the robot's treads.
+    hold(sky::Key::W);
+    world.advance(1.0f);
+    EXPECT_GT(hero().z, 4.0f);
+    EXPECT_LT(hero().z, 4.4f);
+}
+
+TEST_F(ShowcaseSceneTest, ControlIsGivenAndTheCharacterFacesTheCamera) {
+    EXPECT_TRUE(skylorn::DataHolder::CanControl());
+    EXPECT_EQ(skylorn::DataHolder::player01, &world.object("player01"));
+    EXPECT_NEAR(world.object("player01").transform().eulerAngles().y, 165.0f, 1e-3f);
+}
+
+struct JoystickCase {
+    int scheme;
+    bool shown;
+};
+
+class ShowcaseJoystick : public ShowcaseSceneTest,
+                         public testing::WithParamInterface<JoystickCase> {};
+
+TEST_P(ShowcaseJoystick, ShowsForTheFixedJoystickOnly) {
+    skylorn::DataHolder::op_Settings[4] = GetParam().scheme;
+    world.step(1.0f / 60.0f);
+    const sky::SceneObject& joystick = world.object("Main Camera/joystick_sprite");
+    EXPECT_EQ(joystick.component<sky::SpriteRenderer>().enabled(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ShowcaseJoystick,
+                         testing::Values(JoystickCase{skylorn::Controls::FixedJoystick, true},
+                                         JoystickCase{skylorn::Controls::FloatingJoystick, false},
+                                         JoystickCase{skylorn::Controls::GamepadAxes, false},
+                                         JoystickCase{skylorn::Controls::Keys, false}));
+
+struct SchemeCase {
+    const char* chosen;
+    std::optional<int> scheme;
+};
+
+class ShowcaseScheme : public testing::TestWithParam<SchemeCase> {};
+
+TEST_P(ShowcaseScheme, IsAWholeNumberOfAScheme) {
+    EXPECT_EQ(skylorn::ShowcaseControlScheme(GetParam().chosen), GetParam().scheme);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ShowcaseScheme,
+                         testing::Values(SchemeCase{nullptr, {}}, SchemeCase{"", {}},
+                                         SchemeCase{"0", 0}, SchemeCase{"4", 4}, SchemeCase{"5", 5},
+                                         SchemeCase{"6", {}}, SchemeCase{"-1", {}},
+                                         SchemeCase{"4x", {}}, SchemeCase{"tilt", {}}));
 
 } // namespace
