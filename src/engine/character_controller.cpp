@@ -25,7 +25,7 @@ CollisionFlags CharacterController::move(Vec3 motion) {
     CollisionWorld& collision = world().collision();
     collision.synchronise();
     if (glm::length(motion) < minMoveDistance) {
-        m_flags = CollisionFlags::None;
+        // Ignored, flags included: standing still at a high frame rate keeps ground contact.
         m_velocity = Vec3(0.0f);
         return m_flags;
     }

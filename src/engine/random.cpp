@@ -1,5 +1,6 @@
 #include "engine/random.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <utility>
@@ -35,7 +36,8 @@ float Random::range(float min, float max) {
     if (min > max) {
         std::swap(min, max);
     }
-    return min + (max - min) * value();
+    // Rounding can carry min + (max - min) * 1 just past max.
+    return std::min(min + (max - min) * value(), max);
 }
 
 float Random::value() {

@@ -54,9 +54,12 @@ void World::step(float realDeltaTime) {
         m_collision->step();
     }
     runPendingStarts();
+    if (m_time.frameCount == 1) {
+        fireTimers(TimerPass::StartupOnly);
+    }
     updatePass();
     m_routines.resumeDue();
-    fireTimers();
+    fireTimers(TimerPass::Due);
     m_animation.sample(m_time.deltaTime);
     m_render.advanceParticles(m_time.deltaTime);
     runPendingStarts();
@@ -125,6 +128,7 @@ void World::destroy(SceneObject& object, float delay) {
         for (auto& c : o->m_components) {
             c->m_destroyed = true;
             m_routines.stopAll(*c);
+            cancelTimers(*c, {}, true);
         }
     }
     m_destroyQueue.push_back(&object);
@@ -256,16 +260,15 @@ double World::realTime() const {
 }
 
 void World::componentRunning(Component& c) {
+    // Listed before the hook runs: a hook that disables and re-enables its own component
+    // must not get it listed twice.
     c.m_running = true;
-    c.engineEnabled();
-    c.onEnable();
-    if (!c.m_running) {
-        return; // the hook disabled it again
-    }
     m_running.push_back(&c);
     if (!c.m_started) {
         queueStart(c);
     }
+    c.engineEnabled();
+    c.onEnable();
 }
 
 void World::componentStopped(Component& c) {
@@ -352,7 +355,7 @@ bool World::hasTimer(const Component& owner, std::string_view method, bool anyMe
     });
 }
 
-void World::fireTimers() {
+void World::fireTimers(TimerPass pass) {
     if (m_time.timeScale <= 0.0f) {
         return;
     }
@@ -360,12 +363,17 @@ void World::fireTimers() {
     std::string method;
     for (std::size_t i = 0; i < count; ++i) {
         Timer& t = m_timers[i];
-        if (!t.owner || m_time.frameCount <= t.createdFrame ||
+        if (!t.owner || m_time.frameCount <= t.createdFrame || t.firedFrame == m_time.frameCount ||
             m_time.preciseTime + Time::kDueTolerance < t.due) {
+            continue;
+        }
+        // A zero delay asked for before the first frame runs ahead of that frame's updates.
+        if (pass == TimerPass::StartupOnly && (t.createdFrame != 0 || t.due > 0.0)) {
             continue;
         }
         Component* owner = t.owner;
         method.assign(t.method);
+        t.firedFrame = m_time.frameCount;
         if (t.repeating) {
             t.due += t.rate;
         } else {
@@ -415,7 +423,9 @@ void World::deleteObject(SceneObject* object) {
         deleteObject(object->m_children.back());
     }
     for (auto& c : object->m_components) {
-        c->onDestroy();
+        if (c->m_awoken) { // a component that never woke has nothing to tear down
+            c->onDestroy();
+        }
         removeTimersOf(*c);
         m_routines.stopAll(*c);
         std::replace(m_pendingStart.begin(), m_pendingStart.end(), c.get(),

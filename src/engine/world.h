@@ -100,6 +100,7 @@ private:
         double rate = 0.0;
         bool repeating = false;
         std::uint64_t createdFrame = 0;
+        std::uint64_t firedFrame = 0;
     };
     struct DelayedDestroy {
         SceneObject* object;
@@ -113,7 +114,8 @@ private:
     void runPendingStarts();
     void updatePass();
     void lateUpdatePass();
-    void fireTimers();
+    enum class TimerPass { StartupOnly, Due };
+    void fireTimers(TimerPass pass);
     void processDestroyQueue();
     void deleteObject(SceneObject* object);
     void clearScene();
