@@ -286,9 +286,14 @@ void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) const {
 
 void ParticleSystem::updateDrawn() const {
     const bool local = simulationSpace == SimulationSpace::Local;
-    const Vec3 origin = local ? transform().position() : Vec3(0.0f);
-    const Quat rotation = local ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    m_drawnAtVersion = transform().version();
+    Vec3 origin(0.0f);
+    Quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    if (local) {
+        const Transform& t = transform();
+        origin = t.position();
+        rotation = t.rotation();
+        m_drawnAtVersion = t.version();
+    }
     for (std::size_t i = 0; i < m_alive; ++i) {
         const LiveParticle& live = m_live[i];
         const float t = live.age / live.lifetime;
