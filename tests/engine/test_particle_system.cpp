@@ -79,6 +79,24 @@ TEST_P(ParticleSystemTest, AStreamSettlesAtRateTimesLifetimeAndRunsOutWhenStoppe
     EXPECT_FALSE(stream.isPlaying());
 }
 
+TEST_P(ParticleSystemTest, ALongStretchEndsAsFrameByFrameWould) {
+    ParticleSystem& burst = addEffect(burstOfFive);
+    ParticleSystem& glow = addEffect([](ParticleSystem& p) {
+        p.emissionRate = 0.0f;
+        p.burstCount = 1;
+        p.duration = 1.0f;
+        p.startLifetime = 1.0f;
+        p.setMaxParticles(2);
+    });
+    world.advance(10.0f);
+    EXPECT_EQ(burst.particleCount(), 0);
+    EXPECT_FALSE(burst.isEmitting());
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(glow.isEmitting());
+    EXPECT_GE(glow.particleCount(), 1) << "each cycle's burst lives until the next";
+    EXPECT_LE(glow.particleCount(), 2);
+}
+
 TEST_P(ParticleSystemTest, MaxParticlesCapsTheStreamAndCuttingItRemovesTheExtra) {
     ParticleSystem& stream = addEffect([](ParticleSystem& p) {
         p.emissionRate = 100.0f;
