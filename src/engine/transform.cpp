@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace sky {
 
 Transform* Transform::parent() const {
@@ -114,8 +116,11 @@ Vec3 Transform::inverseTransformDirection(Vec3 world) const {
 }
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
-    const Vec3 dir = worldTarget - position();
-    if (glm::length(dir) < 1e-6f) {
+    const Vec3 from = position();
+    const Vec3 dir = worldTarget - from;
+    // A position read through a turned or scaled parent is off by rounding in proportion to
+    // its size, so a target on the object's own spot is judged relative to that size.
+    if (glm::length(dir) < 1e-5f * std::max(1.0f, glm::length(from))) {
         return;
     }
     setRotation(lookRotation(dir, worldUp));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -122,7 +123,79 @@ INSTANTIATE_TEST_SUITE_P(
         ScalarCase{"angle right", sky::angle(Vec3(1, 0, 0), Vec3(0, 0, 1)), 90.0f},
         ScalarCase{"angle opposite", sky::angle(Vec3(1, 0, 0), Vec3(-2, 0, 0)), 180.0f},
         ScalarCase{"angle of zero", sky::angle(Vec3(0), Vec3(1, 0, 0)), 0.0f},
-        ScalarCase{"quat angle", sky::angle(sky::euler(0, 0, 0), sky::euler(0, 90, 0)), 90.0f}));
+        ScalarCase{"quat angle", sky::angle(sky::euler(0, 0, 0), sky::euler(0, 90, 0)), 90.0f},
+        ScalarCase{"lerp below clamps", sky::lerp(2.0f, 4.0f, -0.5f), 2.0f},
+        ScalarCase{"lerp inside", sky::lerp(2.0f, 4.0f, 0.25f), 2.5f},
+        ScalarCase{"lerpUnclamped beyond", sky::lerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f},
+        ScalarCase{"inverseLerp inside", sky::inverseLerp(2.0f, 6.0f, 3.0f), 0.25f},
+        ScalarCase{"inverseLerp reversed range", sky::inverseLerp(6.0f, 2.0f, 3.0f), 0.75f},
+        ScalarCase{"inverseLerp above clamps", sky::inverseLerp(2.0f, 6.0f, 9.0f), 1.0f},
+        ScalarCase{"inverseLerp below clamps", sky::inverseLerp(2.0f, 6.0f, -9.0f), 0.0f},
+        ScalarCase{"inverseLerp empty range", sky::inverseLerp(2.0f, 2.0f, 2.0f), 0.0f},
+        ScalarCase{"moveTowards step up", sky::moveTowards(1.0f, 5.0f, 1.5f), 2.5f},
+        ScalarCase{"moveTowards step down", sky::moveTowards(1.0f, -5.0f, 1.5f), -0.5f},
+        ScalarCase{"moveTowards never overshoots", sky::moveTowards(1.0f, 1.2f, 1.5f), 1.2f},
+        ScalarCase{"deltaAngle across 0", sky::deltaAngle(350.0f, 10.0f), 20.0f},
+        ScalarCase{"deltaAngle backwards", sky::deltaAngle(10.0f, 350.0f), -20.0f},
+        ScalarCase{"approximately tiny gap", float(sky::approximately(1.0f, 1.0f + 1e-7f)), 1.0f},
+        ScalarCase{"approximately near 0", float(sky::approximately(0.0f, 5e-7f)), 1.0f},
+        ScalarCase{"approximately scales", float(sky::approximately(1e4f, 1e4f + 5e-3f)), 1.0f},
+        ScalarCase{"approximately real gap", float(sky::approximately(1.0f, 1.001f)), 0.0f},
+        ScalarCase{"approximately off 0", float(sky::approximately(0.0f, 1e-5f)), 0.0f}));
+
+struct FromToCase {
+    const char* name;
+    Vec3 from;
+    Vec3 to;
+};
+
+class FromToRotation : public ::testing::TestWithParam<FromToCase> {};
+
+// The rotation carries `from` onto `to` by the shortest arc, whatever their lengths.
+TEST_P(FromToRotation, TurnsFromOntoToByTheAngleBetween) {
+    const Quat q = sky::fromToRotation(GetParam().from, GetParam().to);
+    expectVecNear(q * glm::normalize(GetParam().from), glm::normalize(GetParam().to));
+    EXPECT_NEAR(sky::angle(q, sky::identityRotation()), sky::angle(GetParam().from, GetParam().to),
+                0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FromToRotation,
+                         ::testing::Values(FromToCase{"ForwardToRight", sky::kForward, sky::kRight},
+                                           FromToCase{"UpToForward", sky::kUp, sky::kForward},
+                                           FromToCase{"Unnormalised", {0, 0, 3}, {2, 2, 0}},
+                                           FromToCase{"Same", {1, 2, 3}, {2, 4, 6}},
+                                           FromToCase{"OppositeForward", {0, 0, 1}, {0, 0, -2}},
+                                           FromToCase{"OppositeRight", {1, 0, 0}, {-1, 0, 0}},
+                                           FromToCase{"Oblique", {1, -2, 0.5f}, {-0.3f, 1, 4}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Maths, FromToRotationFollowsTheHandednessAndIgnoresZero) {
+    const Quat quarter = sky::fromToRotation(sky::kForward, sky::kRight);
+    EXPECT_NEAR(std::abs(glm::dot(quarter, sky::angleAxis(90, sky::kUp))), 1.0f, 1e-6f);
+    EXPECT_EQ(sky::fromToRotation(Vec3(0), sky::kRight), sky::identityRotation());
+    EXPECT_EQ(sky::fromToRotation(sky::kRight, Vec3(0)), sky::identityRotation());
+}
+
+TEST(Maths, MoveTowardsStepsAlongTheLineAndStopsOnTheTarget) {
+    expectVecNear(sky::moveTowards(Vec3(1, 0, 0), Vec3(1, 0, 10), 2.5f), Vec3(1, 0, 2.5f));
+    expectVecNear(sky::moveTowards(Vec3(0), Vec3(3, 4, 0), 1.0f), Vec3(0.6f, 0.8f, 0));
+    EXPECT_EQ(sky::moveTowards(Vec3(0), Vec3(3, 4, 0), 5.0f), Vec3(3, 4, 0));
+    EXPECT_EQ(sky::moveTowards(Vec3(2), Vec3(2), 0.0f), Vec3(2));
+}
+
+TEST(Maths, RotateTowardsTurnsAtMostTheStepAndStopsOnTheTarget) {
+    const Quat from = sky::euler(0, 10, 0);
+    const Quat to = sky::euler(0, 100, 0);
+    const Quat stepped = sky::rotateTowards(from, to, 30.0f);
+    EXPECT_NEAR(sky::angle(from, stepped), 30.0f, 0.05f);
+    EXPECT_NEAR(sky::angle(stepped, to), 60.0f, 0.05f);
+    expectVecNear(stepped * sky::kForward, sky::euler(0, 40, 0) * sky::kForward);
+    EXPECT_NEAR(sky::angle(sky::rotateTowards(from, to, 90.0f), to), 0.0f, 0.05f);
+    EXPECT_NEAR(sky::angle(sky::rotateTowards(from, to, 500.0f), to), 0.0f, 0.05f);
+    // The short way round: 350 is 20 degrees from 10, not 340.
+    expectVecNear(sky::rotateTowards(from, sky::euler(0, 350, 0), 5.0f) * sky::kForward,
+                  sky::euler(0, 5, 0) * sky::kForward);
+}
 
 TEST(Random, IntegerRangeIsHalfOpenAndSwapsKeepingTheExcludedBound) {
     sky::Random::seed(7);

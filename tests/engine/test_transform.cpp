@@ -110,6 +110,15 @@ TEST_P(TransformChain, ChangedLinksAreSeen) {
     expectMatrixPosition();
 }
 
+// Directions turn with the chain but keep their length whatever the links' scales.
+TEST_P(TransformChain, DirectionsRoundTripWithoutScaling) {
+    const sky::Transform& t = leaf.transform();
+    const Vec3 local{0.3f, -1.2f, 2.5f};
+    const Vec3 turned = t.transformDirection(local);
+    EXPECT_NEAR(glm::length(turned), glm::length(local), 1e-4f);
+    expectNear(t.inverseTransformDirection(turned), local);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Chains, TransformChain,
     testing::Values(
@@ -122,5 +131,74 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 1, 0}, {-30, 60, 5}},
                   {{2, 0, 1}, {0, 0, 90}, {1, 2, 1}}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Transform, DirectionsIgnoreTheChainsOffsetAndScale) {
+    sky::World world;
+    auto& parent = world.createObject("parent");
+    auto& child = world.createObject("child", &parent);
+    parent.transform().setLocalPosition({5, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale(Vec3(3));
+    child.transform().setLocalEulerAngles({0, 90, 0});
+    const sky::Transform& t = child.transform();
+    expectNear(t.transformDirection(2.0f * sky::kForward), {0, 0, -2}); // turned half round
+    expectNear(t.transformDirection(sky::kUp), sky::kUp);
+    expectNear(t.inverseTransformDirection(sky::kRight), {-1, 0, 0});
+}
+
+struct LookAtCase {
+    const char* name;
+    Vec3 offset; // from the looking object to its target, world space
+    Vec3 up;
+};
+
+std::ostream& operator<<(std::ostream& os, const LookAtCase& c) {
+    return os << c.name;
+}
+
+const Vec3 kEye{4, 0, -1};
+
+class LookAt : public testing::TestWithParam<LookAtCase> {
+protected:
+    LookAt() : parent(world.createObject("parent")), eye(world.createObject("eye", &parent)) {
+        parent.transform().setLocalPosition({1, 2, 3});
+        parent.transform().setLocalEulerAngles({20, 50, 0});
+        parent.transform().setLocalScale(Vec3(2));
+        eye.transform().setPosition(kEye);
+    }
+
+    sky::World world;
+    sky::SceneObject& parent;
+    sky::SceneObject& eye;
+};
+
+// Under a turned, scaled parent the world forward points at the target and the object stays
+// upright about the given up: its right is level and its up does not lean below it.
+TEST_P(LookAt, FacesTheTargetUprightAboutUp) {
+    sky::Transform& t = eye.transform();
+    t.lookAt(kEye + GetParam().offset, GetParam().up);
+    expectNear(t.forward(), glm::normalize(GetParam().offset));
+    const Vec3 up = glm::normalize(GetParam().up);
+    EXPECT_NEAR(glm::dot(t.right(), up), 0.0f, 1e-4f);
+    EXPECT_GE(glm::dot(t.up(), up), -1e-4f);
+    expectNear(t.position(), kEye);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LookAt,
+                         testing::Values(LookAtCase{"Ahead", {0, 0, 3}, sky::kUp},
+                                         LookAtCase{"ToTheRight", {4, 0, 0}, sky::kUp},
+                                         LookAtCase{"DownAndBehind", {0, -3, -3}, sky::kUp},
+                                         LookAtCase{"SidewaysUp", {0, 0, 3}, sky::kRight},
+                                         LookAtCase{"StraightAbove", {0, 5, 0}, sky::kUp},
+                                         LookAtCase{"Oblique", {-2, 1, 5}, {0, 2, 0}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(LookAt, AtItsOwnPositionKeepsTheRotation) {
+    sky::Transform& t = eye.transform();
+    t.setRotation(sky::euler({0, 30, 0}));
+    const Quat before = t.rotation();
+    t.lookAt(kEye);
+    expectSameRotation(t.rotation(), before);
+}
 
 } // namespace
