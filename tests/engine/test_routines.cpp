@@ -1,16 +1,27 @@
+#include "engine/animation_clip.h"
+#include "engine/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "engine/world.h"
+#include "recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr float kFrame = 0.1f;
+
+using Log = std::vector<std::string>;
 
 // Records the frame numbers at which its routine passed each step.
 class Stepper : public sky::Component {
@@ -175,6 +186,297 @@ TEST(Routines, StopByNameStopsAllOfThatNameAndStopAllOnlyOwn) {
     a.stopRoutine(h);
     a.stopRoutine(h); // stopping a finished routine is a no-op
     EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+// Takes part in every phase of the frame. Its Update moves the object off the pose its clip
+// holds, so a phase sees the pose only if the clip was sampled after that frame's Updates.
+class FramePhases : public sky::Component {
+public:
+    explicit FramePhases(Log& log) : m_log(log) {}
+
+    std::set<std::string> sawPose;
+    std::set<std::string> missedPose;
+
+    void awake() override {
+        registerMethod("Tick", [this] { note("timer"); });
+    }
+    void update() override {
+        m_log.push_back("A.update");
+        transform().setLocalPosition(sky::Vec3(0.0f));
+    }
+    void lateUpdate() override {
+        m_log.push_back("A.lateUpdate");
+        notePose("lateUpdate");
+    }
+
+    sky::Routine everyFrame() {
+        while (true) {
+            co_await sky::nextFrame();
+            note("routine");
+        }
+    }
+    sky::Routine everyWait() {
+        while (true) {
+            co_await sky::wait(kFrame);
+            note("routine");
+        }
+    }
+    sky::Routine everyRealWait() {
+        while (true) {
+            co_await sky::waitReal(kFrame);
+            note("routine");
+        }
+    }
+    sky::Routine everyAwaitedChild() {
+        while (true) {
+            co_await startRoutine(child());
+            note("routine");
+        }
+    }
+
+private:
+    sky::Routine child() { co_await sky::nextFrame(); }
+    void note(const std::string& phase) {
+        m_log.push_back(phase);
+        notePose(phase);
+    }
+    void notePose(const std::string& phase) {
+        (transform().localPosition().x == kPosedX ? sawPose : missedPose).insert(phase);
+    }
+
+    static constexpr float kPosedX = 1.0f;
+    Log& m_log;
+};
+
+// Every Update, then the resumed routines and due timers (in any order among themselves),
+// then every LateUpdate.
+int phaseOf(const std::string& entry) {
+    if (entry.ends_with(".update")) {
+        return 0;
+    }
+    return entry.ends_with(".lateUpdate") ? 2 : 1;
+}
+
+struct FrameOrderCase {
+    const char* name;
+    sky::Routine (FramePhases::*routine)();
+};
+
+std::ostream& operator<<(std::ostream& os, const FrameOrderCase& c) {
+    return os << c.name;
+}
+
+class FrameOrder : public ::testing::TestWithParam<FrameOrderCase> {
+protected:
+    FrameOrder() : hold("hold", 1.0f, sky::WrapMode::Loop) {
+        hold.addPositionKey("", 0.0f, {1.0f, 0.0f, 0.0f});
+    }
+
+    Log log; // declared before the world: its teardown still reports to it
+    sky::AnimationClip hold;
+    sky::World world;
+};
+
+TEST_P(FrameOrder, RoutinesAndTimersResumeBetweenUpdatesAndClipSampling) {
+    auto& bot = world.createObject("bot");
+    auto& phases = bot.addComponent<FramePhases>(log);
+    auto& player = bot.addComponent<sky::ClipPlayer>();
+    player.addClip(hold);
+    player.play("hold");
+    world.createObject("other").addComponent<skytest::Recorder>(log, "B");
+    world.step(kFrame);
+    phases.startRoutine((phases.*GetParam().routine)());
+    phases.invokeRepeating("Tick", 0.0f, kFrame / 2.0f);
+    std::size_t resumed = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        log.clear();
+        world.step(kFrame);
+        EXPECT_TRUE(std::ranges::is_sorted(log, {}, phaseOf)) << testing::PrintToString(log);
+        resumed += std::ranges::count(log, "routine");
+        Log rest;
+        std::ranges::remove_copy(log, std::back_inserter(rest), "routine");
+        EXPECT_EQ(rest, (Log{"A.update", "B.update", "timer", "A.lateUpdate", "B.lateUpdate"}));
+    }
+    EXPECT_GE(resumed, 2u);
+    EXPECT_EQ(phases.sawPose, (std::set<std::string>{"lateUpdate"}));
+    EXPECT_EQ(phases.missedPose, (std::set<std::string>{"routine", "timer"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameOrder,
+    ::testing::Values(FrameOrderCase{"NextFrame", &FramePhases::everyFrame},
+                      FrameOrderCase{"ExpiredWait", &FramePhases::everyWait},
+                      FrameOrderCase{"ExpiredRealWait", &FramePhases::everyRealWait},
+                      FrameOrderCase{"FinishedAwaitedRoutine", &FramePhases::everyAwaitedChild}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Logs a tick at each resume of its routines; `whenTicking` runs once, from inside the loop.
+class Looper : public sky::Component {
+public:
+    explicit Looper(Log& log) : m_log(log) {}
+    std::function<void()> whenTicking;
+
+    sky::Routine loop() {
+        while (true) {
+            co_await sky::nextFrame();
+            m_log.push_back("tick");
+            if (auto act = std::exchange(whenTicking, nullptr)) {
+                act();
+            }
+        }
+    }
+    sky::Routine waiting() {
+        co_await sky::wait(0.25f);
+        m_log.push_back("tick");
+    }
+    sky::Routine awaitingLoop() {
+        co_await startRoutine(loop());
+        m_log.push_back("tick");
+    }
+
+private:
+    Log& m_log;
+};
+
+// Destroys from the phase a case picks: its Update, its own routine or a timer.
+class Killer : public sky::Component {
+public:
+    std::function<void()> fromUpdate;
+    std::function<void()> fromRoutine;
+    std::function<void()> strike; // the timer's action
+
+    void awake() override {
+        registerMethod("Strike", [this] { strike(); });
+    }
+    void update() override {
+        if (auto act = std::exchange(fromUpdate, nullptr)) {
+            act();
+        }
+    }
+    sky::Routine watch() {
+        while (true) {
+            co_await sky::nextFrame();
+            if (auto act = std::exchange(fromRoutine, nullptr)) {
+                act();
+            }
+        }
+    }
+};
+
+// A group holding a bot whose routines tick every frame, and a killer created first, so its
+// Update and routine come before the bot's in the frame.
+struct DestroyScene {
+    explicit DestroyScene(Log& sharedLog)
+        : log(sharedLog), killer(world.createObject("killer").addComponent<Killer>()),
+          group(world.createObject("group")), bot(world.createObject("bot", &group)),
+          looper(bot.addComponent<Looper>(log)) {
+        killer.startRoutine(killer.watch());
+    }
+
+    // The marker goes into the log at the very moment of the call.
+    void destroy(sky::SceneObject& object) {
+        log.push_back("destroy");
+        world.destroy(object);
+    }
+
+    Log& log;
+    sky::World world;
+    Killer& killer;
+    sky::SceneObject& group;
+    sky::SceneObject& bot;
+    Looper& looper;
+};
+
+struct DestroyCase {
+    const char* name;
+    std::function<void(DestroyScene&)> arrange; // starts the bot's routines, arms the destroy
+};
+
+std::ostream& operator<<(std::ostream& os, const DestroyCase& c) {
+    return os << c.name;
+}
+
+class DestroyStopsRoutines : public ::testing::TestWithParam<DestroyCase> {};
+
+TEST_P(DestroyStopsRoutines, NoneResumesAfterTheCall) {
+    Log log;
+    DestroyScene scene(log);
+    scene.world.step(kFrame);
+    GetParam().arrange(scene);
+    for (int frame = 0; frame < 6; ++frame) {
+        scene.world.step(kFrame);
+    }
+    ASSERT_EQ(std::ranges::count(log, "destroy"), 1) << testing::PrintToString(log);
+    EXPECT_EQ(log.back(), "destroy") << testing::PrintToString(log);
+    EXPECT_EQ(scene.world.routines().runningCount(), 1u) << "only the killer's watch is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DestroyStopsRoutines,
+    ::testing::Values(DestroyCase{"BetweenFrames",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.loop());
+                                      s.world.step(kFrame);
+                                      s.destroy(s.bot);
+                                  }},
+                      DestroyCase{"FromAnUpdateEarlierInTheFrame",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.loop());
+                                      s.world.step(kFrame);
+                                      s.killer.fromUpdate = [&s] { s.destroy(s.bot); };
+                                  }},
+                      DestroyCase{"FromAnotherRoutineResumedFirst",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.loop());
+                                      s.world.step(kFrame);
+                                      s.killer.fromRoutine = [&s] { s.destroy(s.bot); };
+                                  }},
+                      DestroyCase{"FromATimerInTheSameFrame",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.loop());
+                                      s.killer.strike = [&s] { s.destroy(s.bot); };
+                                      s.killer.invoke("Strike", kFrame);
+                                  }},
+                      DestroyCase{"FromItsOwnRoutine",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.loop());
+                                      s.looper.whenTicking = [&s] { s.destroy(s.bot); };
+                                  }},
+                      DestroyCase{"ParentDestroyed",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.loop());
+                                      s.world.step(kFrame);
+                                      s.destroy(s.group);
+                                  }},
+                      DestroyCase{"DisabledComponent",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.loop());
+                                      s.looper.setEnabled(false);
+                                      s.world.step(kFrame);
+                                      s.destroy(s.bot);
+                                  }},
+                      DestroyCase{"PendingSecondsWaitAndAnAwaitingRoutine",
+                                  [](DestroyScene& s) {
+                                      s.looper.startRoutine(s.looper.waiting());
+                                      s.looper.startRoutine(s.looper.awaitingLoop());
+                                      s.world.step(kFrame);
+                                      s.destroy(s.bot);
+                                  }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Routines, DelayedDestroyStopsThemOnlyWhenItFalls) {
+    Log log;
+    DestroyScene scene(log);
+    scene.looper.startRoutine(scene.looper.loop());
+    scene.world.destroy(scene.bot, 0.25f);
+    scene.world.advance(0.2f, kFrame);
+    EXPECT_EQ(log, (Log{"tick", "tick"})) << "it runs on while the delay lasts";
+    scene.world.advance(0.2f, kFrame);
+    ASSERT_EQ(scene.world.objectCount(), 2u) << "the bot is gone";
+    const std::size_t ticks = log.size();
+    scene.world.advance(1.0f, kFrame);
+    EXPECT_EQ(log.size(), ticks);
+    EXPECT_EQ(scene.world.routines().runningCount(), 1u);
 }
 
 } // namespace
