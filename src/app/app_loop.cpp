@@ -88,7 +88,7 @@ bool AppLoop::finished(const sky::World& world, int frames) const {
     if (m_options.frames && frames >= *m_options.frames) {
         return true;
     }
-    return m_options.seconds && world.time().preciseTime >= double(*m_options.seconds) - 1e-9;
+    return m_options.seconds && world.elapsedTime() >= double(*m_options.seconds) - 1e-9;
 }
 
 float AppLoop::frameTime(sky::World& world) {
@@ -109,7 +109,7 @@ void AppLoop::printSummary(const sky::World& world, int frames) const {
         {"scene", world.sceneName()},
         {"seed", m_seed},
         {"frames", frames},
-        {"seconds", world.time().preciseTime},
+        {"seconds", world.elapsedTime()},
     };
     std::fprintf(m_out, "%s\n", summary.dump().c_str());
     std::fflush(m_out);

@@ -121,7 +121,8 @@ bool RoutineScheduler::isDue(const Slot& slot) const {
     case WaitKind::NextFrame:
         return true;
     case WaitKind::ScaledSeconds:
-        return m_time.preciseTime + Time::kDueTolerance >= p.waitUntil;
+        // The first paused frame still reads the delta of the frame before it.
+        return m_time.timeScale > 0.0f && m_time.preciseTime + Time::kDueTolerance >= p.waitUntil;
     case WaitKind::RealSeconds:
         return m_time.preciseUnscaledTime + Time::kDueTolerance >= p.waitUntil;
     case WaitKind::Routine:

@@ -36,8 +36,12 @@ void World::step(float realDeltaTime) {
     m_time.timeScale = m_pendingTimeScale;
     m_time.unscaledDeltaTime = realDeltaTime;
     m_time.deltaTime = std::min(realDeltaTime, Time::kMaximumDeltaTime) * m_time.timeScale;
-    m_time.preciseTime += m_time.deltaTime;
-    m_time.preciseUnscaledTime += realDeltaTime;
+    // This frame reads the clock as it stood when the frame began; its own delta counts from
+    // the next frame on, so the first frame's Awake/Start see 0.
+    m_time.preciseTime = m_elapsedTime;
+    m_time.preciseUnscaledTime = m_elapsedUnscaledTime;
+    m_elapsedTime += m_time.deltaTime;
+    m_elapsedUnscaledTime += realDeltaTime;
     m_time.time = float(m_time.preciseTime);
     m_time.unscaledTime = float(m_time.preciseUnscaledTime);
     if (AppDisplay* display = m_platform.display.get()) {
@@ -76,8 +80,8 @@ void World::step(float realDeltaTime) {
 }
 
 void World::advance(float seconds, float realStep) {
-    const double end = m_time.preciseTime + seconds - 1e-9;
-    while (m_time.preciseTime < end) {
+    const double end = m_elapsedTime + seconds - 1e-9;
+    while (m_elapsedTime < end) {
         step(realStep);
         if (m_pendingTimeScale <= 0.0f) {
             break; // game time cannot advance while paused
@@ -256,7 +260,7 @@ void World::setTimeScale(float scale) {
 }
 
 double World::realTime() const {
-    return m_platform.display ? m_platform.display->realTime() : m_time.preciseUnscaledTime;
+    return m_platform.display ? m_platform.display->realTime() : m_elapsedUnscaledTime;
 }
 
 void World::componentRunning(Component& c) {

@@ -68,6 +68,8 @@ public:
 
     // Time.
     const Time& time() const { return m_time; }
+    // Scaled time the stepped frames have covered, the current frame's delta included.
+    double elapsedTime() const { return m_elapsedTime; }
     float timeScale() const { return m_pendingTimeScale; }
     void setTimeScale(float scale); // from the next frame; negative ignored
     double realTime() const;        // wall clock; headless: the sum of real frame times
@@ -123,6 +125,8 @@ private:
 
     Platform m_platform;
     Time m_time;
+    double m_elapsedTime = 0.0;
+    double m_elapsedUnscaledTime = 0.0;
     float m_pendingTimeScale = 1.0f;
     Input m_input;
     RoutineScheduler m_routines;

@@ -53,8 +53,9 @@ TEST(IconPulse, StandsStillWhilePausedAndWhenDisabled) {
     sky::World world;
     auto& pulse = addPulse(world, "icon");
     stepTo(world, 0.25f);
-    const float before = pulse.transform().localScale().x;
     world.setTimeScale(0.0f);
+    world.step(kFrame); // the first paused frame still shows the last running frame's progress
+    const float before = pulse.transform().localScale().x;
     for (int i = 0; i < 20; ++i) {
         world.step(kFrame);
     }

@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                           w.step(1.0f);
                           log.push_back("paused");
                           w.setTimeScale(1.0f);
-                          w.advance(0.5f, 0.25f);
+                          w.advance(0.75f, 0.25f);
                       },
                       {"A.update", "A.lateUpdate", "paused", "A.update", "A.lateUpdate", "A.update",
-                       "A.lateUpdate", "A.onDisable", "A.onDestroy"}}),
+                       "A.lateUpdate", "A.update", "A.lateUpdate", "A.onDisable", "A.onDestroy"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // An object created during another component's update runs Start in that frame, gets that

@@ -65,7 +65,8 @@ TEST_P(RoutineWaits, ResumeOnTheContractsFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineWaits,
     ::testing::Values(
-        // Started in frame 1 (time 0.1): the scale change applies from frame 2.
+        // Started after frame 1, at its time 0; frame 1's delta (0.1 at scale 1) counts from
+        // frame 2 on, the scale change from frame 2's delta.
         RoutineCase{"NextFrame", {[] { return sky::nextFrame(); }}, 1.0f, 3, {1, 2}},
         RoutineCase{"WaitScaled", {[] { return sky::wait(0.3f); }}, 1.0f, 5, {1, 4}},
         RoutineCase{"WaitZeroIsNextFrame", {[] { return sky::wait(0.0f); }}, 1.0f, 3, {1, 2}},
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1.0f,
                     3,
                     {1, 2, 3}},
-        RoutineCase{"HalfScaleDoublesTheWait", {[] { return sky::wait(0.2f); }}, 0.5f, 6, {1, 5}},
+        RoutineCase{"HalfScaleDoublesTheWait", {[] { return sky::wait(0.3f); }}, 0.5f, 6, {1, 6}},
         RoutineCase{
             "ScaleZeroPositiveWaitNeverEnds", {[] { return sky::wait(0.1f); }}, 0.0f, 5, {1}},
         RoutineCase{
@@ -162,7 +163,7 @@ TEST(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
     owner.startRoutine(owner.parentWaitingForChild(order));
     world.advance(0.2f, kFrame);
     EXPECT_EQ(order, (std::vector<int>{1}));
-    world.advance(0.2f, kFrame);
+    world.advance(0.3f, kFrame);
     EXPECT_EQ(order, (std::vector<int>{1, 1}));
 }
 

@@ -43,10 +43,10 @@ TEST_P(RepeatingTimers, FireOnScaledTimeWithoutDrift) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepeatingTimers,
-    ::testing::Values(TimerCase{"DelayThenEveryRate", 0.25f, 0.375f, 1.0f, 9, {2, 5, 8}},
-                      TimerCase{"RateZeroIsOneCall", 0.25f, 0.0f, 1.0f, 9, {2}},
-                      TimerCase{"HalfSpeedHalfAsOften", 0.25f, 0.25f, 0.5f, 9, {4, 8}},
-                      TimerCase{"DoubleSpeedTwiceAsOften", 0.25f, 0.25f, 2.0f, 4, {1, 2, 3, 4}},
+    ::testing::Values(TimerCase{"DelayThenEveryRate", 0.25f, 0.375f, 1.0f, 9, {3, 6, 9}},
+                      TimerCase{"RateZeroIsOneCall", 0.25f, 0.0f, 1.0f, 9, {3}},
+                      TimerCase{"HalfSpeedHalfAsOften", 0.25f, 0.25f, 0.5f, 9, {5, 9}},
+                      TimerCase{"DoubleSpeedTwiceAsOften", 0.25f, 0.25f, 2.0f, 5, {2, 3, 4, 5}},
                       TimerCase{"AtMostOncePerFrame", 0.0f, 0.05f, 1.0f, 3, {1, 2, 3}},
                       TimerCase{"ScaleZeroNothingFiresEvenDelayZero", 0.0f, 0.1f, 0.0f, 5, {}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -56,6 +56,7 @@ TEST(Timers, DeactivationKeepsThemCancelStopsThem) {
     auto& obj = world.createObject("t");
     auto& ticker = obj.addComponent<Ticker>();
     ticker.invokeRepeating("WaveCount", 0.1f, 0.1f);
+    world.step(kFrame);
     world.step(kFrame);
     obj.setActive(false);
     world.step(kFrame);
@@ -119,7 +120,65 @@ TEST(Time, DeltaIsClampedAndScaledUnscaledRunsOn) {
     world.step(0.1f);
     EXPECT_FLOAT_EQ(world.time().deltaTime, 0.0f);
     EXPECT_FLOAT_EQ(world.time().time, sky::Time::kMaximumDeltaTime + 0.05f);
-    EXPECT_FLOAT_EQ(world.time().unscaledTime, 2.2f);
+    EXPECT_FLOAT_EQ(world.time().unscaledTime, 2.1f);
+}
+
+// Records the clock as each hook saw it.
+class ClockReader : public sky::Component {
+public:
+    struct Reading {
+        const char* hook;
+        std::uint64_t frame;
+        float time;
+        float unscaledTime;
+        float deltaTime;
+    };
+    std::vector<Reading> readings;
+    void awake() override { read("awake"); }
+    void start() override { read("start"); }
+    void update() override { read("update"); }
+
+private:
+    void read(const char* hook) {
+        const sky::Time& t = time();
+        readings.push_back({hook, t.frameCount, t.time, t.unscaledTime, t.deltaTime});
+    }
+};
+
+TEST(Time, AFrameReadsTheClockAsItStoodWhenTheFrameBegan) {
+    sky::World world;
+    auto& reader = world.createObject("clock").addComponent<ClockReader>();
+    world.setTimeScale(0.5f);
+    world.step(0.25f);
+    world.step(0.5f);
+    world.step(0.125f);
+    struct Expected {
+        const char* hook;
+        std::uint64_t frame;
+        float time;
+        float unscaledTime;
+        float deltaTime;
+    };
+    const Expected expected[] = {
+        {"awake", 0, 0.0f, 0.0f, 0.0f},
+        {"start", 1, 0.0f, 0.0f, 0.125f},
+        {"update", 1, 0.0f, 0.0f, 0.125f},
+        // The second frame is a hitch: its delta is clamped before scaling.
+        {"update", 2, 0.125f, 0.25f, sky::Time::kMaximumDeltaTime * 0.5f},
+        {"update", 3, 0.125f + sky::Time::kMaximumDeltaTime * 0.5f, 0.75f, 0.0625f},
+    };
+    ASSERT_EQ(reader.readings.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const ClockReader::Reading& got = reader.readings[i];
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(got.hook, expected[i].hook);
+        EXPECT_EQ(got.frame, expected[i].frame);
+        EXPECT_FLOAT_EQ(got.time, expected[i].time);
+        EXPECT_FLOAT_EQ(got.unscaledTime, expected[i].unscaledTime);
+        EXPECT_FLOAT_EQ(got.deltaTime, expected[i].deltaTime);
+    }
+    EXPECT_FLOAT_EQ(float(world.elapsedTime()),
+                    0.125f + sky::Time::kMaximumDeltaTime * 0.5f + 0.0625f);
 }
 
 } // namespace
