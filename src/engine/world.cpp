@@ -400,8 +400,11 @@ void World::removeTimersOf(const Component& c) {
 }
 
 void World::processDestroyQueue() {
+    // Like waits and timers, no delayed destroy falls due while paused, although the first paused
+    // frame reads the delta of the frame before it.
+    const bool running = m_time.timeScale > 0.0f;
     for (std::size_t i = 0; i < m_delayedDestroy.size();) {
-        if (m_delayedDestroy[i].due <= m_time.preciseTime + Time::kDueTolerance) {
+        if (running && m_delayedDestroy[i].due <= m_time.preciseTime + Time::kDueTolerance) {
             SceneObject* o = m_delayedDestroy[i].object;
             m_delayedDestroy.erase(m_delayedDestroy.begin() + std::ptrdiff_t(i));
             destroy(*o);

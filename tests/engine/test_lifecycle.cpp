@@ -124,7 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
                           w.advance(0.75f, 0.25f);
                       },
                       {"A.update", "A.lateUpdate", "paused", "A.update", "A.lateUpdate", "A.update",
-                       "A.lateUpdate", "A.update", "A.lateUpdate", "A.onDisable", "A.onDestroy"}}),
+                       "A.lateUpdate", "A.update", "A.lateUpdate", "A.onDisable", "A.onDestroy"}},
+        LifecycleCase{"DelayedDestroy_WaitsOutAPauseBegunAsItFellDue",
+                      [](sky::World& w, Log& log) {
+                          auto& o = w.createObject("a");
+                          o.addComponent<Recorder>(log, "A");
+                          w.step(0.25f);
+                          log.clear();
+                          w.destroy(o, 0.25f); // due at frame 2's time, but frame 2 is paused
+                          w.setTimeScale(0.0f);
+                          w.step(0.25f);
+                          log.push_back("paused");
+                          w.setTimeScale(1.0f);
+                          w.step(0.25f);
+                      },
+                      {"A.update", "A.lateUpdate", "paused", "A.update", "A.lateUpdate",
+                       "A.onDisable", "A.onDestroy"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // An object created during another component's update runs Start in that frame, gets that
