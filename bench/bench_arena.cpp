@@ -1,44 +1,32 @@
 #include "arena/ObjPool.h"
-#include "arena/arena_components.h"
 #include "arena/arena_layers.h"
-#include "arena_control/InGame_Navigation.h"
 #include "engine/box_collider.h"
 #include "engine/character_controller.h"
 #include "engine/clip_library.h"
 #include "engine/component_registry.h"
 #include "engine/maths.h"
 #include "engine/scene_object.h"
-#include "engine/sound_emitter.h"
 #include "engine/sphere_collider.h"
-#include "engine/template_loader.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "state/DataHolder.h"
 
+#include "pool_load.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <iterator>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using sky::Vec3;
 using skylorn::DataHolder;
 using skylorn::ObjPool;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kArenaHalf = 30.0f;
+using skybench::kArenaHalf;
 constexpr int kRobots = 6;
-
-fs::path assetRoot() {
-    const char* dir = std::getenv("SKYLORN_ASSETS");
-    return dir ? fs::path(dir) : fs::path(SKYLORN_ASSET_DIR);
-}
 
 // Walks a circle on the floor under gravity, facing where it goes, as a robot on patrol
 // does; stands in for the robots' own behaviours in this benchmark.
@@ -120,61 +108,12 @@ struct PeakArena {
     }
 
     void addPools() {
-        const char* const names[] = {"obj_shootball_01", "obj_shootball_02", "fx_shootDeath",
-                                     "fx_botFall",       "fx_botExplosion",  "obj_coreBall",
-                                     "fx_coreDeath"};
-        clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
-        skylorn::RegisterArenaComponents(registry);
-        sky::TemplateLoader loader(world, clips, registry, assetRoot());
-        loader.loadFile(assetRoot() / "templates" / "pools.json");
-        for (const char* group : {"group_robots", "group_shoots", "group_itens_fx"}) {
-            world.createObject(group);
-        }
-        sky::SceneObject& manager = world.createObject("Game_Manager");
-        manager.setActive(false);
-        manager.addComponent<skylorn::InGame_Navigation>();
-        pool = &manager.addComponent<ObjPool>();
-        for (std::size_t i = 0; i < std::size(names); ++i) {
-            pool->objToSpawn[i] = &world.templateNamed(names[i]);
-        }
-        const char* const sounds[] = {"robotExplosion.ogg", "coreExpiry.ogg", "corePickup.ogg"};
-        for (std::size_t i = 0; i < std::size(sounds); ++i) {
-            sky::SceneObject& source = world.createObject("audioSourcePoint", &manager);
-            pool->audioSourcePoint[i] = &source.addComponent<sky::SoundEmitter>();
-            pool->audios[i] = world.audioClips().clip(sounds[i]);
-        }
-        manager.setActive(true);
+        skybench::LoadPoolTemplates(world, clips, registry);
+        pool = &skybench::AddPoolManager(world);
     }
 
-    void fill() {
-        for (int i = 0; i < 180; ++i) {
-            const float x = float(i % 20) * 3.0f - kArenaHalf;
-            const float z = float(i / 20) * 6.0f - kArenaHalf;
-            pool->ActivateShootBall01({x, 0, z}, {0, float(i * 37), 0}, 1 + i % 5, 100 + i % 6);
-        }
-        for (int i = 0; i < 20; ++i) {
-            pool->ActivateShootBall02({float(i) * 3.0f - kArenaHalf, 0, kArenaHalf - 2.0f},
-                                      {0, 180, 0}, 5, 200);
-        }
-        for (int i = 0; i < 30; ++i) {
-            pool->ActivateCoreBall({float(i % 6) * 4.0f - 10.0f, 0, float(i / 6) * 4.0f - 10.0f});
-        }
-    }
-
-    // Shots leaving the arena come back on the other side, and no shot or core gets old
-    // enough to expire, so the load stays at its peak.
-    void keepSteady() {
-        for (sky::SceneObject* shot : pool->l_shoot01) {
-            Vec3 p = shot->transform().position();
-            if (std::abs(p.x) > kArenaHalf || std::abs(p.z) > kArenaHalf) {
-                p.x = -std::clamp(p.x, -kArenaHalf, kArenaHalf) * 0.95f;
-                p.z = -std::clamp(p.z, -kArenaHalf, kArenaHalf) * 0.95f;
-                shot->transform().setPosition(p);
-            }
-        }
-        std::fill(pool->t_shoot02.begin(), pool->t_shoot02.end(), 0.0f);
-        std::fill(pool->t_coreBall.begin(), pool->t_coreBall.end(), 0.0f);
-    }
+    void fill() { skybench::FillPools(*pool, 180, 20, 30); }
+    void keepSteady() { skybench::KeepPoolLoadSteady(*pool); }
 };
 
 // One arena frame at peak load. With particlesDrawn the effects are simulated every frame,

@@ -1,0 +1,96 @@
+#pragma once
+
+// The pools of a busy round, shared by the benchmarks that load them.
+
+#include "arena/ObjPool.h"
+#include "arena/arena_components.h"
+#include "arena_control/InGame_Navigation.h"
+#include "engine/clip_library.h"
+#include "engine/component_registry.h"
+#include "engine/scene_object.h"
+#include "engine/sound_emitter.h"
+#include "engine/template_loader.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace skybench {
+
+constexpr float kArenaHalf = 30.0f;
+constexpr std::array<const char*, 7> kPoolTemplates{
+    "obj_shootball_01", "obj_shootball_02", "fx_shootDeath", "fx_botFall",
+    "fx_botExplosion",  "obj_coreBall",     "fx_coreDeath"};
+
+inline std::filesystem::path assetRoot() {
+    const char* dir = std::getenv("SKYLORN_ASSETS");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(SKYLORN_ASSET_DIR);
+}
+
+// The real shot, core and effect templates, particles, trigger bodies and all.
+inline void LoadPoolTemplates(sky::World& world, sky::ClipLibrary& clips,
+                              sky::ComponentRegistry& registry) {
+    clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
+    skylorn::RegisterArenaComponents(registry);
+    sky::TemplateLoader loader(world, clips, registry, assetRoot());
+    loader.loadFile(assetRoot() / "templates" / "pools.json");
+}
+
+// The three groups and an active "Game_Manager" whose pools use the templates and sounds.
+inline skylorn::ObjPool& AddPoolManager(sky::World& world) {
+    for (const char* group : {"group_robots", "group_shoots", "group_itens_fx"}) {
+        world.createObject(group);
+    }
+    sky::SceneObject& manager = world.createObject("Game_Manager");
+    manager.setActive(false);
+    manager.addComponent<skylorn::InGame_Navigation>();
+    auto& pool = manager.addComponent<skylorn::ObjPool>();
+    for (std::size_t i = 0; i < kPoolTemplates.size(); ++i) {
+        pool.objToSpawn[i] = &world.templateNamed(kPoolTemplates[i]);
+    }
+    const std::array<const char*, 3> sounds{"robotExplosion.ogg", "coreExpiry.ogg",
+                                            "corePickup.ogg"};
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        sky::SceneObject& source = world.createObject("audioSourcePoint", &manager);
+        pool.audioSourcePoint[i] = &source.addComponent<sky::SoundEmitter>();
+        pool.audios[i] = world.audioClips().clip(sounds[i]);
+    }
+    manager.setActive(true);
+    return pool;
+}
+
+inline void FillPools(skylorn::ObjPool& pool, int straight, int homing, int cores) {
+    for (int i = 0; i < straight; ++i) {
+        const float x = float(i % 20) * 3.0f - kArenaHalf;
+        const float z = float(i / 20) * 6.0f - kArenaHalf;
+        pool.ActivateShootBall01({x, 0, z}, {0, float(i * 37), 0}, 1 + i % 5, 100 + i % 6);
+    }
+    for (int i = 0; i < homing; ++i) {
+        pool.ActivateShootBall02({float(i) * 3.0f - kArenaHalf, 0, kArenaHalf - 2.0f}, {0, 180, 0},
+                                 5, 200);
+    }
+    for (int i = 0; i < cores; ++i) {
+        pool.ActivateCoreBall({float(i % 6) * 4.0f - 10.0f, 0, float(i / 6) * 4.0f - 10.0f});
+    }
+}
+
+// Shots leaving the arena come back on the other side, and no shot or core gets old enough
+// to expire, so the load stays at its peak.
+inline void KeepPoolLoadSteady(skylorn::ObjPool& pool) {
+    for (sky::SceneObject* shot : pool.l_shoot01) {
+        sky::Vec3 p = shot->transform().position();
+        if (std::abs(p.x) > kArenaHalf || std::abs(p.z) > kArenaHalf) {
+            p.x = -std::clamp(p.x, -kArenaHalf, kArenaHalf) * 0.95f;
+            p.z = -std::clamp(p.z, -kArenaHalf, kArenaHalf) * 0.95f;
+            shot->transform().setPosition(p);
+        }
+    }
+    std::fill(pool.t_shoot02.begin(), pool.t_shoot02.end(), 0.0f);
+    std::fill(pool.t_coreBall.begin(), pool.t_coreBall.end(), 0.0f);
+}
+
+} // namespace skybench
