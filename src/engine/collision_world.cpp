@@ -42,11 +42,15 @@ btTransform toBt(Vec3 position, Quat rotation) {
                        toBt(position));
 }
 
+float boxMargin(Vec3 half) {
+    return std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z}));
+}
+
 class SizedBox : public btBoxShape {
 public:
     SizedBox() : btBoxShape(btVector3(0.5f, 0.5f, 0.5f)) {}
     void resize(Vec3 half) {
-        const float margin = std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z}));
+        const float margin = boxMargin(half);
         m_collisionMargin = margin;
         m_implicitShapeDimensions = toBt(half) - btVector3(margin, margin, margin);
     }
@@ -147,6 +151,64 @@ bool blocks(const ColliderEntry& e, const Mover& mover) {
         return false;
     }
     return !e.controller || e.controller->detectCollisions;
+}
+
+// A straight drop of an upright capsule onto level boxes below its lowest cap, worked out
+// exactly: that is most moves, and Bullet's general cast costs many times more. The boxes
+// are rounded by their margin just as Bullet sees them, so both give the same contact.
+// Nothing when some candidate needs the general cast.
+struct Drop {
+    std::optional<CollisionWorld::SweepHit> hit;
+};
+
+std::optional<Drop> dropOntoLevelBoxes(const std::vector<ColliderEntry*>& solid, const Mover& mover,
+                                       const ColliderGeometry& capsule, Vec3 centre,
+                                       float distance) {
+    const Vec3 bottom = centre - Vec3(0.0f, capsule.halfHeight, 0.0f);
+    // Bullet's cast stops up to a couple of millimetres short of a curved surface; anything
+    // that close to being in reach is left to it.
+    constexpr float kTolerance = 5.0e-3f;
+    const float reach = capsule.radius + kTolerance;
+    const Bounds swept{bottom - Vec3(reach, reach + distance, reach),
+                       centre + Vec3(reach, capsule.halfHeight + reach, reach)};
+    Drop drop;
+    for (const ColliderEntry* e : solid) {
+        if (!e->bounds.overlaps(swept) || !blocks(*e, mover)) {
+            continue;
+        }
+        const ColliderGeometry& box = e->geometry;
+        if (box.kind != ColliderGeometry::Kind::Box ||
+            box.rotation != Quat(1.0f, 0.0f, 0.0f, 0.0f) || e->bounds.max.y > bottom.y) {
+            return std::nullopt;
+        }
+        const float margin = boxMargin(box.halfExtents);
+        const Vec3 inner = box.halfExtents - Vec3(margin);
+        const float innerTop = box.position.y + inner.y;
+        const Vec3 nearest(
+            std::clamp(bottom.x, box.position.x - inner.x, box.position.x + inner.x), innerTop,
+            std::clamp(bottom.z, box.position.z - inner.z, box.position.z + inner.z));
+        const float across = glm::length(Vec3(bottom.x - nearest.x, 0.0f, bottom.z - nearest.z));
+        const float rounded = capsule.radius + margin;
+        if (across >= rounded) {
+            continue;
+        }
+        const float contactHeight = innerTop + std::sqrt(rounded * rounded - across * across);
+        const float travelled = bottom.y - contactHeight;
+        if (travelled < 0.0f) {
+            return std::nullopt; // already touching: Bullet decides what that means
+        }
+        if (travelled > distance + kTolerance) {
+            continue;
+        }
+        if (across > 0.0f) {
+            return std::nullopt; // a rounded edge
+        }
+        if (travelled <= distance && (!drop.hit || travelled < drop.hit->distance)) {
+            drop.hit = CollisionWorld::SweepHit{travelled, Vec3(0.0f, 1.0f, 0.0f),
+                                                Vec3(bottom.x, innerTop + margin, bottom.z)};
+        }
+    }
+    return drop;
 }
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
@@ -652,10 +714,15 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterCon
         return std::nullopt;
     }
     const ColliderGeometry g = mover.worldGeometry();
+    const Mover who{&mover.sceneObject(), n.layers.meets(mover.layer())};
+    if (motion.x == 0.0f && motion.z == 0.0f && motion.y < 0.0f) {
+        if (const auto drop = dropOntoLevelBoxes(n.solid, who, g, centre, -motion.y)) {
+            return drop->hit;
+        }
+    }
     n.sweepShape.resize(g.radius, g.halfHeight);
     const btTransform from = toBt(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f));
     const btTransform to = toBt(centre + motion, Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    const Mover who{&mover.sceneObject(), n.layers.meets(mover.layer())};
     SweepCallback callback(who, from.getOrigin(), to.getOrigin());
     n.world.convexSweepTest(&n.sweepShape, from, to, callback);
     if (!callback.hasHit()) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -183,6 +184,88 @@ INSTANTIATE_TEST_SUITE_P(
                                10,
                                {0.0f, kSkin, 0.0f},
                                CollisionFlags::None}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct LandingCase {
+    const char* name;
+    std::function<void(sky::World&)> scenery;
+    Vec3 above; // where the feet start, well over the landing
+    float expectedFeet;
+};
+
+void PrintTo(const LandingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ControllerLandings : public ::testing::TestWithParam<LandingCase> {};
+
+// Boxes are rounded by a margin of up to 4 cm, so landings are checked closer than that.
+TEST_P(ControllerLandings, RestASkinAboveWhatIsBelow) {
+    const LandingCase& c = GetParam();
+    sky::World world;
+    c.scenery(world);
+    CharacterController& walker = addController(world, c.above);
+    // One long drop that reaches every top below, then the small push of a resting walker.
+    for (const float fall : {5.0f, 0.1f}) {
+        world.step(kFrame);
+        walker.move({0.0f, -fall, 0.0f});
+    }
+    const Vec3 feet = walker.transform().position();
+    EXPECT_NEAR(feet.y, c.expectedFeet + kSkin, 0.005f);
+    expectNear(feet, {c.above.x, feet.y, c.above.z}, 1.0e-6f);
+    EXPECT_TRUE(walker.isGrounded());
+}
+
+// A metre-high block spanning x from -1 to 1 on the floor, made before the floor so that
+// the nearer top is not simply the last one found.
+void addBlock(sky::World& w, Vec3 euler = Vec3(0.0f)) {
+    addBox(w, {0.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 2.0f}, euler);
+    addFloor(w);
+}
+
+// The rounded bottom resting on the block's rounded edge, 0.3 beyond the block's side.
+float feetOnTheEdge() {
+    const float innerEdge = 1.0f - 0.04f;
+    const float across = 1.3f - innerEdge;
+    const float rounded = 0.5f + 0.04f;
+    return innerEdge + std::sqrt(rounded * rounded - across * across) - 0.5f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerLandings,
+    ::testing::Values(
+        LandingCase{"OnTheFloor", kFloorOnly, {0.0f, 2.0f, 0.0f}, 0.0f},
+        LandingCase{"OnAPlateThinnerThanTheMargin",
+                    [](sky::World& w) {
+                        addBox(w, {0.0f, 1.0f, 0.0f}, {4.0f, 0.02f, 4.0f});
+                    },
+                    {0.0f, 3.0f, 0.0f},
+                    1.01f},
+        LandingCase{
+            "OnTheHigherOfTwoTops", [](sky::World& w) { addBlock(w); }, {0.5f, 3.0f, 0.0f}, 1.0f},
+        LandingCase{
+            "OnAnEdge", [](sky::World& w) { addBlock(w); }, {1.3f, 3.0f, 0.0f}, feetOnTheEdge()},
+        LandingCase{"OnATurnedBlock",
+                    [](sky::World& w) {
+                        addBlock(w, {0.0f, 45.0f, 0.0f});
+                    },
+                    {0.0f, 3.0f, 0.0f},
+                    1.0f},
+        LandingCase{"BesideAWall",
+                    [](sky::World& w) {
+                        addFloor(w);
+                        addBox(w, {1.05f, 1.5f, 0.0f}, {1.0f, 3.0f, 4.0f});
+                    },
+                    {0.0f, 2.0f, 0.0f},
+                    0.0f},
+        LandingCase{"ThroughAGapWiderThanTheCapsule",
+                    [](sky::World& w) {
+                        addFloor(w);
+                        addBox(w, {-1.1f, 0.5f, 0.0f}, {1.0f, 0.2f, 4.0f});
+                        addBox(w, {1.1f, 0.5f, 0.0f}, {1.0f, 0.2f, 4.0f});
+                    },
+                    {0.0f, 2.0f, 0.0f},
+                    0.0f}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 class ControllerTest : public ::testing::Test {
