@@ -153,47 +153,52 @@ bool blocks(const ColliderEntry& e, const Mover& mover) {
     return !e.controller || e.controller->detectCollisions;
 }
 
-// A straight drop of an upright capsule onto level boxes below its lowest cap, worked out
-// exactly: that is most moves, and Bullet's general cast costs many times more. The boxes
-// are rounded by their margin just as Bullet sees them, so both give the same contact.
-// Nothing when some candidate needs the general cast.
-struct Drop {
+// A straight rise or drop of an upright capsule against level boxes beyond its leading cap,
+// worked out exactly: that is most of a controller's sweeps, and Bullet's general cast costs
+// many times more. The boxes are rounded by their margin just as Bullet sees them, so both
+// give the same contact. Nothing when some candidate needs the general cast.
+struct VerticalSweep {
     std::optional<CollisionWorld::SweepHit> hit;
 };
 
-std::optional<Drop> dropOntoLevelBoxes(const std::vector<ColliderEntry*>& solid, const Mover& mover,
-                                       const ColliderGeometry& capsule, Vec3 centre,
-                                       float distance) {
-    const Vec3 bottom = centre - Vec3(0.0f, capsule.halfHeight, 0.0f);
+std::optional<VerticalSweep> verticalAmongLevelBoxes(const std::vector<ColliderEntry*>& solid,
+                                                     const Mover& mover,
+                                                     const ColliderGeometry& capsule, Vec3 centre,
+                                                     float rise) {
+    const float up = rise > 0.0f ? 1.0f : -1.0f;
+    const float distance = std::abs(rise);
+    const Vec3 cap = centre + Vec3(0.0f, up * capsule.halfHeight, 0.0f);
     // Bullet's cast stops up to a couple of millimetres short of a curved surface; anything
     // that close to being in reach is left to it.
     constexpr float kTolerance = 5.0e-3f;
     const float reach = capsule.radius + kTolerance;
-    const Bounds swept{bottom - Vec3(reach, reach + distance, reach),
-                       centre + Vec3(reach, capsule.halfHeight + reach, reach)};
-    Drop drop;
+    const Vec3 extent(reach, capsule.halfHeight + reach, reach);
+    const Bounds swept{centre - extent - Vec3(0.0f, up < 0.0f ? distance : 0.0f, 0.0f),
+                       centre + extent + Vec3(0.0f, up > 0.0f ? distance : 0.0f, 0.0f)};
+    VerticalSweep sweep;
     for (const ColliderEntry* e : solid) {
         if (!e->bounds.overlaps(swept) || !blocks(*e, mover)) {
             continue;
         }
         const ColliderGeometry& box = e->geometry;
+        const float nearFace = up > 0.0f ? e->bounds.min.y : e->bounds.max.y;
         if (box.kind != ColliderGeometry::Kind::Box ||
-            box.rotation != Quat(1.0f, 0.0f, 0.0f, 0.0f) || e->bounds.max.y > bottom.y) {
+            box.rotation != Quat(1.0f, 0.0f, 0.0f, 0.0f) || up * (nearFace - cap.y) < 0.0f) {
             return std::nullopt;
         }
         const float margin = boxMargin(box.halfExtents);
         const Vec3 inner = box.halfExtents - Vec3(margin);
-        const float innerTop = box.position.y + inner.y;
-        const Vec3 nearest(
-            std::clamp(bottom.x, box.position.x - inner.x, box.position.x + inner.x), innerTop,
-            std::clamp(bottom.z, box.position.z - inner.z, box.position.z + inner.z));
-        const float across = glm::length(Vec3(bottom.x - nearest.x, 0.0f, bottom.z - nearest.z));
+        const float innerFace = box.position.y - up * inner.y;
+        const Vec3 nearest(std::clamp(cap.x, box.position.x - inner.x, box.position.x + inner.x),
+                           innerFace,
+                           std::clamp(cap.z, box.position.z - inner.z, box.position.z + inner.z));
+        const float across = glm::length(Vec3(cap.x - nearest.x, 0.0f, cap.z - nearest.z));
         const float rounded = capsule.radius + margin;
         if (across >= rounded) {
             continue;
         }
-        const float contactHeight = innerTop + std::sqrt(rounded * rounded - across * across);
-        const float travelled = bottom.y - contactHeight;
+        const float contact = innerFace - up * std::sqrt(rounded * rounded - across * across);
+        const float travelled = up * (contact - cap.y);
         if (travelled < 0.0f) {
             return std::nullopt; // already touching: Bullet decides what that means
         }
@@ -203,12 +208,12 @@ std::optional<Drop> dropOntoLevelBoxes(const std::vector<ColliderEntry*>& solid,
         if (across > 0.0f) {
             return std::nullopt; // a rounded edge
         }
-        if (travelled <= distance && (!drop.hit || travelled < drop.hit->distance)) {
-            drop.hit = CollisionWorld::SweepHit{travelled, Vec3(0.0f, 1.0f, 0.0f),
-                                                Vec3(bottom.x, innerTop + margin, bottom.z)};
+        if (travelled <= distance && (!sweep.hit || travelled < sweep.hit->distance)) {
+            sweep.hit = CollisionWorld::SweepHit{travelled, Vec3(0.0f, -up, 0.0f),
+                                                 Vec3(cap.x, innerFace - up * margin, cap.z)};
         }
     }
-    return drop;
+    return sweep;
 }
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
@@ -715,9 +720,9 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterCon
     }
     const ColliderGeometry g = mover.worldGeometry();
     const Mover who{&mover.sceneObject(), n.layers.meets(mover.layer())};
-    if (motion.x == 0.0f && motion.z == 0.0f && motion.y < 0.0f) {
-        if (const auto drop = dropOntoLevelBoxes(n.solid, who, g, centre, -motion.y)) {
-            return drop->hit;
+    if (motion.x == 0.0f && motion.z == 0.0f) {
+        if (const auto vertical = verticalAmongLevelBoxes(n.solid, who, g, centre, motion.y)) {
+            return vertical->hit;
         }
     }
     n.sweepShape.resize(g.radius, g.halfHeight);

@@ -268,6 +268,55 @@ INSTANTIATE_TEST_SUITE_P(
                     0.0f}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+struct RiseCase {
+    const char* name;
+    std::function<void(sky::World&)> scenery;
+    Vec3 start;        // feet
+    float expectedTop; // of the head, once stopped
+};
+
+void PrintTo(const RiseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ControllerRises : public ::testing::TestWithParam<RiseCase> {};
+
+TEST_P(ControllerRises, StopASkinBelowWhatIsAbove) {
+    const RiseCase& c = GetParam();
+    sky::World world;
+    c.scenery(world);
+    CharacterController& walker = addController(world, c.start);
+    world.step(kFrame);
+    EXPECT_EQ(walker.move({0.0f, 5.0f, 0.0f}), CollisionFlags::Above);
+    const Vec3 feet = walker.transform().position();
+    EXPECT_NEAR(feet.y + walker.height, c.expectedTop - kSkin, 0.005f);
+    expectNear(feet, {c.start.x, feet.y, c.start.z}, 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerRises,
+    ::testing::Values(RiseCase{"UnderACeiling",
+                               [](sky::World& w) {
+                                   addBox(w, {0.0f, 4.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+                               },
+                               {0.0f, 0.0f, 0.0f},
+                               4.0f},
+                      // the nearer one made first, so that it is not simply the last one found
+                      RiseCase{"UnderTheLowerOfTwoCeilings",
+                               [](sky::World& w) {
+                                   addBox(w, {0.5f, 3.5f, 0.0f}, {2.0f, 1.0f, 2.0f});
+                                   addBox(w, {0.0f, 5.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+                               },
+                               {0.5f, 0.0f, 0.0f},
+                               3.0f},
+                      RiseCase{"UnderAPlateThinnerThanTheMargin",
+                               [](sky::World& w) {
+                                   addBox(w, {0.0f, 3.0f, 0.0f}, {4.0f, 0.02f, 4.0f});
+                               },
+                               {0.0f, 0.0f, 0.0f},
+                               2.99f}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 class ControllerTest : public ::testing::Test {
 protected:
     ControllerTest() { addFloor(world); }
