@@ -113,7 +113,6 @@ struct PeakArena {
     }
 
     void fill() { skybench::FillPools(*pool, 180, 20, 30); }
-    void keepSteady() { skybench::KeepPoolLoadSteady(*pool); }
 };
 
 // One arena frame at peak load. With particlesDrawn the effects are simulated every frame,
@@ -123,17 +122,7 @@ void BM_ArenaPeakFrame(benchmark::State& state) {
     arena.world.render().setDrawnEveryFrame(state.range(0) != 0);
     arena.fill();
     arena.world.advance(0.5f, kFrame);
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % 30 == 0) {
-            arena.pool->ActivateBotExplosion({0, 0, 5});
-            arena.pool->ActivateShootDeathFX({3, 0, 5});
-        }
-        arena.world.step(kFrame);
-        if (frame % 60 == 0) {
-            arena.keepSteady();
-        }
-    }
+    skybench::RunPoolFrames(state, arena.world, *arena.pool, kFrame);
     state.counters["shots"] =
         double(std::count_if(arena.pool->l_shoot01.begin(), arena.pool->l_shoot01.end(),
                              [](const sky::SceneObject* s) { return s->activeSelf(); }));

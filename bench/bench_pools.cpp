@@ -50,7 +50,6 @@ struct PoolArena {
     void fill(int straight, int homing, int cores) {
         skybench::FillPools(*pool, straight, homing, cores);
     }
-    void keepSteady() { skybench::KeepPoolLoadSteady(*pool); }
 };
 
 // One frame of the world with 200 shots, 30 drawn cores and a few effects going off.
@@ -58,17 +57,7 @@ void BM_PoolFrame(benchmark::State& state) {
     PoolArena arena(state.range(0) != 0);
     arena.fill(180, 20, 30);
     arena.world.advance(0.5f, kFrame);
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % 30 == 0) {
-            arena.pool->ActivateBotExplosion({0, 0, 5});
-            arena.pool->ActivateShootDeathFX({3, 0, 5});
-        }
-        arena.world.step(kFrame);
-        if (frame % 60 == 0) {
-            arena.keepSteady();
-        }
-    }
+    skybench::RunPoolFrames(state, arena.world, *arena.pool, kFrame);
 }
 
 BENCHMARK(BM_PoolFrame)->ArgName("realTemplates")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

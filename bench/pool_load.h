@@ -13,6 +13,8 @@
 #include "engine/transform.h"
 #include "engine/world.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -91,6 +93,23 @@ inline void KeepPoolLoadSteady(skylorn::ObjPool& pool) {
     }
     std::fill(pool.t_shoot02.begin(), pool.t_shoot02.end(), 0.0f);
     std::fill(pool.t_coreBall.begin(), pool.t_coreBall.end(), 0.0f);
+}
+
+// Steps the world a frame per iteration with an explosion and a shot's end every half second
+// and the load held at its peak.
+inline void RunPoolFrames(benchmark::State& state, sky::World& world, skylorn::ObjPool& pool,
+                          float frameTime) {
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) {
+            pool.ActivateBotExplosion({0, 0, 5});
+            pool.ActivateShootDeathFX({3, 0, 5});
+        }
+        world.step(frameTime);
+        if (frame % 60 == 0) {
+            KeepPoolLoadSteady(pool);
+        }
+    }
 }
 
 } // namespace skybench

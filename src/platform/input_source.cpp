@@ -35,6 +35,15 @@ void InputSource::push(const InputEvent& event) {
     m_events.push_back(event);
 }
 
+void InputSource::send(InputEvent::Kind kind, int code, Vec3 value, int device) {
+    InputEvent event;
+    event.kind = kind;
+    event.code = code;
+    event.value = value;
+    event.device = device;
+    push(event);
+}
+
 void InputSource::pushGamepadConnected(int device, std::string_view name) {
     InputEvent event;
     event.kind = InputEvent::Kind::GamepadConnected;

@@ -62,6 +62,7 @@ protected:
     // Repeated state reports (mouse motion, sticks, tilt, a finger's motion) replace the one
     // just before them, so a fast mouse cannot flood the queue between two frames.
     void push(const InputEvent& event);
+    void send(InputEvent::Kind kind, int code = 0, Vec3 value = {}, int device = 0);
     void pushGamepadConnected(int device, std::string_view name);
 
 private:

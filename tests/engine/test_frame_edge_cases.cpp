@@ -76,7 +76,7 @@ TEST(FrameEdgeCases, OnDestroyRunsOnlyForComponentsThatWoke) {
 // Enabling in OnEnable after disabling: the component must still sit in the frame list once.
 class Flipper : public sky::Component {
 public:
-    int updates = 0;
+    explicit Flipper(int& updates) : m_updates(updates) {}
     bool flip = true;
     void onEnable() override {
         if (flip) {
@@ -85,15 +85,19 @@ public:
             setEnabled(true);
         }
     }
-    void update() override { ++updates; }
+    void update() override { ++m_updates; }
+
+private:
+    int& m_updates;
 };
 
 TEST(FrameEdgeCases, ReEnablingInsideOnEnableUpdatesOncePerFrame) {
     sky::World world;
-    auto& flipper = world.createObject("f").addComponent<Flipper>();
+    int updates = 0;
+    world.createObject("f").addComponent<Flipper>(updates);
     world.step(0.1f);
     world.step(0.1f);
-    EXPECT_EQ(flipper.updates, 2);
+    EXPECT_EQ(updates, 2);
 }
 
 // Standing still on the floor with SimpleMove at a high frame rate.
@@ -122,12 +126,14 @@ TEST(FrameEdgeCases, SimpleMoveStandingStillStaysGroundedAtHighFrameRates) {
 TEST(FrameEdgeCases, DestroyingAComponentListedTwiceLeavesNoDanglingEntry) {
     sky::World world;
     auto& object = world.createObject("f");
-    object.addComponent<Flipper>();
+    int updates = 0;
+    object.addComponent<Flipper>(updates);
     world.step(0.1f);
     world.destroy(object);
+    const int beforeDestroy = updates;
     world.step(0.1f); // the deleted component must not be updated
     world.step(0.1f);
-    SUCCEED();
+    EXPECT_EQ(updates, beforeDestroy);
 }
 
 } // namespace

@@ -82,15 +82,6 @@ void ScriptedInputSource::setScreenSize(int width, int height) {
     send(Kind::ScreenResized, 0, {float(width), float(height), 0.0f});
 }
 
-void ScriptedInputSource::send(Kind kind, int code, Vec3 value, int device) {
-    InputEvent event;
-    event.kind = kind;
-    event.code = code;
-    event.value = value;
-    event.device = device;
-    push(event);
-}
-
 ScriptedInputSource& scriptedInput(World& world) {
     auto* source = dynamic_cast<ScriptedInputSource*>(world.platform().input.get());
     assert(source && "the world was not made with the headless platform");

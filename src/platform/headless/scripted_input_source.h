@@ -39,8 +39,6 @@ public:
     void setScreenSize(int width, int height);
 
 private:
-    void send(InputEvent::Kind kind, int code = 0, Vec3 value = {}, int device = 0);
-
     int m_nextDevice = 1;
 };
 

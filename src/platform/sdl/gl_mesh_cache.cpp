@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_mesh_cache.h"
 
 #include "engine/mesh.h"
+#include "platform/sdl/gl_stale_sweep.h"
 
 #include <epoxy/gl.h>
 
@@ -91,16 +92,9 @@ void GlMeshCache::remove(std::size_t index) {
 
 void GlMeshCache::collect() {
     // A few entries a frame: the sweep is spread out and costs nothing noticeable.
-    constexpr std::size_t kPerFrame = 8;
     ++m_frame;
-    for (std::size_t i = 0; i < kPerFrame && !m_entries.empty(); ++i) {
-        m_collectCursor %= m_entries.size();
-        if (m_entries[m_collectCursor].lastUsed + kKeepFrames < m_frame) {
-            remove(m_collectCursor);
-        } else {
-            ++m_collectCursor;
-        }
-    }
+    sweepStale(m_entries, m_collectCursor, m_frame, 8, kKeepFrames,
+               [this](std::size_t index) { remove(index); });
 }
 
 } // namespace sky

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_texture_cache.h"
 
 #include "engine/texture.h"
+#include "platform/sdl/gl_stale_sweep.h"
 
 #include <epoxy/gl.h>
 
@@ -95,16 +96,9 @@ void GlTextureCache::remove(std::size_t index) {
 }
 
 void GlTextureCache::collect() {
-    constexpr std::size_t kPerFrame = 4;
     ++m_frame;
-    for (std::size_t i = 0; i < kPerFrame && !m_entries.empty(); ++i) {
-        m_collectCursor %= m_entries.size();
-        if (m_entries[m_collectCursor].lastUsed + kKeepFrames < m_frame) {
-            remove(m_collectCursor);
-        } else {
-            ++m_collectCursor;
-        }
-    }
+    sweepStale(m_entries, m_collectCursor, m_frame, 4, kKeepFrames,
+               [this](std::size_t index) { remove(index); });
 }
 
 } // namespace sky

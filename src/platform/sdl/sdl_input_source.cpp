@@ -462,15 +462,6 @@ void SdlInputSource::loseFocus() {
     sendEmulatedTilt();
 }
 
-void SdlInputSource::send(Kind kind, int code, Vec3 value, int device) {
-    InputEvent event;
-    event.kind = kind;
-    event.code = code;
-    event.value = value;
-    event.device = device;
-    push(event);
-}
-
 void SdlInputSource::sendEmulatedTilt() {
     if (m_sensorReporting) {
         return;

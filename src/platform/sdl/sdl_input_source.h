@@ -61,7 +61,6 @@ private:
     void onWindowEvent(const SDL_Event& event);
     void loseFocus();
 
-    void send(InputEvent::Kind kind, int code = 0, Vec3 value = {}, int device = 0);
     void sendEmulatedTilt();
     Vec2 mousePixels(int x, int y) const;
     Vec2 fingerPixels(float x, float y) const;
