@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/audio_clip.h"
-#include "engine/component.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/component.h"
 
 #include <array>
 

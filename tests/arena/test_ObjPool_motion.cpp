@@ -2,7 +2,7 @@
 
 #include "arena/arena_fixture.h"
 #include "arena/life_counter.h"
-#include "engine/maths.h"
+#include "core/maths.h"
 #include "state/DataHolder.h"
 #include "support/counting_allocator.h"
 

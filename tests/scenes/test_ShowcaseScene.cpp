@@ -1,16 +1,16 @@
 #include "scenes/ShowcaseScene.h"
 
-#include "engine/camera.h"
-#include "engine/light_projector.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/render_scene.h"
-#include "engine/scene_object.h"
-#include "engine/shadow_receiver.h"
-#include "engine/sprite_renderer.h"
-#include "engine/text_label.h"
-#include "engine/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light_projector.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/shadow_receiver.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "platform/headless/scripted_input_source.h"
 #include "player/Controls.h"
 #include "scenes/GameScenes.h"
@@ -87,7 +87,7 @@ class ShowcaseRunTest : public ShowcaseSceneTest {
 protected:
     sky::Vec3 hero() const { return world.object("player01").transform().position(); }
     sky::Vec3 camera() const { return world.object("Main Camera").transform().position(); }
-    void hold(sky::Key key) { sky::scriptedInput(world).pressKey(key); }
+    void hold(sky::Key key) { sky::scriptedInput(world.platform()).pressKey(key); }
 };
 
 // The first frame of a press may pass before the run starts.
