@@ -15,6 +15,7 @@
 #include "player/Controls.h"
 #include "scenes/GameScenes.h"
 #include "state/DataHolder.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ShowcaseJoystick,
                          testing::Values(JoystickCase{skylorn::Controls::FixedJoystick, true},
                                          JoystickCase{skylorn::Controls::FloatingJoystick, false},
                                          JoystickCase{skylorn::Controls::GamepadAxes, false},
-                                         JoystickCase{skylorn::Controls::Keys, false}));
+                                         JoystickCase{skylorn::Controls::Keys, false}),
+                         [](const auto& param) {
+                             return "Scheme" + std::to_string(param.param.scheme);
+                         });
 
 struct SchemeCase {
     const char* chosen;
@@ -181,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ShowcaseScheme,
                          testing::Values(SchemeCase{nullptr, {}}, SchemeCase{"", {}},
                                          SchemeCase{"0", 0}, SchemeCase{"4", 4}, SchemeCase{"5", 5},
                                          SchemeCase{"6", {}}, SchemeCase{"-1", {}},
-                                         SchemeCase{"4x", {}}, SchemeCase{"tilt", {}}));
+                                         SchemeCase{"4x", {}}, SchemeCase{"tilt", {}}),
+                         [](const auto& param) {
+                             return param.param.chosen ? skytest::caseName(param.param.chosen)
+                                                       : std::string("Unset");
+                         });
 
 } // namespace
