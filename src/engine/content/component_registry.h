@@ -54,8 +54,10 @@ private:
 };
 
 // Binds the fields of one component class, by chained calls:
-//   registry.bind<SelfDeactive>("SelfDeactive").field("timeToDeactive",
-//   &SelfDeactive::timeToDeactive);
+//   registry.bind<TextLabel>("TextLabel")
+//       .field("characterSize", &TextLabel::characterSize)   // a member
+//       .field("anchor", &TextLabel::anchor, kAnchors)        // an enum, by its names
+//       .field("text", &TextLabel::setText, &TextLabel::text); // a setter and its getter
 // The member's type picks how the value is read and checked (FieldCodec); an enum takes its
 // names; a member behind a setter is bound with the setter and the getter.
 template <class T> class ComponentBinding {

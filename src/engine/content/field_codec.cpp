@@ -181,15 +181,12 @@ std::string FieldCodec<std::vector<std::shared_ptr<Material>>>::type() const {
 std::optional<std::vector<std::shared_ptr<Material>>>
 FieldCodec<std::vector<std::shared_ptr<Material>>>::read(JsonFields& f, std::string_view key,
                                                          const ContentContext& c) const {
-    if (!f.has(key)) {
-        f.raw(key); // asked, for the unknown-key check
-        return std::nullopt;
-    }
+    const bool given = f.has(key);
     std::vector<std::shared_ptr<Material>> materials;
     for (JsonFields& each : f.objects(key)) {
         materials.push_back(c.assets.material(each));
     }
-    return materials;
+    return given ? std::optional(std::move(materials)) : std::nullopt;
 }
 std::string FieldCodec<std::vector<std::shared_ptr<Material>>>::text(
     const std::vector<std::shared_ptr<Material>>& value) const {
