@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                   // the rounded front meets the plate 0.24 before its foot
                   {0.0f, kSkin, 2.0f - 0.24f - kSkin},
                   CollisionFlags::Sides | CollisionFlags::Below},
-        ClimbCase{"StepAtTheOffset",
+        ClimbCase{"StepJustBelowTheOffset",
                   [](sky::World& w) {
                       addFloor(w);
                       addStep(w, 0.29f);
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                   60,
                   {0.0f, 0.29f + kSkin, 3.0f},
                   CollisionFlags::Below},
-        ClimbCase{"StepAtTheOffsetInOneMove",
+        ClimbCase{"StepJustBelowTheOffsetInOneMove",
                   [](sky::World& w) {
                       addFloor(w);
                       addStep(w, 0.29f);
