@@ -42,26 +42,37 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
     return SKYLORN_ASSET_DIR;
 }
 
-Platform makeHeadlessPlatform(const PlatformOptions& options) {
+namespace {
+
+// Every headless twin but the store: the desktop platform opens the store itself, once,
+// since each opening of a store that cannot be used says so and may wait on its lock.
+Platform headlessTwins(const PlatformOptions& options) {
     Platform platform;
     platform.display = std::make_unique<HeadlessDisplay>();
     platform.input = std::make_unique<ScriptedInputSource>(options.width, options.height);
     platform.audio = std::make_unique<RecordingAudioDevice>();
     platform.music = std::make_unique<RecordingMusicPlayer>();
     platform.soundPool = std::make_unique<RecordingSoundPool>();
-    if (options.dataDir) {
-        platform.store = openUserStore(options);
-    } else {
-        platform.store = std::make_unique<MemoryKeyValueStore>();
-    }
     platform.services = std::make_unique<OfflineGameServices>();
     platform.assetDir = resolveAssetDir(options);
     return platform;
 }
 
+} // namespace
+
+Platform makeHeadlessPlatform(const PlatformOptions& options) {
+    Platform platform = headlessTwins(options);
+    if (options.dataDir) {
+        platform.store = openUserStore(options);
+    } else {
+        platform.store = std::make_unique<MemoryKeyValueStore>();
+    }
+    return platform;
+}
+
 // Starts from the headless twins and replaces each one that has a desktop backend.
 Platform makeDesktopPlatform(const PlatformOptions& options) {
-    Platform platform = makeHeadlessPlatform(options);
+    Platform platform = headlessTwins(options);
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
