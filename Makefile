@@ -22,8 +22,11 @@ test: setup
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# Every benchmark program (not CMake's own files); the render benchmark says when it is
+# skipped for want of a display.
 bench: build
-	@for b in $(BUILD_DIR)/bench/*; do echo "== $$b"; $$b; done
+	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 1 -type f -executable | sort); do \
+		echo "== $$b"; $$b; done
 
 # Regenerates the content our tools make (sounds, music, textures) into assets/.
 content: build
