@@ -2,7 +2,6 @@
 
 #include "core/log.h"
 #include "core/maths.h"
-#include "engine/anim/clip_library.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/json_fields.h"
 #include "engine/content/render_asset_reader.h"
