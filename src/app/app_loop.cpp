@@ -1,7 +1,8 @@
 #include "app/app_loop.h"
 
-#include "engine/random.h"
-#include "engine/world.h"
+#include "app/platform_choice.h"
+#include "engine/scene/random.h"
+#include "engine/scene/world.h"
 #include "platform/app_display.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
@@ -42,8 +43,7 @@ int AppLoop::run() {
     platformOptions.headless = m_options.headless;
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
-    sky::Platform platform = m_options.headless ? sky::makeHeadlessPlatform(platformOptions)
-                                                : sky::makeDesktopPlatform(platformOptions);
+    sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,
                      "skylorn: cannot open the game window (--headless plays without one)\n");

@@ -1,13 +1,13 @@
 #include "menus/Menu_Navigation.h"
 
-#include "engine/box_collider.h"
-#include "engine/clip_player.h"
-#include "engine/collision_world.h"
-#include "engine/input.h"
-#include "engine/scene_object.h"
-#include "engine/text_label.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/anim/clip_player.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/collision_world.h"
+#include "engine/input/input.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "platform/sound_pool.h"
 
 #include <algorithm>

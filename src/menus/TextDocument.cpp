@@ -1,6 +1,6 @@
 #include "menus/TextDocument.h"
 
-#include "engine/log.h"
+#include "core/log.h"
 #include "platform/xml_document.h"
 #include "platform/xml_node.h"
 

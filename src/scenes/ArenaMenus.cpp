@@ -1,14 +1,14 @@
 #include "scenes/ArenaMenus.h"
 
 #include "arena_control/InGame_Navigation.h"
-#include "engine/box_collider.h"
-#include "engine/camera.h"
-#include "engine/collision_world.h"
-#include "engine/scene_object.h"
-#include "engine/sprite_renderer.h"
-#include "engine/text_label.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/collision_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "arena_control/InGame_Navigation.h"
-#include "engine/box_collider.h"
-#include "engine/camera.h"
-#include "engine/scene_object.h"
-#include "engine/text_label.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/collision/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "menus/TextDocument.h"
 #include "platform/headless/recording_sound_pool.h"
 #include "platform/headless/scripted_input_source.h"
@@ -92,7 +92,7 @@ protected:
         step();
     }
     int clicks() {
-        const auto& calls = sky::recordingSoundPool(world).log().calls();
+        const auto& calls = sky::recordingSoundPool(world.platform()).log().calls();
         const std::string click = "play " + std::to_string(nav->soundMenu) + " ";
         return int(std::count_if(calls.begin(), calls.end(),
                                  [&](const std::string& c) { return c.rfind(click, 0) == 0; }));
@@ -101,7 +101,7 @@ protected:
     bool shown(int panel) const { return nav->m_Menus[std::size_t(panel)]->activeSelf(); }
 
     sky::World world;
-    sky::ScriptedInputSource& input = sky::scriptedInput(world);
+    sky::ScriptedInputSource& input = sky::scriptedInput(world.platform());
     sky::SceneObject& cameraObject = world.createObject("Main Camera");
     sky::Camera* camera = nullptr;
     sky::SceneObject& manager = world.createObject("Game_Manager");

@@ -1,9 +1,9 @@
 #include "menus/TextDocument.h"
 #include "platform/platform.h"
-#include "platform/sdl/font_face.h"
-#include "platform/sdl/utf8.h"
 #include "platform/xml_document.h"
 #include "platform/xml_node.h"
+#include "sdl/font_face.h"
+#include "sdl/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/animation_clip.h"
-#include "engine/clip_player.h"
-#include "engine/scene_object.h"
-#include "engine/text_label.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/clip_player.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "menus/Menu_Navigation.h"
 #include "platform/headless/scripted_input_source.h"
 
@@ -108,7 +108,7 @@ protected:
 
     std::vector<std::unique_ptr<sky::AnimationClip>> clips;
     sky::World world;
-    sky::ScriptedInputSource& input = sky::scriptedInput(world);
+    sky::ScriptedInputSource& input = sky::scriptedInput(world.platform());
     FlyingMenu* menu = nullptr;
 };
 
