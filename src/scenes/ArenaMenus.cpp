@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -178,12 +179,17 @@ InGame_Navigation& AddArenaMenus(sky::World& world, SceneObject& gameManager, Sc
     nav.m_Arrows.push_back(&l.arrow(powerUps, false, {-kChoiceArrowSpread, 0.15f}));
     nav.m_Arrows.push_back(&l.arrow(powerUps, true, {kChoiceArrowSpread, 0.15f}));
     nav.m_Icons.resize(9);
+    const auto textures = world.platform().assetDir / "textures";
     for (int p = -1; p < 5; ++p) {
         SceneObject& icon = world.createObject(p < 0 ? "icon_marker" : "icon_powerUp", &powerUps);
         icon.transform().setLocalPosition({(float(std::max(p, 0)) - 2.0f) * 0.3f, -0.25f, 0.0f});
         auto& sprite = icon.addComponent<sky::SpriteRenderer>();
-        sprite.size = Vec2(p < 0 ? 0.24f : 0.18f);
-        sprite.colour = p < 0 ? kPointerColour : Color{0.55f, 0.8f, 1.0f, 1.0f};
+        sprite.size = Vec2(p < 0 ? 0.26f : 0.2f);
+        sprite.texture =
+            sky::Texture::fromFile(textures / (p < 0 ? std::string("icon_marker.png")
+                                                     : "icon_powerup" + std::to_string(p) + ".png"),
+                                   sky::TextureWrap::Clamp);
+        sprite.colour = p < 0 ? kPointerColour : kText;
         sprite.sortingOrder = p < 0 ? 0 : 1;
         nav.m_Icons[std::size_t(p < 0 ? 3 : 4 + p)] = &sprite;
     }

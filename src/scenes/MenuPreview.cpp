@@ -2,8 +2,10 @@
 
 #include "arena_control/InGame_Navigation.h"
 #include "core/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "menus/TextDocument.h"
 #include "scenes/ArenaMenus.h"
@@ -42,6 +44,9 @@ std::optional<MenuPreview> ParseMenuPreview(std::string_view chosen) {
 
 void BuildMenuPreviewScene(sky::World& world) {
     BuildShowcaseScene(world);
+    for (const char* sign : {"txt_title", "txt_play", "icon_score"}) {
+        world.object(sign).setActive(false); // the panel reads alone
+    }
     const char* chosen = std::getenv("SKYLORN_MENU_PREVIEW");
     const std::optional<MenuPreview> preview = ParseMenuPreview(chosen ? chosen : "");
     if (!preview) {
@@ -49,10 +54,13 @@ void BuildMenuPreviewScene(sky::World& world) {
                         " names no panel (\"0\" to \"9\", then a language code)");
     }
     const MenuPreview shown = preview.value_or(MenuPreview{});
-    const int scheme = DataHolder::op_Settings[4];
+    // The longest values each row can show, to see that they fit.
     DataHolder::op_Settings = DataHolder::FirstLaunchSettings("en", false);
     DataHolder::op_Settings[1] = shown.language;
-    DataHolder::op_Settings[4] = scheme;
+    DataHolder::op_Settings[4] = 1;
+    DataHolder::op_Settings[6] = 10;
+    DataHolder::op_Options[0] = 4;
+    DataHolder::TiltCenter({-0.12346f, -0.98765f});
     DataHolder::GamePaused(shown.panel == InGame_Navigation::kPausePanel);
     DataHolder::GameOver(!DataHolder::GamePaused());
     DataHolder::CanControl(false);
@@ -64,6 +72,8 @@ void BuildMenuPreviewScene(sky::World& world) {
     manager.setActive(true);
     nav.LanguageApply();
     nav.m_Text_ops[10]->setText("27");
+    nav.m_Icons[3]->transform().setLocalPosition(
+        nav.m_Icons[std::size_t(4 + DataHolder::op_Options[0])]->transform().localPosition());
     if (DataHolder::GameOver()) {
         // As the game over leaves the settings rows: no resume, and back instead of quit.
         nav.m_PauseSettings[0]->sceneObject().setActive(false);
