@@ -52,10 +52,6 @@ constexpr std::size_t kYes = 41;
 constexpr std::size_t kNo = 42;
 constexpr std::size_t kLeavingCaption = 43;
 
-void SetText(sky::TextLabel* label, const std::string& text) {
-    label->setText(text);
-}
-
 int Clamped(int value, int setting) {
     const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[std::size_t(setting)];
     return std::clamp(value, limits.min, limits.max);
@@ -361,7 +357,7 @@ void InGame_Navigation::ButtonBack() {
 void InGame_Navigation::SetTiltCenter() {
     const sky::Vec3 gravity = input().acceleration();
     DataHolder::TiltCenter({gravity.x, gravity.y});
-    SetText(m_Text_ops[7], TiltCenterText(DataHolder::TiltCenter()));
+    m_Text_ops[7]->setText(TiltCenterText(DataHolder::TiltCenter()));
     toSave = true;
     navigating = changingMenu = false;
 }
@@ -404,30 +400,30 @@ void InGame_Navigation::TextChange(int m, int p) {
 
 void InGame_Navigation::FixedLabels() {
     for (std::size_t i = 0; i < m_GameOver.size(); ++i) {
-        SetText(m_GameOver[i], String(kGameOverButtons + i));
+        m_GameOver[i]->setText(String(kGameOverButtons + i));
     }
-    SetText(m_Text_ops[9], String(kScoreCaption));
-    SetText(m_Stats[0], String(kScoresButtons));
-    SetText(m_Stats[1], String(kScoresButtons + 1));
-    SetText(m_Stats[2], String(kBackString));
+    m_Text_ops[9]->setText(String(kScoreCaption));
+    m_Stats[0]->setText(String(kScoresButtons));
+    m_Stats[1]->setText(String(kScoresButtons + 1));
+    m_Stats[2]->setText(String(kBackString));
     for (std::size_t i = 0; i < m_Settings.size(); ++i) {
-        SetText(m_Settings[i], String(kSettingButtons + i));
+        m_Settings[i]->setText(String(kSettingButtons + i));
     }
-    SetText(m_PauseSettings[0], String(kResumeString));
+    m_PauseSettings[0]->setText(String(kResumeString));
     for (std::size_t i = 0; i < 3; ++i) {
-        SetText(m_Options[i], String(kOptionButtons + i));
+        m_Options[i]->setText(String(kOptionButtons + i));
     }
-    SetText(m_Options[3], String(kBackString));
-    SetText(m_PowerUps[0], String(kPowerUpButton));
-    SetText(m_PowerUps[1], String(kBackString));
-    SetText(m_Characters[0], String(kOptionButtons + 1));
-    SetText(m_Characters[1], String(kBackString));
-    SetText(m_Robots[0], String(kOptionButtons + 2));
-    SetText(m_Robots[1], String(kBackString));
-    SetText(m_Text_ops[0], String(kQuitQuestion));
-    SetText(m_Text_ops[1], String(kLeavingCaption));
-    SetText(m_Ask[0], String(kYes));
-    SetText(m_Ask[1], String(kNo));
+    m_Options[3]->setText(String(kBackString));
+    m_PowerUps[0]->setText(String(kPowerUpButton));
+    m_PowerUps[1]->setText(String(kBackString));
+    m_Characters[0]->setText(String(kOptionButtons + 1));
+    m_Characters[1]->setText(String(kBackString));
+    m_Robots[0]->setText(String(kOptionButtons + 2));
+    m_Robots[1]->setText(String(kBackString));
+    m_Text_ops[0]->setText(String(kQuitQuestion));
+    m_Text_ops[1]->setText(String(kLeavingCaption));
+    m_Ask[0]->setText(String(kYes));
+    m_Ask[1]->setText(String(kNo));
 }
 
 void InGame_Navigation::SettingsRow(int row) {
@@ -440,19 +436,19 @@ void InGame_Navigation::SettingsRow(int row) {
     const auto& settings = DataHolder::op_Settings;
     switch (row) {
     case kEffectsRow:
-        SetText(m_Text_ops[4], std::to_string(settings[2]));
+        m_Text_ops[4]->setText(std::to_string(settings[2]));
         break;
     case kMusicRow:
-        SetText(m_Text_ops[5], std::to_string(settings[3]));
+        m_Text_ops[5]->setText(std::to_string(settings[3]));
         break;
     case kSchemeRow:
-        SetText(m_Text_ops[6], String(kSchemeNames + std::size_t(settings[4])));
+        m_Text_ops[6]->setText(String(kSchemeNames + std::size_t(settings[4])));
         break;
     case kTiltRow:
-        SetText(m_Text_ops[7], TiltCenterText(DataHolder::TiltCenter()));
+        m_Text_ops[7]->setText(TiltCenterText(DataHolder::TiltCenter()));
         break;
     case kDelayRow:
-        SetText(m_Text_ops[8], StartDelayText(settings[6]));
+        m_Text_ops[8]->setText(StartDelayText(settings[6]));
         break;
     default:
         break;
@@ -461,8 +457,8 @@ void InGame_Navigation::SettingsRow(int row) {
 
 void InGame_Navigation::PowerUpLabels() {
     const auto c = std::size_t(DataHolder::op_Options[0]);
-    SetText(m_Text_ops[2], String(kPowerUpNames + c));
-    SetText(m_Text_ops[3], String(kPowerUpTexts + c));
+    m_Text_ops[2]->setText(String(kPowerUpNames + c));
+    m_Text_ops[3]->setText(String(kPowerUpTexts + c));
 }
 
 void InGame_Navigation::StopMusic() {

@@ -334,6 +334,17 @@ TEST_F(InGame_NavigationTest, HoverHighlightsWithoutAClickAndAClickConfirms) {
     EXPECT_EQ(clicks(), clicksBefore + 1);
 }
 
+TEST_F(InGame_NavigationTest, OfTwoTouchesBeganInOneFrameTheLaterOneTaps) {
+    DataHolder::GameOver(true);
+    DataHolder::CanControl(false);
+    nav->NextMenu(InGame_Navigation::kGameOverPanel);
+    step();
+    input.touchBegin(0, screenPointOf(nav->m_GameOver[1]->sceneObject()));
+    input.touchBegin(1, screenPointOf(nav->m_GameOver[3]->sceneObject()));
+    step();
+    EXPECT_EQ(nav->menuID, InGame_Navigation::kOptionsPanel);
+}
+
 TEST_F(InGame_NavigationTest, ALanguageChangeRefillsEveryLabelAtOnce) {
     DataHolder::op_Settings[4] = 1;
     DataHolder::op_Options[0] = 3;
