@@ -142,10 +142,12 @@ void Menu_Navigation::MenuInput() {
 
     // One action a frame: a confirm that resumes the round and a back in the same frame
     // would otherwise reopen a panel nothing answers.
-    if (Tap()) {
+    sky::Vec3 tapPoint{0.0f};
+    const bool tapped = TapBegan(tapPoint);
+    if (tapped && TapAt(tapPoint)) {
         return;
     }
-    if (ConfirmPressed(in)) {
+    if (!tapped && ConfirmPressed(in)) {
         changingMenu = changingMenu || BusyDuringActions();
         ButtonConfirm();
         return;
@@ -156,7 +158,7 @@ void Menu_Navigation::MenuInput() {
     }
 }
 
-bool Menu_Navigation::Tap() {
+bool Menu_Navigation::TapBegan(sky::Vec3& point) {
     sky::Input& in = input();
     int began = -1;
     for (int i = 0; i < in.touchCount(); ++i) {
@@ -167,10 +169,14 @@ bool Menu_Navigation::Tap() {
     if (began < 0 && !in.mouseButtonDown(0)) {
         return false;
     }
-    sky::Vec3 point = in.mousePosition();
+    point = in.mousePosition();
     if (in.touchCount() > 0) {
         point = {in.touch(std::max(began, 0)).position, 0.0f};
     }
+    return true;
+}
+
+bool Menu_Navigation::TapAt(sky::Vec3 point) {
     const auto hit =
         world().collision().raycastFromScreen(point, INFINITY, layerGUI[0] | layerGUI[1]);
     if (!hit) {

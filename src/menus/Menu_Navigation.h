@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types.h"
 #include "engine/scene/component.h"
 
 #include <array>
@@ -84,7 +85,10 @@ protected:
     virtual bool BusyDuringActions() const { return false; }
 
 private:
-    bool Tap();
+    // A touch or a mouse press began this frame, at `point`.
+    bool TapBegan(sky::Vec3& point);
+    // Whether the tap hit something on the GUI layers, which then acts.
+    bool TapAt(sky::Vec3 point);
     void Hover();
     sky::Routine Flight(int from, int to, bool deeper);
     sky::Routine OpeningFlight();
