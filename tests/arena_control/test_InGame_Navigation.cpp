@@ -143,6 +143,20 @@ TEST_F(InGame_NavigationTest, HoldingTheStickMovesOneRowAndTheNextStepWaitsForTh
     EXPECT_EQ(clicks(), 4); // one per step of the highlight
 }
 
+TEST_F(InGame_NavigationTest, ADiagonalStepMovesFirstThenChangesTheNewRow) {
+    DataHolder::op_Settings[2] = 5;
+    pause();
+    const int pad = input.connectGamepad();
+    input.setLeftStick(pad, {0.8f, -0.8f});
+    step();
+    EXPECT_EQ(nav->menuPos, 1);
+    EXPECT_EQ(DataHolder::op_Settings[2], 6);
+    EXPECT_EQ(text(4), "6");
+    step(10); // held: nothing more
+    EXPECT_EQ(nav->menuPos, 1);
+    EXPECT_EQ(DataHolder::op_Settings[2], 6);
+}
+
 struct ArrowCase {
     const char* name;
     bool pausePanel;
