@@ -61,7 +61,7 @@ int AppLoop::run() {
     GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
     AddGameScenes(world);
-    world.loadSceneNow(kFirstScene);
+    world.loadSceneNow(OpeningScene());
     return play(world);
 }
 
