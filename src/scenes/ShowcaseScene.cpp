@@ -1,14 +1,11 @@
 #include "scenes/ShowcaseScene.h"
 
-#include "arena/arena_components.h"
 #include "arena_control/Camera_InGame.h"
-#include "arena_control/arena_control_components.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -28,7 +25,7 @@
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "player/Controls.h"
-#include "player/player_components.h"
+#include "scenes/GameComponents.h"
 #include "scenes/ShowcasePlay.h"
 #include "state/DataHolder.h"
 
@@ -385,11 +382,7 @@ const sky::ClipLibrary& noClips() {
 // The on-screen joystick of the round's display, under the camera as the display expects.
 SceneObject& addJoystick(World& world, SceneObject& camera) {
     if (!world.hasTemplate(kJoystickTemplate)) {
-        sky::ComponentRegistry registry;
-        RegisterArenaComponents(registry);
-        RegisterArenaControlComponents(registry);
-        RegisterPlayerComponents(registry);
-        sky::TemplateLoader loader(world, noClips(), registry, world.platform().assetDir);
+        sky::TemplateLoader loader(world, noClips(), GameComponents(), world.platform().assetDir);
         loader.loadFile(world.platform().assetDir / "templates" / "player_hud.json");
     }
     return world.instantiate(world.templateNamed(kJoystickTemplate), &camera);
