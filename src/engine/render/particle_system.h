@@ -22,10 +22,10 @@ enum class EmitterShape { Cone, Sphere };
 // brought up to date in the frame's particle step, just before the frame is drawn;
 // otherwise a system simulates only when it is looked at or changed through a method, so
 // headless runs pay nothing for effects nobody sees (settings written directly then apply
-// from that last moment). Looking may simulate, so the queries are not const. Storage grows only
-// when maxParticles is raised past what it held before, so a steady frame does not allocate.
-// Effects draw from their own random numbers, so the game's random sequence does not depend on
-// them.
+// from that last moment). Looking may simulate, so the queries are not const. Storage
+// grows only when maxParticles is raised past what it held before, so a steady frame does
+// not allocate. Effects draw from their own random numbers, so the game's random sequence
+// does not depend on them.
 class ParticleSystem : public Component {
 public:
     // Main settings.

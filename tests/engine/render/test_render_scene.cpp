@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ struct BatchCase {
     std::vector<std::uint32_t> instancesPerBatch; // in drawing order
 };
 
+void PrintTo(const BatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RenderSceneBatches : public RenderSceneTest, public testing::WithParamInterface<BatchCase> {};
 
 TEST_P(RenderSceneBatches, GroupRepeatsIntoInstancedBatches) {
@@ -148,6 +153,10 @@ struct CullCase {
     float scale;
     bool drawn;
 };
+
+void PrintTo(const CullCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RenderSceneCulling : public RenderSceneTest, public testing::WithParamInterface<CullCase> {};
 
@@ -219,6 +228,10 @@ struct SpriteCase {
     float scale;
     std::array<Vec3, 4> corners; // bottom-left, bottom-right, top-right, top-left
 };
+
+void PrintTo(const SpriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RenderSceneSprites : public RenderSceneTest,
                            public testing::WithParamInterface<SpriteCase> {};
@@ -318,6 +331,10 @@ struct HiddenCase {
     const char* name;
     std::function<void(sky::SceneObject&)> setUp;
 };
+
+void PrintTo(const HiddenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RenderSceneHidden : public RenderSceneTest, public testing::WithParamInterface<HiddenCase> {};
 
