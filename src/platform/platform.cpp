@@ -25,6 +25,12 @@ Platform::~Platform() = default;
 Platform::Platform(Platform&&) noexcept = default;
 Platform& Platform::operator=(Platform&&) noexcept = default;
 
+std::filesystem::path installedAssetDir(const std::filesystem::path& binary) {
+    std::error_code error;
+    const std::filesystem::path dir = binary.parent_path().parent_path() / "share" / "skylorn";
+    return std::filesystem::is_directory(dir / "templates", error) ? dir : std::filesystem::path();
+}
+
 std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
     if (!options.assetDir.empty()) {
         return options.assetDir;
@@ -32,7 +38,12 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
     if (const char* dir = std::getenv("SKYLORN_ASSETS"); dir && *dir != '\0') {
         return dir;
     }
-    return SKYLORN_ASSET_DIR;
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (std::filesystem::path installed = installedAssetDir(binary); !error && !installed.empty()) {
+        return installed;
+    }
+    return SKYLORN_ASSET_DIR; // a build run from its own tree
 }
 
 Platform makeHeadlessPlatform(const PlatformOptions& options) {

@@ -45,8 +45,12 @@ struct Platform {
     std::filesystem::path assetDir; // the content folder (audio/, clips/, ...)
 };
 
-// options.assetDir, else $SKYLORN_ASSETS, else the source tree's assets/.
+// options.assetDir, else $SKYLORN_ASSETS, else an installed game's share/skylorn beside its
+// bin/, else the source tree's assets/ of the build.
 std::filesystem::path resolveAssetDir(const PlatformOptions& options);
+
+// <prefix>/share/skylorn for a binary in <prefix>/bin, when it holds content; else empty.
+std::filesystem::path installedAssetDir(const std::filesystem::path& binary);
 
 // The headless twins of every service, with the store in memory.
 Platform makeHeadlessPlatform(const PlatformOptions& options);

@@ -56,6 +56,14 @@ void Character_Life::onEnable() {
     Activation();
 }
 
+// Everything that follows the character reads player01; once its object is gone (destroyed,
+// or the scene unloaded) it must not point at freed memory.
+void Character_Life::onDestroy() {
+    if (DataHolder::player01 == &sceneObject()) {
+        DataHolder::player01 = nullptr;
+    }
+}
+
 void Character_Life::Activation() {
     DataHolder::player01 = &sceneObject();
     shieldObjOut->setActive(false);

@@ -57,6 +57,7 @@ public:
     void awake() override;
     void start() override;
     void onEnable() override;
+    void onDestroy() override;
     void onTriggerEnter(sky::Collider& other) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/scene/random.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ TEST(Maths, EulerIsZThenXThenYAboutWorldAxes) {
 }
 
 struct EulerCase {
+    const char* name;
     Vec3 written;
     Vec3 read;
 };
@@ -44,13 +46,15 @@ TEST_P(EulerReadBack, ComponentsIn0To360) {
     expectVecNear(sky::eulerAngles(sky::euler(GetParam().written)), GetParam().read, 2e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EulerReadBack,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}},
-                                           EulerCase{{10, 20, 30}, {10, 20, 30}},
-                                           EulerCase{{-10, -20, -30}, {350, 340, 330}},
-                                           EulerCase{{180, 0, 0}, {0, 180, 180}},
-                                           EulerCase{{0, 370, 0}, {0, 10, 0}},
-                                           EulerCase{{300, 45, 0}, {300, 45, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EulerReadBack,
+    ::testing::Values(EulerCase{"Zero", {0, 0, 0}, {0, 0, 0}},
+                      EulerCase{"Positive", {10, 20, 30}, {10, 20, 30}},
+                      EulerCase{"NegativeWrapsUp", {-10, -20, -30}, {350, 340, 330}},
+                      EulerCase{"PitchOverTheTopFlipsYawAndRoll", {180, 0, 0}, {0, 180, 180}},
+                      EulerCase{"YawPastAFullTurnWraps", {0, 370, 0}, {0, 10, 0}},
+                      EulerCase{"PitchUpReadsAbove270", {300, 45, 0}, {300, 45, 0}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Maths, LookRotation) {
     expectVecNear(sky::lookRotation(Vec3(1, 0, 0)) * sky::kForward, Vec3(1, 0, 0));
@@ -141,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScalarCase{"approximately near 0", float(sky::approximately(0.0f, 5e-7f)), 1.0f},
         ScalarCase{"approximately scales", float(sky::approximately(1e4f, 1e4f + 5e-3f)), 1.0f},
         ScalarCase{"approximately real gap", float(sky::approximately(1.0f, 1.001f)), 0.0f},
-        ScalarCase{"approximately off 0", float(sky::approximately(0.0f, 1e-5f)), 0.0f}));
+        ScalarCase{"approximately off 0", float(sky::approximately(0.0f, 1e-5f)), 0.0f}),
+    [](const auto& param) { return skytest::caseName(param.param.what); });
 
 struct FromToCase {
     const char* name;

@@ -142,6 +142,12 @@ TEST_F(Character_LifeTest, ActivationClearsTheShieldButNotTheLifePoints) {
     EXPECT_TRUE(iconShielded()) << "the icon follows the life points";
 }
 
+TEST_F(Character_LifeTest, TheCharacterGoneLeavesNoPointerToIt) {
+    arena.world.destroy(character);
+    arena.world.step(1.0f / 60.0f);
+    EXPECT_EQ(DataHolder::player01, nullptr);
+}
+
 struct LadderCase {
     const char* name;
     int powerUp;
