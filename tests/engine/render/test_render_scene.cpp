@@ -15,11 +15,14 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "platform/platform.h"
+#include "platform/render_device.h"
 #include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -473,6 +476,62 @@ TEST_F(RenderSceneTest, ShadowsBatchTheCastersOfATargetPerReceiver) {
     }
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 2}));
+}
+
+// Keeps what it was handed of each frame.
+class RecordingDevice : public sky::RenderDevice {
+public:
+    struct Frame {
+        bool hasCamera = false;
+        int pixelWidth = 0;
+        float textX = 0.0f;
+        std::size_t particles = 0;
+    };
+    std::vector<Frame> frames;
+
+    void render(const DrawList& list) override {
+        frames.push_back({list.hasCamera, list.camera.pixelWidth,
+                          list.texts.empty() ? 0.0f : list.texts[0].world[3].x,
+                          list.particles.size()});
+    }
+    bool saveScreenshot(const std::filesystem::path& /*file*/) override { return false; }
+    int drawCallsLastFrame() const override { return 0; }
+    int viewportWidth() const override { return 640; }
+    int viewportHeight() const override { return 480; }
+};
+
+class MovedInLateUpdate : public sky::Component {
+public:
+    void lateUpdate() override { transform().setPosition({2, 0, 10}); }
+};
+
+// A device is handed each frame's list once, after LateUpdate and with the particles of
+// that frame.
+TEST(RenderSceneDevice, TheWorldHandsItsDeviceEachFramesList) {
+    sky::Platform platform = sky::makeHeadlessPlatform({});
+    auto device = std::make_unique<RecordingDevice>();
+    RecordingDevice& seen = *device;
+    platform.renderer = std::move(device);
+    sky::World world(std::move(platform));
+    world.createObject("Main Camera").addComponent<sky::Camera>();
+    sky::SceneObject& label = world.createObject("label");
+    label.addComponent<sky::TextLabel>("score");
+    label.addComponent<MovedInLateUpdate>();
+    auto& stream = world.createObject("stream").addComponent<sky::ParticleSystem>();
+    stream.emissionRate = 240.0f;
+    stream.transform().setPosition({0, 0, 10});
+
+    for (int i = 0; i < 3; ++i) {
+        world.step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(seen.frames.size(), 3u);
+    for (const RecordingDevice::Frame& frame : seen.frames) {
+        EXPECT_TRUE(frame.hasCamera);
+        EXPECT_EQ(frame.pixelWidth, 640) << "cameras measure the device's drawable";
+        EXPECT_FLOAT_EQ(frame.textX, 2.0f) << "where LateUpdate left the label";
+    }
+    EXPECT_GT(seen.frames[0].particles, 0u) << "the first frame's particles are drawn in it";
+    EXPECT_GT(seen.frames[2].particles, seen.frames[0].particles);
 }
 
 TEST_F(RenderSceneTest, ASteadyFrameBuildsItsListWithoutAllocating) {
