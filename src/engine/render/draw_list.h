@@ -18,7 +18,8 @@ class Mesh;
 class Texture;
 
 // The draw list is all a device sees of a frame: plain values, plus pointers to meshes and
-// textures, which never change once built and outlive the frame they are drawn in.
+// textures, which never change once built and which the scene holds while the frame is
+// drawn.
 
 // What the camera sees this frame.
 struct CameraView {
