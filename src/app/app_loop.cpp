@@ -59,7 +59,7 @@ int AppLoop::run() {
     }
     sky::World world(std::move(platform));
     AddGameScenes(world);
-    world.loadSceneNow(kFirstScene);
+    world.loadSceneNow(OpeningScene());
     return play(world);
 }
 

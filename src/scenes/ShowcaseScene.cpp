@@ -242,7 +242,9 @@ SceneObject& addLookAndLight(World& world) {
     camera.setTag("MainCamera");
     camera.transform().setPosition(Vec3(0.0f, 7.5f, -11.5f));
     camera.transform().lookAt(Vec3(0.0f, 1.2f, 1.5f));
-    camera.addComponent<sky::Camera>().fieldOfView = 50.0f;
+    auto& eye = camera.addComponent<sky::Camera>();
+    eye.fieldOfView = 50.0f;
+    eye.narrowestAspect = 16.0f / 9.0f;
     return camera;
 }
 
