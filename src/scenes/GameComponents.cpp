@@ -3,6 +3,7 @@
 #include "arena/arena_components.h"
 #include "arena_control/arena_control_components.h"
 #include "engine/content/component_registry.h"
+#include "menus/menus_components.h"
 #include "player/player_components.h"
 #include "scenes/ShowcasePlay.h"
 
@@ -14,6 +15,7 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterArenaComponents(filled);
         RegisterArenaControlComponents(filled);
         RegisterPlayerComponents(filled);
+        RegisterMenusComponents(filled);
         filled.bind<ShowcasePlay>("ShowcasePlay").field("heading", &ShowcasePlay::heading);
         return filled;
     }();

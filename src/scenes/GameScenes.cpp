@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/scene/world.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/MenuPreview.h"
 #include "scenes/ShowcaseScene.h"
 
@@ -12,6 +13,7 @@ namespace skylorn {
 void AddGameScenes(sky::World& world) {
     world.addScene(std::string(kShowcaseScene), BuildShowcaseScene);
     world.addScene(std::string(kMenuPreviewScene), BuildMenuPreviewScene);
+    world.addScene(std::string(kMainMenuScene), BuildMainMenuScene);
 }
 
 std::string_view OpeningScene() {
