@@ -247,6 +247,7 @@ void MainMenu_Navigation::start() {
     ChangeColorIcon();
     ChangeCharLock();
     SelectCharacter();
+    m_Icons[4]->sceneObject().setActive(!DataHolder::CharacterUnlocked(DataHolder::op_Options[1]));
     dailyPlay = DailyPlayedOn(*platform.store, platform.display->localDate());
     m_Icons[1]->sceneObject().setActive(dailyPlay);
     StartOpeningFlight();
@@ -875,6 +876,8 @@ void MainMenu_Navigation::FixedLabels() {
     m_Text_ops[25]->setText(
         String(DataHolder::conectedGPG ? MainMenu_Text::kSignIn + 1 : MainMenu_Text::kSignIn));
     m_StageSelect[0]->setText(String(MainMenu_Text::kStageStart));
+    m_Text_ops[26]->setText(
+        String(MainMenu_Text::kNormalMode + std::size_t(DataHolder::GameMode())));
     m_StageSelect[1]->setText(String(MainMenu_Text::kBack));
     for (std::size_t i = 0; i + 1 < m_Settings.size(); ++i) {
         m_Settings[i]->setText(String(MainMenu_Text::kSettingButtons + i));

@@ -5,6 +5,7 @@
 #include "engine/content/component_registry.h"
 #include "menus/menus_components.h"
 #include "player/player_components.h"
+#include "scenes/MainMenuPreview.h"
 #include "scenes/ShowcasePlay.h"
 
 namespace skylorn {
@@ -16,6 +17,7 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterArenaControlComponents(filled);
         RegisterPlayerComponents(filled);
         RegisterMenusComponents(filled);
+        filled.bind<MainMenuPreview>("MainMenuPreview").field("panel", &MainMenuPreview::panel);
         filled.bind<ShowcasePlay>("ShowcasePlay").field("heading", &ShowcasePlay::heading);
         return filled;
     }();

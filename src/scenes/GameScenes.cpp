@@ -17,6 +17,9 @@ void AddGameScenes(sky::World& world) {
 }
 
 std::string_view OpeningScene() {
+    if (std::getenv("SKYLORN_MAIN_PANEL")) {
+        return kMainMenuScene;
+    }
     return std::getenv("SKYLORN_MENU_PREVIEW") ? kMenuPreviewScene : kFirstScene;
 }
 

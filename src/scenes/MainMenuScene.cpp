@@ -1,6 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include "arena_control/IconPulse.h"
+#include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
@@ -27,11 +28,14 @@
 #include "menus/unlock_model_rotation.h"
 #include "scenes/ArenaMenus.h"
 #include "scenes/GameComponents.h"
+#include "scenes/MainMenuPreview.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,15 +116,13 @@ std::shared_ptr<const Texture> roundCard() {
     return card;
 }
 
-// A round light with a soft halo and a glint.
+// A round light with a soft halo.
 std::shared_ptr<const Texture> roundLight() {
     static const auto light = paint("menu_light", 64, 64, [](float u, float v) {
         const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
         const float core = sky::clamp01((0.62f - r) * 14.0f);
         const float halo = sky::clamp01(1.0f - r) * 0.45f;
-        const float glint = std::hypot(u - 0.38f, v - 0.62f) < 0.1f ? 0.35f : 0.0f;
-        const float shade = 0.82f + glint;
-        return Color{shade, shade, shade, std::max(core, halo)};
+        return Color{1.0f, 1.0f, 1.0f, std::max(core, halo)};
     });
     return light;
 }
@@ -363,15 +365,16 @@ void AddMeadow(Builder& b) {
 // flare follows where the head looks.
 SceneObject& AddTitleRobot(Builder& b, const sky::ClipLibrary& clips) {
     SceneObject& root = b.world().createObject("bot_title");
-    root.transform().setPosition(Vec3(1.7f, 0.0f, -1.0f));
-    root.transform().setRotation(sky::euler(0.0f, 200.0f, 0.0f));
+    root.transform().setRotation(sky::euler(0.0f, 195.0f, 0.0f));
     auto shell = b.toon(rgb(1.0f, 0.5f, 0.28f), 0.7f);
     auto dark = b.toon(rgb(0.22f, 0.23f, 0.3f), 0.4f);
-    SceneObject& body = b.part("joint_body", &root, Mesh::roundedBox(Vec3(1.5f, 1.2f, 1.3f), 0.4f),
+    // The clips lift this joint, so the robot rises where the scene stands it.
+    SceneObject& lift = b.world().createObject("joint_lift", &root);
+    SceneObject& body = b.part("joint_body", &lift, Mesh::roundedBox(Vec3(1.5f, 1.2f, 1.3f), 0.4f),
                                shell, Vec3(0.0f, 1.0f, 0.0f));
     for (const float side : {-0.45f, 0.45f}) {
-        b.part("leg", &root, Mesh::cylinder(0.15f, 0.6f, 10), dark, Vec3(side, 0.3f, 0.0f));
-        b.part("foot", &root, Mesh::roundedBox(Vec3(0.45f, 0.2f, 0.6f), 0.08f), shell,
+        b.part("leg", &lift, Mesh::cylinder(0.15f, 0.6f, 10), dark, Vec3(side, 0.3f, 0.0f));
+        b.part("foot", &lift, Mesh::roundedBox(Vec3(0.45f, 0.2f, 0.6f), 0.08f), shell,
                Vec3(side, 0.1f, 0.1f));
     }
     // The head's rest turn is half a circle, so its eye faces front at 180 degrees.
@@ -406,8 +409,9 @@ SceneObject& AddTitleRobot(Builder& b, const sky::ClipLibrary& clips) {
         anim.addClip(clips.clip(clip));
     }
     anim.setPlayAutomatically(false);
+    root.transform().setLocalPosition(Vec3(2.6f, 0.0f, 0.0f));
     // Below the meadow until it rises with the opening flight.
-    root.transform().setLocalPosition(Vec3(1.7f, -3.6f, -1.0f));
+    lift.transform().setLocalPosition(Vec3(0.0f, -3.6f, 0.0f));
     return root;
 }
 
@@ -415,7 +419,7 @@ SceneObject& AddTitleRobot(Builder& b, const sky::ClipLibrary& clips) {
 // takes the locked look), a beak, eyes and a cap.
 SceneObject& AddCharacter(Builder& b, SceneObject& parent, int index) {
     SceneObject& root = b.world().createObject("char_" + std::to_string(index), &parent);
-    root.transform().setLocalPosition({0.75f, -0.55f, 1.2f});
+    root.transform().setLocalPosition({1.3f, -0.55f, 0.4f});
     root.transform().setLocalScale(Vec3(0.55f));
     auto& spin = root.addComponent<unlock_model_rotation>();
     spin.rotationSpeed = 40.0f;
@@ -433,7 +437,7 @@ SceneObject& AddCharacter(Builder& b, SceneObject& parent, int index) {
 
 void AddCharacterShowcase(Builder& b, SceneObject& panel) {
     MainMenu_Navigation& nav = b.nav();
-    TextLabel& random = b.label(panel, "char_random", {0.75f, 0.0f}, 0.7f,
+    TextLabel& random = b.label(panel, "char_random", {1.3f, -0.1f}, 0.6f,
                                 sky::TextAnchor::MiddleCentre, kValueInk);
     random.setText("?");
     random.sortingOrder = 4;
@@ -446,8 +450,8 @@ void AddCharacterShowcase(Builder& b, SceneObject& panel) {
 void AddRobotShowcase(Builder& b, SceneObject& panel) {
     MainMenu_Navigation& nav = b.nav();
     SceneObject& robot = b.world().createObject("robot_showcase", &panel);
-    robot.transform().setLocalPosition({0.75f, -0.5f, 1.2f});
-    robot.transform().setLocalScale(Vec3(0.42f));
+    robot.transform().setLocalPosition({1.3f, -0.55f, 0.4f});
+    robot.transform().setLocalScale(Vec3(0.34f));
     robot.addComponent<unlock_model_rotation>().rotationSpeed = 40.0f;
     auto shell = nav.materials[2];
     auto dark = b.toon(rgb(0.22f, 0.23f, 0.3f), 0.4f);
@@ -519,8 +523,8 @@ SceneObject& AddPanels(Builder& b, SceneObject& camera) {
     SceneObject& powerUps = b.panel(choiceStation, "menu_powerUps", {2.5f, 1.5f});
     // 6 and 7: the character and robot skin, shown on their showcases.
     SceneObject& characters =
-        b.panel(choiceStation, "menu_characters", {1.3f, 1.2f}, {-0.6f, 0.0f});
-    SceneObject& robots = b.panel(choiceStation, "menu_robots", {1.3f, 1.2f}, {-0.6f, 0.0f});
+        b.panel(choiceStation, "menu_characters", {0.95f, 0.9f}, {-0.85f, 0.0f});
+    SceneObject& robots = b.panel(choiceStation, "menu_robots", {0.95f, 0.9f}, {-0.85f, 0.0f});
     // 9: statistics.
     SceneObject& statistics = b.panel(choiceStation, "menu_statistics", {2.4f, 1.8f});
 
@@ -556,21 +560,21 @@ SceneObject& AddPanels(Builder& b, SceneObject& camera) {
             b.texture("icon_powerup" + std::to_string(p) + ".png"));
     }
 
-    nav.m_Characters = b.column(characters, "btn_characters", 2, -0.5f, 0.2f);
-    nav.m_Characters[1]->transform().setLocalPosition({-0.5f, -0.3f, 0.0f});
-    b.arrows(characters, 0.25f, 1.25f, -0.15f);
+    nav.m_Characters = b.column(characters, "btn_characters", 2, -0.36f, 0.18f);
+    nav.m_Characters[1]->transform().setLocalPosition({-0.36f, -0.2f, 0.0f});
+    b.arrows(characters, 0.6f, 2.0f, -0.1f);
     nav.m_Icons[4] =
-        &b.icon(characters, "icon_charLock", {1.02f, 0.38f}, 0.2f, b.texture("icon_lock.png"), 6);
+        &b.icon(characters, "icon_charLock", {1.3f, 0.5f}, 0.2f, b.texture("icon_lock.png"), 6);
     AddCharacterShowcase(b, characters);
 
-    nav.m_Robots = b.column(robots, "btn_robots", 2, -0.5f, 0.2f);
-    nav.m_Robots[1]->transform().setLocalPosition({-0.5f, -0.3f, 0.0f});
-    b.arrows(robots, 0.25f, 1.25f, -0.15f);
+    nav.m_Robots = b.column(robots, "btn_robots", 2, -0.36f, 0.18f);
+    nav.m_Robots[1]->transform().setLocalPosition({-0.36f, -0.2f, 0.0f});
+    b.arrows(robots, 0.6f, 2.0f, -0.1f);
     nav.m_Icons[5] =
-        &b.icon(robots, "icon_skinMarker", {0.0f, -0.42f}, 0.21f, b.texture("icon_marker.png"), 2);
+        &b.icon(robots, "icon_skinMarker", {0.85f, -0.72f}, 0.21f, b.texture("icon_marker.png"), 2);
     for (int k = 0; k < 5; ++k) {
         nav.m_Icons[std::size_t(11 + k)] =
-            &b.icon(robots, "icon_skin" + std::to_string(k), {-0.45f + float(k) * 0.225f, -0.42f},
+            &b.icon(robots, "icon_skin" + std::to_string(k), {0.85f + float(k) * 0.225f, -0.72f},
                     0.16f, b.texture("icon_skin" + std::to_string(k) + ".png"));
     }
     AddRobotShowcase(b, robots);
@@ -623,8 +627,10 @@ SceneObject& AddPanels(Builder& b, SceneObject& camera) {
     SceneObject& pointer = b.world().createObject("pointer", &title);
     nav.m_Pointer = &pointer;
     pointer.setActive(false);
+    // The controller sets the pointer 0.63 behind its button; the mark comes forward again.
     TextLabel& pointerMark = b.label(pointer, "pointer_mark", {-0.1f, 0.0f}, kButtonSize,
                                      sky::TextAnchor::MiddleCentre, kValueInk);
+    pointerMark.transform().setLocalPosition({-0.1f, 0.0f, -0.63f});
     pointerMark.setText("▶");
     nav.sortLayer1 = {nav.m_Icons[0]};
     nav.sortLayer2 = {nav.m_Icons[3], nav.m_Icons[5]};
@@ -632,7 +638,7 @@ SceneObject& AddPanels(Builder& b, SceneObject& camera) {
 }
 
 // The bars ride with the camera, in view whatever panel is current.
-void AddBars(Builder& b, SceneObject& camera, SceneObject& serviceBar) {
+void AddBars(Builder& b, SceneObject& camera, SceneObject& serviceBar, SceneObject& titleStation) {
     MainMenu_Navigation& nav = b.nav();
     SceneObject& overlay = b.world().createObject("menu_bars", &camera);
     overlay.transform().setLocalPosition(
@@ -650,8 +656,10 @@ void AddBars(Builder& b, SceneObject& camera, SceneObject& serviceBar) {
     nav.m_Bars[5] = &b.bar(overlay, "bar_syncStatus", {0.0f, -0.1f}, kValueSize, {});
     nav.m_Bars[6] = &b.bar(overlay, "bar_scoresHint", {0.0f, -0.9f}, 0.05f, {});
     nav.m_Bars[7] = &serviceBar;
-    TextLabel& wordmark = b.label(overlay, "bar_wordmark", {-0.75f, 0.62f}, 0.26f,
+    TextLabel& wordmark = b.label(titleStation, "bar_wordmark", {-0.75f, 0.62f}, 0.26f,
                                   sky::TextAnchor::MiddleCentre, kWhite);
+    wordmark.transform().setLocalPosition(
+        {-0.75f, 0.62f, 1.0f / std::tan(glm::radians(kFieldOfView) * 0.5f)});
     wordmark.setText("SKYLORN");
     wordmark.sortingOrder = 30;
     nav.m_Bars[8] = &wordmark.sceneObject();
@@ -707,10 +715,22 @@ void BuildMainMenuScene(World& world) {
 
     AddMeadow(b);
     nav.botAnim = &AddTitleRobot(b, clips).component<sky::ClipPlayer>();
-    AddBars(b, camera, AddPanels(b, camera));
+    SceneObject& serviceBar = AddPanels(b, camera);
+    AddBars(b, camera, serviceBar, world.object("station_title"));
     SceneObject& gui = world.createObject("GUI_Audio", &camera);
     nav.c_audioS_GUI = &gui.addComponent<sky::SoundEmitter>();
     manager.setActive(true);
+
+    if (const char* chosen = std::getenv("SKYLORN_MAIN_PANEL")) {
+        const std::optional<int> panel = MainMenuPreview::Parse(chosen);
+        if (!panel) {
+            sky::logWarning(std::string("SKYLORN_MAIN_PANEL=") + chosen +
+                            " names no main-menu panel (\"0\" to \"10\")");
+        }
+        auto& preview = manager.addComponent<MainMenuPreview>();
+        preview.panel = panel.value_or(MainMenu_Navigation::kTitle);
+        preview.nav = &nav;
+    }
 }
 
 } // namespace skylorn
