@@ -82,6 +82,8 @@ public:
     int GetBotNumber(const sky::SceneObject& shot) const;
     int GetBotID(const sky::SceneObject& shot) const;
     float GetShootTime(int id) const; // very large when the id has fired no second-kind shot
+    // The age of this very second-kind shot; very large for any other object.
+    float GetShootTime(const sky::SceneObject& shot) const;
     void CleanBots();
 
     void Bot02IDList(int bot02ID);
