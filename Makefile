@@ -25,10 +25,11 @@ test: setup
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do echo "== $$b"; $$b; done
 
-# Regenerates the content our tools make (sounds, music, textures) into assets/.
+# Regenerates the content our tools make (sounds, music, textures, robots) into assets/.
 content: build
 	./$(BUILD_DIR)/tools/audio_synth assets/audio
 	./$(BUILD_DIR)/tools/texture_gen assets/textures
+	./$(BUILD_DIR)/tools/robot_gen assets
 
 format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/character_controller.h"
 #include "engine/clip_library.h"
+#include "engine/clip_player.h"
 #include "engine/component.h"
 #include "engine/component_registry.h"
 #include "engine/light.h"
@@ -31,6 +32,7 @@
 #include "state/DataHolder.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -94,6 +96,58 @@ private:
     Vec3 m_base{0.0f};
 };
 
+// What the showcase puts in place of a robot's behaviour: no round runs here, so the robot
+// only shows itself, going through its clips and firing its muzzle light now and then.
+class ShowcaseRobot : public sky::Component {
+public:
+    std::string muzzlePath;
+    std::string shadePath;
+
+    void start() override {
+        sceneObject().child(shadePath).setActive(true);
+        m_clips = getComponent<sky::ClipPlayer>();
+        m_prefix = sceneObject().name().substr(0, 7); // "bot_0N_"... from the template name
+        next();
+    }
+
+    void update() override {
+        m_left -= time().deltaTime;
+        if (m_left <= 0.0f) {
+            next();
+        }
+    }
+
+private:
+    void next() {
+        static constexpr std::array<std::string_view, 6> kPlaylist = {
+            "stand_01", "walk", "shoot", "stand_02", "shoot", "stand_03"};
+        for (std::size_t tries = 0; tries < kPlaylist.size(); ++tries) {
+            const std::string_view step = kPlaylist[m_step++ % kPlaylist.size()];
+            const std::string name = m_prefix + "_" + std::string(step);
+            if (!m_clips->hasState(name)) {
+                continue;
+            }
+            m_clips->crossFade(name, 0.2f);
+            m_left = step == "shoot" ? m_clips->state(name).length() + 0.2f : 2.4f;
+            if (step == "shoot") {
+                sceneObject().child(muzzlePath).setActive(true);
+            }
+            return;
+        }
+    }
+
+    sky::ClipPlayer* m_clips = nullptr;
+    std::string m_prefix;
+    std::size_t m_step = 0;
+    float m_left = 0.0f;
+};
+
+// A robot's eye, lit: the showcase robots face the camera.
+class ShowcaseEye : public sky::Component {
+public:
+    void start() override { sceneObject().component<sky::ParticleSystem>().startColour = Color{}; }
+};
+
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
 }
@@ -137,14 +191,6 @@ std::shared_ptr<const Texture> panelBumps() {
         const float nx = u < edge ? -0.5f : (u > 1.0f - edge ? 0.5f : 0.0f);
         const float ny = v < edge ? 0.5f : (v > 1.0f - edge ? -0.5f : 0.0f);
         return rgb(0.5f + nx * 0.5f, 0.5f + ny * 0.5f, 1.0f);
-    });
-}
-
-// Tread bars that tile along v, so a scrolling offset reads as a rolling track.
-std::shared_ptr<const Texture> tread() {
-    return paint("showcase_tread", 32, [](float, float v) {
-        return std::fmod(v * 4.0f, 1.0f) < 0.45f ? rgb(0.18f, 0.18f, 0.22f)
-                                                 : rgb(0.42f, 0.42f, 0.48f);
     });
 }
 
@@ -302,56 +348,6 @@ void addArena(Builder& b) {
     }
 }
 
-// A squat walker: rounded body, one big eye, two legs and an antenna.
-SceneObject& addWalkerBot(Builder& b, Vec3 position, float heading, Color colour) {
-    SceneObject& bot = b.group("bot_walker", position, heading);
-    auto body = b.toon(colour, 0.7f);
-    auto dark = b.toon(rgb(0.25f, 0.25f, 0.32f), 0.4f);
-    SceneObject& torso = b.part("joint_base", &bot, Mesh::roundedBox(Vec3(1.6f, 1.3f, 1.3f), 0.35f),
-                                body, Vec3(0.0f, 1.45f, 0.0f));
-    b.part("eye_white", &torso, Mesh::sphere(0.38f), b.unlit(rgb(1.0f, 1.0f, 1.0f)),
-           Vec3(0.0f, 0.15f, 0.6f));
-    b.part("eye_pupil", &torso, Mesh::sphere(0.2f), b.unlit(rgb(0.1f, 0.85f, 1.0f)),
-           Vec3(0.0f, 0.15f, 0.88f));
-    b.part("antenna", &torso, Mesh::cylinder(0.05f, 0.6f, 8), dark, Vec3(0.0f, 0.95f, 0.0f));
-    b.part("antenna_tip", &torso, Mesh::sphere(0.14f), b.unlit(rgb(1.0f, 0.3f, 0.3f)),
-           Vec3(0.0f, 1.3f, 0.0f));
-    for (const float side : {-0.45f, 0.45f}) {
-        b.part("leg", &bot, Mesh::cylinder(0.16f, 0.8f, 10), dark, Vec3(side, 0.4f, 0.0f));
-        b.part("foot", &bot, Mesh::roundedBox(Vec3(0.45f, 0.2f, 0.6f), 0.08f), body,
-               Vec3(side, 0.1f, 0.08f));
-    }
-    auto& motion = torso.addComponent<ShowcaseMotion>();
-    motion.bobHeight = 0.12f;
-    motion.bobSpeed = 5.0f;
-    addSolid(bot, Vec3(1.6f, 2.1f, 1.3f), Vec3(0.0f, 1.05f, 0.0f));
-    return bot;
-}
-
-// A tall tracked turret whose tread scrolls.
-SceneObject& addTrackBot(Builder& b, Vec3 position, float heading) {
-    SceneObject& bot = b.group("bot_tracked", position, heading);
-    auto treadMaterial = b.unlit(rgb(1.0f, 1.0f, 1.0f), tread());
-    treadMaterial->setTextureScale(Material::kMainTexture, Vec2(1.0f, 2.0f));
-    for (const float side : {-0.75f, 0.75f}) {
-        SceneObject& track = b.part("obj_track", &bot, Mesh::box(Vec3(0.45f, 0.5f, 1.8f)),
-                                    treadMaterial, Vec3(side, 0.25f, 0.0f));
-        track.addComponent<ShowcaseMotion>().scrollSpeed = Vec2(0.0f, -0.8f);
-    }
-    auto shell = b.toon(rgb(0.35f, 0.55f, 0.95f), 0.8f);
-    SceneObject& base =
-        b.part("joint_base", &bot, Mesh::cylinder(0.8f, 1.1f, 8), shell, Vec3(0.0f, 1.05f, 0.0f));
-    SceneObject& head =
-        b.part("joint_middle", &base, Mesh::sphere(0.7f, 12, 8), shell, Vec3(0.0f, 0.85f, 0.0f));
-    head.addComponent<ShowcaseMotion>().spinSpeed = 40.0f;
-    b.part("barrel", &head, Mesh::cylinder(0.14f, 0.9f, 8), b.toon(rgb(0.95f, 0.85f, 0.3f)),
-           Vec3(0.0f, 0.0f, 0.8f), Vec3(90.0f, 0.0f, 0.0f));
-    b.part("visor", &head, Mesh::box(Vec3(0.9f, 0.18f, 0.2f)), b.unlit(rgb(1.0f, 0.55f, 0.1f)),
-           Vec3(0.0f, 0.25f, 0.6f));
-    addSolid(bot, Vec3(1.95f, 2.6f, 1.8f), Vec3(0.0f, 1.3f, 0.0f));
-    return bot;
-}
-
 // The little hero: a round capsule body with a head, a beak and a cap.
 SceneObject& addCharacter(Builder& b, Vec3 position) {
     SceneObject& hero = b.group("player01", position, kHeroHeading);
@@ -372,10 +368,55 @@ SceneObject& addCharacter(Builder& b, Vec3 position) {
     return hero;
 }
 
-// The showcase plays no clips; the loader still wants a library that outlives what it builds.
-const sky::ClipLibrary& noClips() {
-    static const sky::ClipLibrary clips;
+// The loader wants a library that outlives what it builds: the robots' clips.
+const sky::ClipLibrary& showcaseClips(World& world) {
+    static const sky::ClipLibrary clips = [&world] {
+        sky::ClipLibrary library;
+        library.loadFile((world.platform().assetDir / "clips" / "robots.json").string());
+        return library;
+    }();
     return clips;
+}
+
+// The robots' templates as the arena has them, their behaviours and moving parts replaced
+// by the showcase's own: no round runs here.
+void loadRobots(World& world) {
+    if (world.hasTemplate("bot_01")) {
+        return;
+    }
+    sky::ComponentRegistry registry;
+    RegisterArenaComponents(registry);
+    for (int type = 1; type <= 5; ++type) {
+        registry.add("Bot0" + std::to_string(type) + "_AI",
+                     [](SceneObject& object, const sky::Properties& p) -> sky::Component& {
+                         auto& robot = object.addComponent<ShowcaseRobot>();
+                         robot.muzzlePath = p.getString("particleShootLight");
+                         robot.shadePath = p.getString("ao_object");
+                         return robot;
+                     });
+    }
+    registry.add("Bot_Eye", [](SceneObject& object, const sky::Properties&) -> sky::Component& {
+        return object.addComponent<ShowcaseEye>();
+    });
+    registry.add("obj_helice_rotate",
+                 [](SceneObject& object, const sky::Properties&) -> sky::Component& {
+                     auto& spin = object.addComponent<ShowcaseMotion>();
+                     spin.spinSpeed = 100.0f;
+                     return spin;
+                 });
+    registry.add("obj_bot5_track",
+                 [](SceneObject& object, const sky::Properties&) -> sky::Component& {
+                     auto& roll = object.addComponent<ShowcaseMotion>();
+                     roll.scrollSpeed = Vec2(0.15f, 0.0f);
+                     return roll;
+                 });
+    sky::TemplateLoader loader(world, showcaseClips(world), registry, world.platform().assetDir);
+    loader.loadFile(world.platform().assetDir / "templates" / "robots.json");
+}
+
+SceneObject& addRobot(World& world, int type, Vec3 position, float heading) {
+    const std::string name = "bot_0" + std::to_string(type);
+    return world.instantiate(world.templateNamed(name), position, sky::euler(0.0f, heading, 0.0f));
 }
 
 // The on-screen joystick of the round's display, under the camera as the display expects.
@@ -385,7 +426,8 @@ SceneObject& addJoystick(World& world, SceneObject& camera) {
         RegisterArenaComponents(registry);
         RegisterArenaControlComponents(registry);
         RegisterPlayerComponents(registry);
-        sky::TemplateLoader loader(world, noClips(), registry, world.platform().assetDir);
+        sky::TemplateLoader loader(world, showcaseClips(world), registry,
+                                   world.platform().assetDir);
         loader.loadFile(world.platform().assetDir / "templates" / "player_hud.json");
     }
     return world.instantiate(world.templateNamed(kJoystickTemplate), &camera);
@@ -510,9 +552,16 @@ void BuildShowcaseScene(World& world) {
     addFollow(camera);
     sky::Light& sun = addSun(world);
     addArena(b);
-    addShadow(world, sun, addWalkerBot(b, Vec3(-3.2f, 0.0f, 2.0f), 155.0f, rgb(1.0f, 0.45f, 0.3f)));
-    addShadow(world, sun, addWalkerBot(b, Vec3(4.2f, 0.0f, 4.5f), 210.0f, rgb(0.75f, 0.45f, 1.0f)));
-    addShadow(world, sun, addTrackBot(b, Vec3(0.8f, 0.0f, 5.5f), 190.0f));
+    loadRobots(world);
+    const std::array<std::pair<Vec3, float>, 5> places{{{Vec3(-5.2f, 0.0f, 3.2f), 160.0f},
+                                                        {Vec3(-2.6f, 0.0f, 5.2f), 172.0f},
+                                                        {Vec3(0.2f, 0.0f, 3.4f), 182.0f},
+                                                        {Vec3(2.8f, 0.0f, 5.4f), 194.0f},
+                                                        {Vec3(5.4f, 0.0f, 3.0f), 205.0f}}};
+    for (int type = 1; type <= 5; ++type) {
+        const auto& [at, heading] = places[std::size_t(type - 1)];
+        addShadow(world, sun, addRobot(world, type, at, heading));
+    }
     SceneObject& hero = addCharacter(b, Vec3(0.0f, 0.0f, -1.5f));
     makeSteerable(world, hero, camera);
     addShadow(world, sun, hero);
