@@ -5,12 +5,16 @@
 #include "engine/log.h"
 #include "engine/properties.h"
 #include "engine/scene_object.h"
+#include "engine/sound_emitter.h"
 #include "engine/world.h"
 #include "robots/Bot01_AI.h"
 #include "robots/Bot02_AI.h"
 #include "robots/Bot03_AI.h"
 #include "robots/Bot04_AI.h"
 #include "robots/Bot05_AI.h"
+#include "robots/Bot_Eye.h"
+#include "robots/obj_bot5_track.h"
+#include "robots/obj_helice_rotate.h"
 
 #include <string>
 #include <string_view>
@@ -29,11 +33,19 @@ sky::SceneObject& Part(sky::SceneObject& root, const sky::Properties& p, std::st
     return path.empty() ? root : root.child(path);
 }
 
+// Sounds by their file's name; the content's sounds are Ogg files, so "rocket01" is enough.
+sky::AudioClip SoundNamed(sky::SceneObject& root, std::string name) {
+    if (name.find('.') == std::string::npos) {
+        name += ".ogg";
+    }
+    return root.world().audioClips().clip(name);
+}
+
 sky::AudioClip Sound(sky::SceneObject& root, const sky::Properties& p, std::string_view key) {
     if (!p.has(key)) {
         sky::contentError(p.where() + ": a robot needs \"" + std::string(key) + "\"");
     }
-    return root.world().audioClips().clip(p.getString(key));
+    return SoundNamed(root, p.getString(key));
 }
 
 std::vector<sky::AudioClip> Sounds(sky::SceneObject& root, const sky::Properties& p,
@@ -44,13 +56,14 @@ std::vector<sky::AudioClip> Sounds(sky::SceneObject& root, const sky::Properties
     }
     std::vector<sky::AudioClip> clips;
     for (const std::string& name : names) {
-        clips.push_back(root.world().audioClips().clip(name));
+        clips.push_back(SoundNamed(root, name));
     }
     return clips;
 }
 
 // What every type reads the same way; the damage model's parts only where the type has it.
 void ReadCommon(Bot_AI& bot, sky::SceneObject& root, const sky::Properties& p) {
+    root.addComponent<sky::SoundEmitter>(); // the robot's own voice
     bot.moveSpeed = p.getFloat("moveSpeed", bot.moveSpeed);
     bot.botLookSmoothSpeed = p.getFloat("botLookSmoothSpeed", bot.botLookSmoothSpeed);
     bot.animBlendTime = p.getFloat("animBlendTime", bot.animBlendTime);
@@ -117,6 +130,31 @@ void RegisterRobotComponents(sky::ComponentRegistry& registry) {
                      }
                      bot.BodyObjects(std::move(bodies));
                      return bot;
+                 });
+    registry.add("Bot_Eye",
+                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
+                     p.allowOnly({"flareParticle", "bot_joint_middle"});
+                     for (const char* key : {"flareParticle", "bot_joint_middle"}) {
+                         if (!p.has(key)) {
+                             sky::contentError(p.where() + ": a robot eye needs \"" +
+                                               std::string(key) + "\"");
+                         }
+                     }
+                     return object.addComponent<Bot_Eye>(p.getString("flareParticle"),
+                                                         p.getString("bot_joint_middle"));
+                 });
+    registry.add("obj_bot5_track",
+                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
+                     p.allowOnly({"bot05Renderer"});
+                     if (!p.has("bot05Renderer")) {
+                         sky::contentError(p.where() + ": a track needs \"bot05Renderer\"");
+                     }
+                     return object.addComponent<obj_bot5_track>(p.getString("bot05Renderer"));
+                 });
+    registry.add("obj_helice_rotate",
+                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
+                     p.allowOnly({});
+                     return object.addComponent<obj_helice_rotate>();
                  });
 }
 
