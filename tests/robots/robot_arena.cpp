@@ -172,6 +172,23 @@ std::vector<sky::SceneObject*> active(const std::vector<sky::SceneObject*>& pool
 
 } // namespace
 
+sky::SceneObject& RobotArena::shotInto(const sky::SceneObject& robot, int shooterType,
+                                       int shooterId) {
+    const sky::Vec3 at = robot.transform().position() + sky::Vec3(0.0f, 0.0f, 0.1f);
+    objPool->ActivateShootBall01(at, sky::Vec3(0.0f), shooterType, shooterId);
+    return *active(objPool->l_shoot01).back();
+}
+
+void RobotArena::stopBehaviour(sky::Component& bot) {
+    bot.stopAllRoutines();
+    bot.cancelInvoke();
+}
+
+void RobotArena::characterAtDistance(const sky::SceneObject& robot, float distance) {
+    const sky::Transform& t = robot.transform();
+    placeCharacter(t.position() + t.right() * distance);
+}
+
 std::vector<sky::SceneObject*> RobotArena::activeShots01() const {
     return active(objPool->l_shoot01);
 }

@@ -62,6 +62,13 @@ public:
     // Active shots of the first kind, in pool order.
     std::vector<sky::SceneObject*> activeShots01() const;
     std::vector<sky::SceneObject*> activeShots02() const;
+    // A first-kind shot of the given shooter, placed just inside `robot`.
+    sky::SceneObject& shotInto(const sky::SceneObject& robot, int shooterType, int shooterId);
+    // The robot left alone: no routine, no timer, so a test can set its mode by hand.
+    static void stopBehaviour(sky::Component& bot);
+    // The character at `distance` from the robot along the robot's right, at its height, so
+    // the distance the robot measures is exactly that.
+    void characterAtDistance(const sky::SceneObject& robot, float distance);
 
     sky::ClipLibrary clips;
     sky::ComponentRegistry registry;

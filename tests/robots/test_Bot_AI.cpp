@@ -57,13 +57,6 @@ SceneObject* lastActive(const std::vector<SceneObject*>& pool) {
     return nullptr;
 }
 
-// A shot of the first kind from a robot of the given type and id, placed inside `robot`.
-SceneObject& shotInto(RobotArena& arena, const SceneObject& robot, int shooterType, int shooterId) {
-    const Vec3 at = robot.transform().position() + Vec3(0.0f, 0.0f, 0.1f);
-    arena.objPool->ActivateShootBall01(at, Vec3(0.0f), shooterType, shooterId);
-    return *lastActive(arena.objPool->l_shoot01);
-}
-
 std::string typeName(const testing::TestParamInfo<int>& info) {
     return "Type" + std::to_string(info.param);
 }
@@ -132,8 +125,8 @@ TEST_P(EveryType, ItsOwnShotsPassThroughIt) {
     if (type() == 5) {
         arena.objPool->ActivateShootBall02(robot.transform().position(), Vec3(0.0f), 5, id);
     }
-    SceneObject& own = type() == 5 ? *lastActive(arena.objPool->l_shoot02)
-                                   : shotInto(arena, robot, type(), id);
+    SceneObject& own =
+        type() == 5 ? *lastActive(arena.objPool->l_shoot02) : arena.shotInto(robot, type(), id);
     arena.advance(0.1f);
     EXPECT_TRUE(robot.activeSelf());
     EXPECT_TRUE(own.activeSelf());
@@ -146,7 +139,7 @@ TEST_P(EveryType, TheLastHitDestroysItWithExplosionCoreStatisticAndShake) {
     SceneObject& robot = arena.landed(type(), kX, kZ);
     bot(robot).bot_lifePoints = 1;
     const Vec3 at = robot.transform().position();
-    SceneObject& shot = shotInto(arena, robot, 3, 999);
+    SceneObject& shot = arena.shotInto(robot, 3, 999);
     const Vec3 shotAt = shot.transform().position();
     arena.advance(2.5f * RobotArena::kFrame); // type 3 looks at shots from the step after
     EXPECT_FALSE(robot.activeSelf());
@@ -175,7 +168,7 @@ TEST_P(EveryType, HitPointsAreTheTypesOwn) {
     for (int i = 1; i <= hits; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(robot.activeSelf());
-        shotInto(arena, robot, 1, 777);
+        arena.shotInto(robot, 1, 777);
         arena.advance(0.2f);
         if (type() > 1) {
             // Sparks from the moment one hit point is left.
@@ -217,7 +210,7 @@ TEST_P(KillCredit, CountsOnlyWithinOneLifeOfTheShooter) {
         for (int i = 0; i < count; ++i) {
             SceneObject& victim = arena.landed(1 + i % 5, kX, kZ);
             bot(victim).bot_lifePoints = 1;
-            shotInto(arena, victim, c.shooterType, shooterId);
+            arena.shotInto(victim, c.shooterType, shooterId);
             arena.advance(2.5f * RobotArena::kFrame);
             ASSERT_FALSE(victim.activeSelf());
         }
@@ -317,7 +310,7 @@ TEST_P(EveryType, ARobotReusedForASecondLifeBehavesAsTheFirst) {
     sky::Random::seed(7);
     SceneObject& robot = arena.drop(type(), kX, kZ);
     const Trace first = live(arena, robot, 9.0f);
-    shotInto(arena, robot, 1, 777);
+    arena.shotInto(robot, 1, 777);
     arena.step();
     robot.setActive(false);
     retireShots(arena);
@@ -366,7 +359,7 @@ TEST(RobotFlash, FlashesOnlyItsOwnBodyAndKeepsTheSharedSkin) {
 
     auto skin = sky::Texture::fromPixels("skin_test", 1, 1, {40, 90, 220, 255});
     shared->setMainTexture(skin);
-    shotInto(arena, hit, 1, 777);
+    arena.shotInto(hit, 1, 777);
     arena.step();
     EXPECT_TRUE(bot(hit).hitBool);
     EXPECT_EQ(hitBody.sharedMaterial()->getFloat(sky::Material::kShininess), -1.0f);
@@ -388,7 +381,7 @@ TEST(RobotFlash, SimpleGraphicsChangeNoMaterialButStillTheLayerAndSound) {
     EXPECT_EQ(body.sharedMaterial()->shader().name(), "Customizado/BG_Unlit_texture_color");
     const auto material = body.sharedMaterial();
     const float shininess = material->getFloat(sky::Material::kShininess);
-    shotInto(arena, robot, 1, 777);
+    arena.shotInto(robot, 1, 777);
     arena.step();
     EXPECT_EQ(body.sharedMaterial(), material);
     EXPECT_EQ(material->getFloat(sky::Material::kShininess), shininess);
