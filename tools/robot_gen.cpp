@@ -620,7 +620,7 @@ V3 squash(float amount) {
 // ---- Robot type 1: the round walker with a blaster in both mitts -------------------------------
 
 const Palette kPalette1{
-    {1.0f, 0.86f, 0.7f}, {1.0f, 0.52f, 0.12f}, {1.0f, 0.75f, 0.3f}, {0.98f, 0.85f, 0.25f}};
+    {1.0f, 0.78f, 0.55f}, {1.0f, 0.52f, 0.12f}, {1.0f, 0.75f, 0.3f}, {0.98f, 0.85f, 0.25f}};
 
 Node legPair(Node& parent, const Palette& p, float hipX, float hipY, float legLength, float thick,
              V3 footSize) {
@@ -661,7 +661,7 @@ std::pair<Json, Json> robot1() {
     Node& antenna = head.child("joint_antenna", {0.12f, 0.2f, -0.08f});
     antenna.trim("rod", cylinder(0.025f, 0.32f, kDark, 8), {0.0f, 0.16f, 0.0f});
     antenna.lamp("tip", sphere(0.075f, p.trim, 10, 6), {0.0f, 0.34f, 0.0f});
-    addEye(head, "eye", {0.0f, 0.02f, 0.36f}, 0.7f, "joint_base/joint_middle",
+    addEye(head, "eye", {0.0f, 0.02f, 0.36f}, 0.34f, "joint_base/joint_middle",
            "joint_base/joint_middle/head/eye");
 
     Node& gun = middle.child("joint_gun", {0.0f, -0.08f, 0.42f});
@@ -832,7 +832,7 @@ std::pair<Json, Json> robot1() {
 // ---- Robot type 2: the square-shouldered guard with two arm cannons ----------------------------
 
 const Palette kPalette2{
-    {0.74f, 0.86f, 1.0f}, {0.2f, 0.46f, 0.96f}, {0.45f, 0.95f, 1.0f}, {0.95f, 0.95f, 1.0f}};
+    {0.6f, 0.78f, 1.0f}, {0.2f, 0.46f, 0.96f}, {0.45f, 0.95f, 1.0f}, {0.95f, 0.95f, 1.0f}};
 
 std::pair<Json, Json> robot2() {
     const Palette& p = kPalette2;
@@ -855,7 +855,7 @@ std::pair<Json, Json> robot2() {
     Node& head = middle.shell("head", box({0.56f, 0.42f, 0.5f}, 0.14f, p.shell), {0, 0.26f, 0});
     head.lamp("visor", box({0.46f, 0.11f, 0.08f}, 0.04f, p.glow), {0.0f, 0.03f, 0.25f});
     head.trim("crest", box({0.12f, 0.16f, 0.46f}, 0.05f, p.trim), {0.0f, 0.24f, 0.0f});
-    addEye(head, "eye", {0.0f, 0.03f, 0.32f}, 0.8f, "joint_base/joint_middle",
+    addEye(head, "eye", {0.0f, 0.03f, 0.32f}, 0.4f, "joint_base/joint_middle",
            "joint_base/joint_middle/head/eye");
     middle.trim("shoulders", box({1.34f, 0.2f, 0.4f}, 0.09f, kDark), {0.0f, -0.02f, 0.0f});
     for (const float side : {-1.0f, 1.0f}) {
@@ -969,7 +969,7 @@ std::pair<Json, Json> robot2() {
 // ---- Robot type 3: the low crawler, a shell on four stubby legs with twin cannons --------------
 
 const Palette kPalette3{
-    {0.78f, 1.0f, 0.72f}, {0.3f, 0.74f, 0.3f}, {0.75f, 1.0f, 0.4f}, {0.98f, 0.9f, 0.35f}};
+    {0.66f, 0.96f, 0.58f}, {0.3f, 0.74f, 0.3f}, {0.75f, 1.0f, 0.4f}, {0.98f, 0.9f, 0.35f}};
 
 struct Leg {
     const char* name;
@@ -1005,7 +1005,7 @@ std::pair<Json, Json> robot3() {
     Node& periscope =
         base.shell("periscope", box({0.26f, 0.2f, 0.3f}, 0.08f, p.shell), {0, 0.82f, -0.02f});
     periscope.lamp("lens", sphere(0.08f, p.glow, 10, 6), {0.0f, 0.0f, 0.14f});
-    addEye(periscope, "eye", {0.0f, 0.0f, 0.2f}, 0.6f, "joint_base", "joint_base/periscope/eye");
+    addEye(periscope, "eye", {0.0f, 0.0f, 0.2f}, 0.32f, "joint_base", "joint_base/periscope/eye");
     for (const float side : {-1.0f, 1.0f}) {
         Node& gun =
             base.child(side < 0 ? "joint_gun_l" : "joint_gun_r", {side * 0.26f, 0.02f, 0.66f});
@@ -1082,7 +1082,7 @@ std::pair<Json, Json> robot3() {
 // ---- Robot type 4: the long-legged skirmisher with a fan gun and a propeller cap ---------------
 
 const Palette kPalette4{
-    {0.92f, 0.8f, 1.0f}, {0.82f, 0.28f, 0.86f}, {1.0f, 0.55f, 0.95f}, {0.35f, 0.95f, 0.85f}};
+    {0.86f, 0.66f, 1.0f}, {0.82f, 0.28f, 0.86f}, {1.0f, 0.55f, 0.95f}, {0.35f, 0.95f, 0.85f}};
 
 std::pair<Json, Json> robot4() {
     const Palette& p = kPalette4;
@@ -1108,7 +1108,7 @@ std::pair<Json, Json> robot4() {
     Node& middle = base.child("joint_middle", {0.0f, 0.08f, 0.0f});
     Node& head = middle.shell("head", sphere(0.27f, p.shell, 16, 10), {0.0f, 0.5f, 0.0f});
     head.lamp("visor", box({0.34f, 0.1f, 0.1f}, 0.04f, p.glow), {0.0f, 0.02f, 0.23f});
-    addEye(head, "eye", {0.0f, 0.02f, 0.3f}, 0.6f, "joint_base/joint_middle",
+    addEye(head, "eye", {0.0f, 0.02f, 0.3f}, 0.3f, "joint_base/joint_middle",
            "joint_base/joint_middle/head/eye");
     Node& propeller = head.child("propeller", {0.0f, 0.3f, 0.0f});
     propeller.components.push_back({{"type", "obj_helice_rotate"}});
@@ -1119,7 +1119,8 @@ std::pair<Json, Json> robot4() {
 
     // The fan gun: barrels where the four shots leave, each turned to its shot's heading.
     Node& gun = middle.child("joint_gun", {0.0f, -0.16f, 0.0f});
-    gun.trim("grip", box({0.9f, 0.14f, 0.24f}, 0.06f, p.trim), {0.0f, 0.0f, 0.3f});
+    gun.trim("plate", cylinder(0.56f, 0.1f, p.trim, 10), {0.0f, 0.0f, 0.1f});
+    gun.trim("rim", cylinder(0.6f, 0.04f, kDark, 10), {0.0f, -0.05f, 0.1f});
     const std::array<std::pair<V3, float>, 4> barrels{{{{0.3f, 0, 0.5f}, 6.0f},
                                                        {{-0.3f, 0, 0.5f}, -6.0f},
                                                        {{0.52f, 0, 0.34f}, 20.0f},
@@ -1240,7 +1241,7 @@ std::pair<Json, Json> robot4() {
 // ---- Robot type 5: the heavy tank with a long cannon and a radar -------------------------------
 
 const Palette kPalette5{
-    {1.0f, 0.9f, 0.55f}, {0.96f, 0.7f, 0.12f}, {1.0f, 0.4f, 0.25f}, {0.2f, 0.2f, 0.24f}};
+    {1.0f, 0.86f, 0.4f}, {0.96f, 0.7f, 0.12f}, {1.0f, 0.4f, 0.25f}, {0.2f, 0.2f, 0.24f}};
 
 // A tread belt round a stadium in the y-z plane, its u along the belt and its v inside the
 // skin's tread band, so the shared robot material draws a tread and scrolling u rolls it.
@@ -1381,7 +1382,7 @@ std::pair<Json, Json> robot5() {
     Node& sensor =
         middle.trim("sensor", box({0.22f, 0.16f, 0.14f}, 0.05f, p.accent), {0.3f, 0.32f, 0.38f});
     sensor.lamp("lens", sphere(0.06f, p.glow, 10, 6), {0.0f, 0.0f, 0.07f});
-    addEye(sensor, "eye", {0.0f, 0.0f, 0.12f}, 0.55f, "joint_base/joint_middle",
+    addEye(sensor, "eye", {0.0f, 0.0f, 0.12f}, 0.3f, "joint_base/joint_middle",
            "joint_base/joint_middle/sensor/eye");
     Node& radar = middle.child("radar", {-0.26f, 0.4f, -0.22f});
     radar.components.push_back({{"type", "obj_helice_rotate"}});

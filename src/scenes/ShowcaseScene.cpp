@@ -142,6 +142,24 @@ private:
     float m_left = 0.0f;
 };
 
+// A shot flying on along its heading, back at its start once it has gone `range`.
+class ShowcaseShot : public sky::Component {
+public:
+    float speed = 9.0f;
+    float range = 9.0f;
+    float travelled = 0.0f; // how far along it starts
+
+    void start() override { m_start = transform().position() - transform().forward() * travelled; }
+
+    void update() override {
+        travelled = std::fmod(travelled + speed * time().deltaTime, range);
+        transform().setPosition(m_start + transform().forward() * travelled);
+    }
+
+private:
+    Vec3 m_start{0.0f};
+};
+
 // A robot's eye, lit: the showcase robots face the camera.
 class ShowcaseEye : public sky::Component {
 public:
@@ -373,13 +391,14 @@ const sky::ClipLibrary& showcaseClips(World& world) {
     static const sky::ClipLibrary clips = [&world] {
         sky::ClipLibrary library;
         library.loadFile((world.platform().assetDir / "clips" / "robots.json").string());
+        library.loadFile((world.platform().assetDir / "clips" / "pool_fx.json").string());
         return library;
     }();
     return clips;
 }
 
-// The robots' templates as the arena has them, their behaviours and moving parts replaced
-// by the showcase's own: no round runs here.
+// The robots' and the pools' templates as the arena has them, the robots' behaviours and
+// moving parts replaced by the showcase's own: no round runs here.
 void loadRobots(World& world) {
     if (world.hasTemplate("bot_01")) {
         return;
@@ -412,6 +431,19 @@ void loadRobots(World& world) {
                  });
     sky::TemplateLoader loader(world, showcaseClips(world), registry, world.platform().assetDir);
     loader.loadFile(world.platform().assetDir / "templates" / "robots.json");
+    loader.loadFile(world.platform().assetDir / "templates" / "pools.json");
+}
+
+// A volley in flight: shots `spacing` apart along the heading from `from`, `count` of them.
+void addVolley(World& world, const char* shot, Vec3 from, float heading, int count, float spacing,
+               float speed) {
+    const sky::Quat turn = sky::euler(0.0f, heading, 0.0f);
+    for (int i = 0; i < count; ++i) {
+        SceneObject& s = world.instantiate(world.templateNamed(shot), from, turn);
+        auto& flight = s.addComponent<ShowcaseShot>();
+        flight.speed = speed;
+        flight.travelled = 1.0f + spacing * float(i);
+    }
 }
 
 SceneObject& addRobot(World& world, int type, Vec3 position, float heading) {
@@ -462,16 +494,8 @@ void addShadow(World& world, sky::Light& sun, SceneObject& target) {
     projector.target = &target.transform();
 }
 
-// Shots glow in flight; an energy core pulses and sparkles.
-void addShotsAndCore(Builder& b) {
-    auto shotMesh = Mesh::sphere(0.18f, 10, 8);
-    auto shotMaterial = b.unlit(rgb(1.0f, 0.35f, 0.55f));
-    for (int i = 0; i < 4; ++i) {
-        b.part("shoot01", nullptr, shotMesh, shotMaterial,
-               Vec3(-2.4f + float(i) * 0.9f, 1.5f, 2.5f - float(i) * 0.6f))
-            .component<sky::MeshRenderer>()
-            .setCastShadows(false);
-    }
+// An energy core pulses and sparkles.
+void addCore(Builder& b) {
     SceneObject& core = b.part("coreBall", nullptr, Mesh::sphere(0.35f, 12, 8),
                                b.toon(rgb(0.35f, 1.0f, 0.75f), 0.9f), Vec3(2.2f, 0.6f, -2.2f));
     auto& motion = core.addComponent<ShowcaseMotion>();
@@ -562,10 +586,17 @@ void BuildShowcaseScene(World& world) {
         const auto& [at, heading] = places[std::size_t(type - 1)];
         addShadow(world, sun, addRobot(world, type, at, heading));
     }
+    // Type 2's three shots 0.35 s apart, type 4's fan of four, type 5's homing shot.
+    addVolley(world, "obj_shootball_01", places[1].first, places[1].second, 3, 3.15f, 9.0f);
+    for (const float spread : {-20.0f, -6.0f, 6.0f, 20.0f}) {
+        addVolley(world, "obj_shootball_01", places[3].first, places[3].second + spread, 1, 0.0f,
+                  9.0f);
+    }
+    addVolley(world, "obj_shootball_02", places[4].first, places[4].second, 1, 0.0f, 7.0f);
     SceneObject& hero = addCharacter(b, Vec3(0.0f, 0.0f, -1.5f));
     makeSteerable(world, hero, camera);
     addShadow(world, sun, hero);
-    addShotsAndCore(b);
+    addCore(b);
     addSigns(b);
 }
 
