@@ -33,6 +33,8 @@ public:
     void onTriggerEnter(sky::Collider& other) override;
 
     void OnGround();
+    // Approaches beyond 7 units; within, sidesteps 4 s and decides again.
+    sky::Routine BotWalk();
     void BotShootAction();
     // The extra shot from the shoot point, for a clip that asks for it by name.
     void BotShootAction2();
@@ -44,7 +46,6 @@ private:
     bool IgnoresShot(const sky::SceneObject& shot, int shooterId) const override;
     void KilledBy(int shooterId) override;
 
-    sky::Routine BotWalk();
     sky::Routine BotShoot();
 };
 
