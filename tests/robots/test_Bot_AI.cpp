@@ -328,6 +328,16 @@ TEST_P(EveryType, ARobotReusedForASecondLifeBehavesAsTheFirst) {
     }
 }
 
+// Even after a life that ended falling off the arena: the next one falls from rest.
+TEST_P(EveryType, ARobotThatFellOffFallsFromRestInItsNextLife) {
+    SceneObject& robot = arena.drop(type(), 500.0f, 500.0f);
+    ASSERT_TRUE(arena.stepUntil([&] { return !robot.activeSelf(); }, 3.0f));
+    const float dropped = arena.now();
+    ASSERT_EQ(&arena.drop(type(), kX, kZ), &robot);
+    ASSERT_TRUE(arena.stepUntil([&] { return bot(robot).updateCall != Bot_AI::kFalling; }));
+    EXPECT_NEAR(arena.now() - dropped, std::sqrt(2.0f * 30.0f / 25.0f), 0.05f);
+}
+
 // Its aim starts from the heading it has at each activation, and where no clip poses the
 // upper body the aim settles on the character instead of spinning on its own output.
 TEST_P(EveryType, TheUpperBodySettlesOnTheCharacter) {
