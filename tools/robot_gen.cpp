@@ -1119,8 +1119,8 @@ std::pair<Json, Json> robot4() {
 
     // The fan gun: barrels where the four shots leave, each turned to its shot's heading.
     Node& gun = middle.child("joint_gun", {0.0f, -0.16f, 0.0f});
-    gun.trim("plate", cylinder(0.56f, 0.1f, p.trim, 10), {0.0f, 0.0f, 0.1f});
-    gun.trim("rim", cylinder(0.6f, 0.04f, kDark, 10), {0.0f, -0.05f, 0.1f});
+    gun.trim("plate", cylinder(0.46f, 0.09f, p.trim, 10), {0.0f, 0.0f, 0.12f});
+    gun.trim("rim", cylinder(0.5f, 0.04f, kDark, 10), {0.0f, -0.05f, 0.12f});
     const std::array<std::pair<V3, float>, 4> barrels{{{{0.3f, 0, 0.5f}, 6.0f},
                                                        {{-0.3f, 0, 0.5f}, -6.0f},
                                                        {{0.52f, 0, 0.34f}, 20.0f},
