@@ -620,7 +620,7 @@ V3 squash(float amount) {
 // ---- Robot type 1: the round walker with a blaster in both mitts -------------------------------
 
 const Palette kPalette1{
-    {1.0f, 0.78f, 0.55f}, {1.0f, 0.52f, 0.12f}, {1.0f, 0.75f, 0.3f}, {0.98f, 0.85f, 0.25f}};
+    {1.0f, 0.9f, 0.8f}, {1.0f, 0.52f, 0.12f}, {1.0f, 0.75f, 0.3f}, {0.98f, 0.85f, 0.25f}};
 
 Node legPair(Node& parent, const Palette& p, float hipX, float hipY, float legLength, float thick,
              V3 footSize) {
@@ -651,13 +651,13 @@ std::pair<Json, Json> robot1() {
               {90.0f, 0.0f, 0.0f});
 
     Node& middle = base.child("joint_middle", {0.0f, 0.05f, 0.0f});
-    Node& head = middle.shell("head", box({0.66f, 0.44f, 0.56f}, 0.16f, p.shell), {0, 0.5f, 0});
+    Node& head = middle.trim("head", box({0.66f, 0.44f, 0.56f}, 0.16f, p.trim), {0, 0.5f, 0});
     head.part("visor", box({0.5f, 0.18f, 0.1f}, 0.06f, kGlass), trimMaterial(),
               {0.0f, 0.02f, 0.27f});
     head.lamp("pupil", sphere(0.07f, p.glow, 10, 6), {0.0f, 0.02f, 0.31f});
-    head.trim("ear_l", cylinder(0.1f, 0.08f, p.trim, 12), {-0.35f, 0.0f, 0.0f},
+    head.trim("ear_l", cylinder(0.1f, 0.08f, kSteel, 12), {-0.35f, 0.0f, 0.0f},
               {0.0f, 0.0f, 90.0f});
-    head.trim("ear_r", cylinder(0.1f, 0.08f, p.trim, 12), {0.35f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f});
+    head.trim("ear_r", cylinder(0.1f, 0.08f, kSteel, 12), {0.35f, 0.0f, 0.0f}, {0.0f, 0.0f, 90.0f});
     Node& antenna = head.child("joint_antenna", {0.12f, 0.2f, -0.08f});
     antenna.trim("rod", cylinder(0.025f, 0.32f, kDark, 8), {0.0f, 0.16f, 0.0f});
     antenna.lamp("tip", sphere(0.075f, p.trim, 10, 6), {0.0f, 0.34f, 0.0f});
@@ -832,7 +832,7 @@ std::pair<Json, Json> robot1() {
 // ---- Robot type 2: the square-shouldered guard with two arm cannons ----------------------------
 
 const Palette kPalette2{
-    {0.6f, 0.78f, 1.0f}, {0.2f, 0.46f, 0.96f}, {0.45f, 0.95f, 1.0f}, {0.95f, 0.95f, 1.0f}};
+    {0.86f, 0.92f, 1.0f}, {0.2f, 0.46f, 0.96f}, {0.45f, 0.95f, 1.0f}, {0.95f, 0.95f, 1.0f}};
 
 std::pair<Json, Json> robot2() {
     const Palette& p = kPalette2;
@@ -969,7 +969,7 @@ std::pair<Json, Json> robot2() {
 // ---- Robot type 3: the low crawler, a shell on four stubby legs with twin cannons --------------
 
 const Palette kPalette3{
-    {0.66f, 0.96f, 0.58f}, {0.3f, 0.74f, 0.3f}, {0.75f, 1.0f, 0.4f}, {0.98f, 0.9f, 0.35f}};
+    {0.88f, 1.0f, 0.85f}, {0.3f, 0.74f, 0.3f}, {0.75f, 1.0f, 0.4f}, {0.98f, 0.9f, 0.35f}};
 
 struct Leg {
     const char* name;
@@ -1003,7 +1003,7 @@ std::pair<Json, Json> robot3() {
     base.trim("hatch", cylinder(0.26f, 0.12f, p.trim, 14), {0.0f, 0.46f, -0.06f});
     base.trim("stalk", cylinder(0.05f, 0.3f, kDark, 8), {0.0f, 0.62f, -0.06f});
     Node& periscope =
-        base.shell("periscope", box({0.26f, 0.2f, 0.3f}, 0.08f, p.shell), {0, 0.82f, -0.02f});
+        base.trim("periscope", box({0.26f, 0.2f, 0.3f}, 0.08f, p.trim), {0, 0.82f, -0.02f});
     periscope.lamp("lens", sphere(0.08f, p.glow, 10, 6), {0.0f, 0.0f, 0.14f});
     addEye(periscope, "eye", {0.0f, 0.0f, 0.2f}, 0.32f, "joint_base", "joint_base/periscope/eye");
     for (const float side : {-1.0f, 1.0f}) {
@@ -1082,7 +1082,7 @@ std::pair<Json, Json> robot3() {
 // ---- Robot type 4: the long-legged skirmisher with a fan gun and a propeller cap ---------------
 
 const Palette kPalette4{
-    {0.86f, 0.66f, 1.0f}, {0.82f, 0.28f, 0.86f}, {1.0f, 0.55f, 0.95f}, {0.35f, 0.95f, 0.85f}};
+    {0.95f, 0.88f, 1.0f}, {0.82f, 0.28f, 0.86f}, {1.0f, 0.55f, 0.95f}, {0.35f, 0.95f, 0.85f}};
 
 std::pair<Json, Json> robot4() {
     const Palette& p = kPalette4;
@@ -1241,7 +1241,7 @@ std::pair<Json, Json> robot4() {
 // ---- Robot type 5: the heavy tank with a long cannon and a radar -------------------------------
 
 const Palette kPalette5{
-    {1.0f, 0.86f, 0.4f}, {0.96f, 0.7f, 0.12f}, {1.0f, 0.4f, 0.25f}, {0.2f, 0.2f, 0.24f}};
+    {1.0f, 0.95f, 0.8f}, {0.96f, 0.7f, 0.12f}, {1.0f, 0.4f, 0.25f}, {0.2f, 0.2f, 0.24f}};
 
 // A tread belt round a stadium in the y-z plane, its u along the belt and its v inside the
 // skin's tread band, so the shared robot material draws a tread and scrolling u rolls it.
