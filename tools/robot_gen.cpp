@@ -662,7 +662,7 @@ std::pair<Json, Json> robot1() {
     base.components.push_back(
         renderer(sphere(0.5f, p.shell, 18, 12), robotMaterial())); // the egg body
     base.scale = {1.0f, 0.92f, 0.95f};
-    base.trim("belt", cylinder(0.47f, 0.12f, p.trim, 18), {0.0f, -0.16f, 0.0f});
+    base.trim("belt", cylinder(0.5f, 0.1f, p.trim, 18), {0.0f, -0.16f, 0.0f});
     base.trim("belly_light", cylinder(0.11f, 0.06f, p.accent, 12), {0.0f, 0.02f, 0.46f},
               {90.0f, 0.0f, 0.0f});
 
@@ -873,7 +873,7 @@ std::pair<Json, Json> robot2() {
     head.trim("crest", box({0.12f, 0.16f, 0.46f}, 0.05f, p.trim), {0.0f, 0.24f, 0.0f});
     addEye(head, "eye", {0.0f, 0.03f, 0.32f}, 0.4f, "joint_base/joint_middle",
            "joint_base/joint_middle/head/eye");
-    middle.trim("shoulders", box({1.34f, 0.2f, 0.4f}, 0.09f, kDark), {0.0f, -0.02f, 0.0f});
+    middle.trim("shoulders", cylinder(0.11f, 1.3f, kSteel, 12), {0.0f, -0.02f, 0.0f}, {0, 0, 90});
     for (const float side : {-1.0f, 1.0f}) {
         Node& arm = middle.child(side < 0 ? "joint_arm_l" : "joint_arm_r", {side * 0.72f, 0, 0});
         arm.trim("pad", sphere(0.24f, p.trim, 14, 8), {0.0f, 0.04f, 0.0f}, {}, {1.0f, 0.8f, 1.0f});
