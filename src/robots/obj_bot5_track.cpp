@@ -8,15 +8,21 @@
 
 namespace skylorn {
 
+// One copy of the body's material for the track's whole existence, so a robot coming back
+// from its pool makes none.
 void obj_bot5_track::awake() {
     trackRenderer = &sceneObject().component<sky::MeshRenderer>();
     bot05Renderer = &FromRobotRoot(sceneObject(), m_bodyPath).component<sky::MeshRenderer>();
+    trackRenderer->setSharedMaterial(bot05Renderer->sharedMaterial()->clone());
 }
 
-// The body's material as it is now, skin and all, in a copy the track may scroll.
+// The body's textures as they are now, the skin among them.
 void obj_bot5_track::onEnable() {
-    trackRenderer->setSharedMaterial(bot05Renderer->sharedMaterial());
-    trackRenderer->material();
+    const sky::Material& body = *bot05Renderer->sharedMaterial();
+    sky::Material& own = *trackRenderer->sharedMaterial();
+    for (std::string_view slot : matAttribute) {
+        own.setTexture(slot, body.getTexture(slot));
+    }
 }
 
 void obj_bot5_track::update() {
@@ -24,7 +30,7 @@ void obj_bot5_track::update() {
     if (uvOffset.x > 0.0f) {
         uvOffset.x = kWrapTo;
     }
-    sky::Material& own = *trackRenderer->material();
+    sky::Material& own = *trackRenderer->sharedMaterial();
     for (std::string_view slot : matAttribute) {
         own.setTextureOffset(slot, uvOffset);
     }
