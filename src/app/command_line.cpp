@@ -46,8 +46,6 @@ private:
             o.fullscreen = false;
         } else if (name == "--headless") {
             o.headless = true;
-        } else if (name == "--autoplay") {
-            o.autoplay = true;
         } else if (name == "--data-dir") {
             if (const auto value = argument(name)) {
                 o.dataDir = std::filesystem::path(*value);
@@ -99,6 +97,10 @@ private:
         if (o.screenshot && o.headless) {
             fail("--screenshot needs a window; it cannot be combined with --headless");
         }
+        // Without a last frame the picture would wait for ever.
+        if (o.screenshot && !o.frames && !o.seconds) {
+            fail("--screenshot needs --frames N (or --seconds N) to know which frame to write");
+        }
     }
 
     void fail(std::string message) {
@@ -128,7 +130,6 @@ std::string commandLineUsage() {
            "  --data-dir DIR         keep the saved progress in DIR\n"
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
-           "  --autoplay             let the pilot play\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";

@@ -15,7 +15,6 @@ struct CommandLine {
     bool version = false;
     bool fullscreen = false;
     bool headless = false;
-    bool autoplay = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<float> seconds;                    // of game time, then quit

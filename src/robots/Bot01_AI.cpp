@@ -1,12 +1,12 @@
 #include "robots/Bot01_AI.h"
 
 #include "arena/ObjPool.h"
-#include "engine/character_controller.h"
-#include "engine/clip_player.h"
-#include "engine/collider.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "engine/anim/clip_player.h"
+#include "engine/collision/character_controller.h"
+#include "engine/collision/collider.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 
 namespace skylorn {
 

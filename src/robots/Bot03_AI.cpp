@@ -1,11 +1,11 @@
 #include "robots/Bot03_AI.h"
 
 #include "arena/ObjPool.h"
-#include "engine/clip_player.h"
-#include "engine/collider.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "engine/anim/clip_player.h"
+#include "engine/collision/collider.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 
 namespace skylorn {
 

@@ -1,13 +1,13 @@
 #include "robots/Bot04_AI.h"
 
 #include "arena/ObjPool.h"
-#include "engine/clip_player.h"
-#include "engine/collider.h"
-#include "engine/maths.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "core/maths.h"
+#include "engine/anim/clip_player.h"
+#include "engine/collision/collider.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 
 namespace skylorn {
 

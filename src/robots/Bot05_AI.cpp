@@ -2,13 +2,13 @@
 
 #include "arena/ObjPool.h"
 #include "arena_control/InGame_Navigation.h"
-#include "engine/clip_player.h"
-#include "engine/collider.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/anim/clip_player.h"
+#include "engine/collision/collider.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 namespace skylorn {
 

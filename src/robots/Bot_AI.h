@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/audio_clip.h"
-#include "engine/component.h"
-#include "engine/routine.h"
-#include "engine/types.h"
+#include "core/types.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 #include <memory>
 #include <string>

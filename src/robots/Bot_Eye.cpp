@@ -1,9 +1,9 @@
 #include "robots/Bot_Eye.h"
 
-#include "engine/maths.h"
-#include "engine/particle_system.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "core/maths.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "robots/robot_part_paths.h"
 
 namespace skylorn {

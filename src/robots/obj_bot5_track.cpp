@@ -1,9 +1,9 @@
 #include "robots/obj_bot5_track.h"
 
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "robots/robot_part_paths.h"
 
 namespace skylorn {

@@ -1,7 +1,7 @@
 #include "robots/obj_helice_rotate.h"
 
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 
 namespace skylorn {
 

@@ -1,7 +1,7 @@
 #include "robots/robot_part_paths.h"
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "core/log.h"
+#include "engine/scene/scene_object.h"
 
 namespace skylorn {
 

@@ -3,29 +3,31 @@
 #include "arena/arena_components.h"
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/arena_control_components.h"
-#include "engine/box_collider.h"
-#include "engine/camera.h"
-#include "engine/character_controller.h"
-#include "engine/clip_library.h"
-#include "engine/clip_player.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/light.h"
-#include "engine/light_projector.h"
-#include "engine/log.h"
-#include "engine/material.h"
-#include "engine/maths.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/render_scene.h"
-#include "engine/scene_object.h"
-#include "engine/shadow_receiver.h"
-#include "engine/sprite_renderer.h"
-#include "engine/template_loader.h"
-#include "engine/text_label.h"
-#include "engine/texture.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "core/maths.h"
+#include "engine/anim/clip_library.h"
+#include "engine/anim/clip_player.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/character_controller.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/template_loader.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/light_projector.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/shadow_receiver.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/render/texture.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "platform/key_value_store.h"
+#include "platform/platform.h"
 #include "player/Controls.h"
 #include "player/player_components.h"
 #include "scenes/ShowcasePlay.h"
@@ -553,6 +555,24 @@ void addSigns(Builder& b) {
     countText.anchor = sky::TextAnchor::MiddleLeft;
 }
 
+// Told across the foot of the view, whatever the camera does, when the store cannot keep
+// this run's progress.
+void addUnsavedNotice(World& world, SceneObject& camera) {
+    const sky::KeyValueStore* store = world.platform().store.get();
+    if (!store || store->unsavedReason().empty()) {
+        return;
+    }
+    SceneObject& notice = world.createObject("txt_unsaved", &camera);
+    notice.transform().setLocalPosition(Vec3(0.0f, -0.86f, 2.0f));
+    auto& text = notice.addComponent<sky::TextLabel>(std::string(kUnsavedNotice) + ": " +
+                                                     std::string(store->unsavedReason()));
+    text.characterSize = 0.045f;
+    text.colour = rgb(0.55f, 0.05f, 0.12f);
+    text.alignment = sky::TextAlignment::Centre;
+    text.anchor = sky::TextAnchor::LowerCentre;
+    text.sortingOrder = 100;
+}
+
 } // namespace
 
 std::optional<int> ShowcaseControlScheme(const char* chosen) {
@@ -598,6 +618,7 @@ void BuildShowcaseScene(World& world) {
     addShadow(world, sun, hero);
     addCore(b);
     addSigns(b);
+    addUnsavedNotice(world, camera);
 }
 
 } // namespace skylorn

@@ -23,14 +23,13 @@ TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
 
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
     const CommandLineResult r =
-        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--seed", "42", "--autoplay", "--seconds",
-               "12.5", "--screenshot", "shot.png", "--frames", "30", "--version"});
+        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--seed", "42", "--seconds", "12.5",
+               "--screenshot", "shot.png", "--frames", "30", "--version"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const CommandLine& o = r.options;
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/sky"));
     EXPECT_EQ(o.seed, 42u);
-    EXPECT_TRUE(o.autoplay);
     EXPECT_FLOAT_EQ(o.seconds.value_or(0.0f), 12.5f);
     EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(o.frames, 30);
@@ -60,6 +59,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--frames", "2.5"}, "2.5"},
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot", "a.png", "--headless"}, "--headless"},
+        {{"--screenshot", "a.png"}, "--frames"},
     };
     for (const Case& c : cases) {
         const CommandLineResult r = parse(c.args);
@@ -69,11 +69,14 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
     }
 }
 
+TEST(CommandLine, AScreenshotAfterSomeSecondsKnowsItsLastFrame) {
+    EXPECT_EQ(parse({"--screenshot", "a.png", "--seconds", "2"}).error, "");
+}
+
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
-    for (const char* flag :
-         {"--help", "--version", "--fullscreen", "--windowed", "--data-dir", "--seed", "--headless",
-          "--autoplay", "--seconds", "--screenshot", "--frames"}) {
+    for (const char* flag : {"--help", "--version", "--fullscreen", "--windowed", "--data-dir",
+                             "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

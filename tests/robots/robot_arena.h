@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/clip_library.h"
-#include "engine/component_registry.h"
-#include "engine/world.h"
+#include "engine/anim/clip_library.h"
+#include "engine/content/component_registry.h"
+#include "engine/scene/world.h"
 
 #include <vector>
 

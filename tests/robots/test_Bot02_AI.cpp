@@ -1,10 +1,10 @@
 #include "robots/Bot02_AI.h"
 
 #include "arena/ObjPool.h"
-#include "engine/clip_player.h"
-#include "engine/maths.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "core/maths.h"
+#include "engine/anim/clip_player.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "robots/robot_arena.h"
 
 #include <gtest/gtest.h>

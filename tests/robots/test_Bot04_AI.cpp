@@ -1,10 +1,10 @@
 #include "robots/Bot04_AI.h"
 
 #include "arena/ObjPool.h"
-#include "engine/clip_player.h"
-#include "engine/maths.h"
-#include "engine/scene_object.h"
-#include "engine/sound_emitter.h"
+#include "core/maths.h"
+#include "engine/anim/clip_player.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/scene/scene_object.h"
 #include "platform/headless/recording_audio_device.h"
 #include "robots/robot_arena.h"
 
@@ -22,7 +22,7 @@ using skytest::RobotArena;
 
 std::size_t plays(sky::World& world) {
     std::size_t n = 0;
-    for (const std::string& call : sky::recordingAudio(world).log().calls()) {
+    for (const std::string& call : sky::recordingAudio(world.platform()).log().calls()) {
         n += call.starts_with("play ") ? 1 : 0;
     }
     return n;

@@ -2,9 +2,9 @@
 
 #include "arena/ObjPool.h"
 #include "arena_control/InGame_Navigation.h"
-#include "engine/clip_player.h"
-#include "engine/maths.h"
-#include "engine/scene_object.h"
+#include "core/maths.h"
+#include "engine/anim/clip_player.h"
+#include "engine/scene/scene_object.h"
 #include "robots/robot_arena.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "robots/Bot_Eye.h"
 
-#include "engine/maths.h"
-#include "engine/particle_system.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "core/maths.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

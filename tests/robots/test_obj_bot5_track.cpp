@@ -1,11 +1,11 @@
 #include "robots/obj_bot5_track.h"
 
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/scene_object.h"
-#include "engine/texture.h"
-#include "engine/world.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

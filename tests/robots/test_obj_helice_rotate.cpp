@@ -1,8 +1,8 @@
 #include "robots/obj_helice_rotate.h"
 
-#include "engine/maths.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "core/maths.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

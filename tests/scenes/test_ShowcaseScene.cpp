@@ -1,39 +1,48 @@
 #include "scenes/ShowcaseScene.h"
 
-#include "engine/camera.h"
-#include "engine/light_projector.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/render_scene.h"
-#include "engine/scene_object.h"
-#include "engine/shadow_receiver.h"
-#include "engine/sprite_renderer.h"
-#include "engine/text_label.h"
-#include "engine/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light_projector.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/shadow_receiver.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/scripted_input_source.h"
+#include "platform/platform.h"
 #include "player/Controls.h"
 #include "scenes/GameScenes.h"
 #include "state/DataHolder.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace {
 
-class ShowcaseSceneTest : public testing::Test {
+// The showcase sets the game's shared state; each test starts from none.
+class ShowcaseStateTest : public testing::Test {
+protected:
+    ~ShowcaseStateTest() override {
+        skylorn::DataHolder::op_Settings = {};
+        skylorn::DataHolder::CanControl(false);
+    }
+};
+
+class ShowcaseSceneTest : public ShowcaseStateTest {
 protected:
     ShowcaseSceneTest() {
         skylorn::AddGameScenes(world);
         world.loadSceneNow(skylorn::kFirstScene);
         world.step(1.0f / 60.0f);
-    }
-    ~ShowcaseSceneTest() override {
-        skylorn::DataHolder::op_Settings = {};
-        skylorn::DataHolder::CanControl(false);
     }
 
     int renderersWithShader(std::string_view shader) {
@@ -87,7 +96,7 @@ class ShowcaseRunTest : public ShowcaseSceneTest {
 protected:
     sky::Vec3 hero() const { return world.object("player01").transform().position(); }
     sky::Vec3 camera() const { return world.object("Main Camera").transform().position(); }
-    void hold(sky::Key key) { sky::scriptedInput(world).pressKey(key); }
+    void hold(sky::Key key) { sky::scriptedInput(world.platform()).pressKey(key); }
 };
 
 // The first frame of a press may pass before the run starts.
@@ -167,7 +176,39 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ShowcaseJoystick,
                          testing::Values(JoystickCase{skylorn::Controls::FixedJoystick, true},
                                          JoystickCase{skylorn::Controls::FloatingJoystick, false},
                                          JoystickCase{skylorn::Controls::GamepadAxes, false},
-                                         JoystickCase{skylorn::Controls::Keys, false}));
+                                         JoystickCase{skylorn::Controls::Keys, false}),
+                         [](const auto& param) {
+                             return "Scheme" + std::to_string(param.param.scheme);
+                         });
+
+using ShowcaseUnsavedNotice = ShowcaseStateTest;
+
+TEST_F(ShowcaseUnsavedNotice, SaysAtTheFootOfTheViewWhyProgressIsNotKept) {
+    for (const std::string reason : {"", "store file /d/skylorn.db is read-only"}) {
+        sky::Platform platform = sky::makeHeadlessPlatform({});
+        platform.store = std::make_unique<sky::MemoryKeyValueStore>(reason);
+        sky::World world(std::move(platform));
+        skylorn::AddGameScenes(world);
+        world.loadSceneNow(skylorn::kFirstScene);
+        world.step(1.0f / 60.0f);
+        const sky::SceneObject* notice = world.find("Main Camera/txt_unsaved");
+        if (reason.empty()) {
+            EXPECT_EQ(notice, nullptr) << "a store that keeps its values says nothing";
+            continue;
+        }
+        ASSERT_NE(notice, nullptr);
+        const std::string& text = notice->component<sky::TextLabel>().text();
+        EXPECT_TRUE(text.starts_with(skylorn::kUnsavedNotice)) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "one line: " << text;
+        const sky::Camera& camera = world.object("Main Camera").component<sky::Camera>();
+        const sky::Vec3 at = camera.worldToViewportPoint(notice->transform().position());
+        EXPECT_NEAR(at.x, 0.5f, 1e-3f);
+        EXPECT_GT(at.y, 0.0f);
+        EXPECT_LT(at.y, 0.1f) << "at the foot of the view";
+        EXPECT_GT(at.z, camera.nearClip);
+    }
+}
 
 struct SchemeCase {
     const char* chosen;
@@ -184,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ShowcaseScheme,
                          testing::Values(SchemeCase{nullptr, {}}, SchemeCase{"", {}},
                                          SchemeCase{"0", 0}, SchemeCase{"4", 4}, SchemeCase{"5", 5},
                                          SchemeCase{"6", {}}, SchemeCase{"-1", {}},
-                                         SchemeCase{"4x", {}}, SchemeCase{"tilt", {}}));
+                                         SchemeCase{"4x", {}}, SchemeCase{"tilt", {}}),
+                         [](const auto& param) {
+                             return param.param.chosen ? skytest::caseName(param.param.chosen)
+                                                       : std::string("Unset");
+                         });
 
 } // namespace

@@ -1,0 +1,375 @@
+#include "sqlite/sqlite_key_value_store.h"
+
+#include "core/log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+namespace sky {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+// Clears the statement's bindings and rewinds it whichever way the call leaves.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+bool bindKey(sqlite3_stmt* statement, std::string_view key) {
+    return sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_STATIC) == SQLITE_OK;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& path, const std::string& suffix) {
+    std::filesystem::path out = path;
+    out += suffix;
+    return out;
+}
+
+// Renames the file and its journal companions out of the way; returns the new name of the
+// file, or an empty path when it could not be moved.
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+    std::string suffix = ".broken-" + timestamp();
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(withSuffix(file, suffix), error); ++n) {
+        suffix = ".broken-" + timestamp() + "-" + std::to_string(n);
+    }
+    const std::filesystem::path aside = withSuffix(file, suffix);
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        return {};
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        const std::filesystem::path path = withSuffix(file, companion);
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored)) {
+            std::filesystem::rename(path, withSuffix(aside, companion), ignored);
+        }
+    }
+    return aside;
+}
+
+// quick_check answers in lines under a "*** in database main ***" heading; the first
+// problem stands for the rest in a one-line message.
+std::string firstProblem(std::string_view answer) {
+    std::string first;
+    int others = 0;
+    while (!answer.empty()) {
+        const std::size_t end = std::min(answer.find('\n'), answer.size());
+        const std::string_view line = answer.substr(0, end);
+        answer.remove_prefix(std::min(end + 1, answer.size()));
+        if (line.empty() || line.starts_with("***")) {
+            continue;
+        }
+        if (first.empty()) {
+            first = line;
+        } else {
+            ++others;
+        }
+    }
+    if (first.empty()) {
+        return "damaged";
+    }
+    if (others > 0) {
+        first += ", and " + std::to_string(others) + " more problems";
+    }
+    return first;
+}
+
+std::optional<StoredValue> columnValue(sqlite3_stmt* statement) {
+    switch (sqlite3_column_type(statement, 0)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
+        if (value < INT_MIN || value > INT_MAX) {
+            return std::nullopt; // not written by us
+        }
+        return StoredValue{int(value)};
+    }
+    case SQLITE_FLOAT:
+        return StoredValue{float(sqlite3_column_double(statement, 0))};
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        return StoredValue{std::string(text, std::size_t(sqlite3_column_bytes(statement, 0)))};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool SqliteKeyValueStore::damaged(const Failure& failure) {
+    const int primary = failure.code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string SqliteKeyValueStore::whatIsWrong(const Failure& failure) {
+    const int primary = failure.code & 0xff;
+    const int system = failure.systemError;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return "is locked by another program";
+    }
+    if (primary == SQLITE_READONLY || system == EROFS) {
+        return "is read-only";
+    }
+    if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT) {
+        return "cannot be written: the disk is full";
+    }
+    if (primary == SQLITE_PERM || primary == SQLITE_AUTH || system == EACCES || system == EPERM) {
+        return "cannot be opened: permission denied";
+    }
+    std::string text = "cannot be used: " + failure.message;
+    if (system != 0) {
+        text += " (" + std::error_code(system, std::generic_category()).message() + ")";
+    }
+    return text;
+}
+
+void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : m_file(std::move(file)) {
+    m_unsavedReason = openFile();
+    if (m_unsavedReason.empty()) {
+        return;
+    }
+    logError(m_unsavedReason +
+             "; it is left as it is, and settings and scores of this run will not be kept");
+    if (const std::optional<Failure> memory = open(":memory:")) {
+        logError("the store cannot even run in memory: " + memory->message);
+        close();
+    }
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    close();
+}
+
+std::string SqliteKeyValueStore::openFile() {
+    std::error_code error;
+    if (m_file.has_parent_path()) {
+        std::filesystem::create_directories(m_file.parent_path(), error);
+        if (error) {
+            return "store folder " + m_file.parent_path().string() +
+                   " cannot be made: " + error.message();
+        }
+    }
+    std::optional<Failure> failure = open(m_file);
+    if (!failure) {
+        m_persistent = true;
+        return {};
+    }
+    close();
+    // Only what SQLite itself finds damaged goes aside. A file it cannot reach (locked,
+    // read-only, not ours, a full or failing disk) may well hold good values.
+    if (!damaged(*failure)) {
+        return "store file " + m_file.string() + " " + whatIsWrong(*failure);
+    }
+    const std::filesystem::path aside = moveAside(m_file);
+    if (aside.empty()) {
+        return "store file " + m_file.string() + " cannot be read (" + failure->message +
+               ") nor moved aside";
+    }
+    logWarning("store file " + m_file.string() + " cannot be read (" + failure->message +
+               "); moved it to " + aside.string() + " and starting with defaults");
+    failure = open(m_file);
+    if (!failure) {
+        m_persistent = true;
+        return {};
+    }
+    close();
+    return "store file " + m_file.string() + " " + whatIsWrong(*failure);
+}
+
+std::optional<SqliteKeyValueStore::Failure>
+SqliteKeyValueStore::open(const std::filesystem::path& path) {
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        if (!m_db) {
+            return Failure{SQLITE_NOMEM, 0, "out of memory"};
+        }
+        return lastFailure();
+    }
+    // SQLite falls back to reading a file it may not write; every write would then fail.
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        return Failure{SQLITE_READONLY, 0, sqlite3_errstr(SQLITE_READONLY)};
+    }
+    // Long enough for another copy of the game to finish a write, short enough that a
+    // store held locked does not hold up the start.
+    sqlite3_busy_timeout(m_db, 250);
+    // quick_check reads every page, so a damaged file shows now rather than mid-game, and
+    // before the switch to WAL writes to it.
+    for (const char* sql :
+         {"PRAGMA quick_check", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+        if (std::optional<Failure> failure = execute(sql)) {
+            return failure;
+        }
+    }
+    return prepareAll();
+}
+
+std::optional<SqliteKeyValueStore::Failure> SqliteKeyValueStore::prepareAll() {
+    struct Entry {
+        Statement* statement;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&m_statements.select, "SELECT value FROM entries WHERE key = ?1"},
+        {&m_statements.exists, "SELECT 1 FROM entries WHERE key = ?1"},
+        {&m_statements.upsert, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)"},
+        {&m_statements.remove, "DELETE FROM entries WHERE key = ?1"},
+        {&m_statements.removeAll, "DELETE FROM entries"},
+    };
+    for (const Entry& entry : entries) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(m_db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK) {
+            return lastFailure();
+        }
+        entry.statement->reset(statement);
+    }
+    return std::nullopt;
+}
+
+void SqliteKeyValueStore::close() {
+    m_statements = {};
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+// Runs one of our fixed statements to its end. quick_check answers "ok" or the problems.
+std::optional<SqliteKeyValueStore::Failure> SqliteKeyValueStore::execute(const char* sql) const {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        return lastFailure();
+    }
+    const Statement statement(raw);
+    const bool isCheck = std::string_view(sql).ends_with("quick_check");
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (isCheck && (!text || std::string_view(text) != "ok")) {
+            return Failure{SQLITE_CORRUPT, 0, firstProblem(text ? text : "")};
+        }
+    }
+    if (result != SQLITE_DONE) {
+        return lastFailure();
+    }
+    return std::nullopt;
+}
+
+SqliteKeyValueStore::Failure SqliteKeyValueStore::lastFailure() const {
+    const int code = sqlite3_extended_errcode(m_db);
+    // SQLite keeps the system's error only for these; for others it may be an old one.
+    const bool fromSystem = (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN;
+    return Failure{code, fromSystem ? sqlite3_system_errno(m_db) : 0, sqlite3_errmsg(m_db)};
+}
+
+void SqliteKeyValueStore::reportFailure(const char* action) const {
+    logWarning(std::string("store: ") + action +
+               " failed: " + (m_db ? sqlite3_errmsg(m_db) : "no database"));
+}
+
+std::optional<StoredValue> SqliteKeyValueStore::read(std::string_view key) const {
+    sqlite3_stmt* statement = m_statements.select.get();
+    if (!statement) {
+        return std::nullopt;
+    }
+    const StatementUse use(statement);
+    if (!bindKey(statement, key)) {
+        reportFailure("reading");
+        return std::nullopt;
+    }
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) {
+        return columnValue(statement);
+    }
+    if (result != SQLITE_DONE) {
+        reportFailure("reading");
+    }
+    return std::nullopt;
+}
+
+bool SqliteKeyValueStore::hasKey(std::string_view key) const {
+    sqlite3_stmt* statement = m_statements.exists.get();
+    if (!statement) {
+        return false;
+    }
+    const StatementUse use(statement);
+    return bindKey(statement, key) && sqlite3_step(statement) == SQLITE_ROW;
+}
+
+void SqliteKeyValueStore::write(std::string_view key, const StoredValue& value) {
+    sqlite3_stmt* statement = m_statements.upsert.get();
+    if (!statement) {
+        return;
+    }
+    const StatementUse use(statement);
+    int bound = bindKey(statement, key) ? SQLITE_OK : SQLITE_ERROR;
+    if (bound == SQLITE_OK) {
+        if (const int* i = std::get_if<int>(&value)) {
+            bound = sqlite3_bind_int(statement, 2, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            bound = sqlite3_bind_double(statement, 2, double(*f));
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            bound = sqlite3_bind_text(statement, 2, text.data(), int(text.size()), SQLITE_STATIC);
+        }
+    }
+    if (bound != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
+        reportFailure("writing");
+    }
+}
+
+void SqliteKeyValueStore::deleteKey(std::string_view key) {
+    sqlite3_stmt* statement = m_statements.remove.get();
+    if (!statement) {
+        return;
+    }
+    const StatementUse use(statement);
+    if (!bindKey(statement, key) || sqlite3_step(statement) != SQLITE_DONE) {
+        reportFailure("deleting");
+    }
+}
+
+void SqliteKeyValueStore::deleteAll() {
+    sqlite3_stmt* statement = m_statements.removeAll.get();
+    if (!statement) {
+        return;
+    }
+    const StatementUse use(statement);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        reportFailure("deleting everything");
+    }
+}
+
+} // namespace sky
