@@ -338,29 +338,40 @@ TEST_P(EveryType, ARobotThatFellOffFallsFromRestInItsNextLife) {
     EXPECT_NEAR(arena.now() - dropped, std::sqrt(2.0f * 30.0f / 25.0f), 0.05f);
 }
 
-// Its aim starts from the heading it has at each activation, and where no clip poses the
+// Its aim starts from the heading it has at each activation, and with no clip posing the
 // upper body the aim settles on the character instead of spinning on its own output.
 TEST_P(EveryType, TheUpperBodySettlesOnTheCharacter) {
     SceneObject& robot = arena.drop(type(), kX, -20.0f); // never near enough to reach it
     Bot_AI& b = bot(robot);
     EXPECT_LT(sky::angle(b.lastRotation, robot.transform().rotation()), 1e-3f);
     EXPECT_LT(sky::angle(b.desiredRotation, robot.transform().rotation()), 1e-3f);
-    arena.landed(type(), 50.0f, 50.0f); // a second robot, so the first is not alone
     arena.advance(4.0f);
     const sky::Transform& joint = *b.childJointMiddle;
-    const Vec3 to = arena.character->transform().position() - joint.position();
-    for (int i = 0; i < 30; ++i) {
-        arena.step();
-        ASSERT_LT(sky::angle(joint.forward() * Vec3(1, 0, 1), to * Vec3(1, 0, 1)), 20.0f) << i;
+    for (const bool clips : {true, false}) {
+        SCOPED_TRACE(clips ? "clips playing" : "no clip playing");
+        if (!clips) {
+            RobotArena::stopBehaviour(b);
+            b.c_anim->stop();
+        }
+        for (int i = 0; i < 60; ++i) {
+            arena.step();
+            const Vec3 to = arena.character->transform().position() - joint.position();
+            ASSERT_LT(sky::angle(joint.forward() * Vec3(1, 0, 1), to * Vec3(1, 0, 1)), 20.0f) << i;
+        }
     }
 }
 
-// The robots share one body material: a flash shows on the hit robot's body only, and the
-// skin on the shared material reaches every robot, the flashing one too.
-TEST(RobotFlash, FlashesOnlyItsOwnBodyAndKeepsTheSharedSkin) {
+// The robots share one body material: a flash shows on the hit robot's body only, starts
+// and ends on the same renderer, and the skin on the shared material reaches every robot,
+// the flashing one too.
+class RobotFlash : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Robots, RobotFlash, testing::Values(2, 3, 4, 5), typeName);
+
+TEST_P(RobotFlash, FlashesOnlyItsOwnBodyAndKeepsTheSharedSkin) {
     RobotArena arena;
-    SceneObject& hit = arena.landed(2, kX, kZ);
-    SceneObject& other = arena.landed(2, 40.0f, kZ);
+    SceneObject& hit = arena.landed(GetParam(), kX, kZ);
+    SceneObject& other = arena.landed(GetParam(), 40.0f, kZ);
     sky::MeshRenderer& hitBody = *bot(hit).meshRenderer.front();
     sky::MeshRenderer& otherBody = *bot(other).meshRenderer.front();
     const std::shared_ptr<sky::Material> shared = otherBody.sharedMaterial();
@@ -370,8 +381,8 @@ TEST(RobotFlash, FlashesOnlyItsOwnBodyAndKeepsTheSharedSkin) {
     auto skin = sky::Texture::fromPixels("skin_test", 1, 1, {40, 90, 220, 255});
     shared->setMainTexture(skin);
     arena.shotInto(hit, 1, 777);
-    arena.step();
-    EXPECT_TRUE(bot(hit).hitBool);
+    arena.advance(2.5f * RobotArena::kFrame);
+    ASSERT_TRUE(bot(hit).hitBool);
     EXPECT_EQ(hitBody.sharedMaterial()->getFloat(sky::Material::kShininess), -1.0f);
     EXPECT_EQ(hitBody.sharedMaterial()->mainTexture(), skin);
     EXPECT_EQ(bot(hit).thisMesh->sceneObject().layer(), Bot_AI::kFlashLayer);
