@@ -597,11 +597,11 @@ void BuildShowcaseScene(World& world) {
     sky::Light& sun = addSun(world);
     addArena(b);
     loadRobots(world);
-    const std::array<std::pair<Vec3, float>, 5> places{{{Vec3(-5.2f, 0.0f, 3.2f), 160.0f},
-                                                        {Vec3(-2.6f, 0.0f, 5.2f), 172.0f},
-                                                        {Vec3(0.2f, 0.0f, 3.4f), 182.0f},
-                                                        {Vec3(2.8f, 0.0f, 5.4f), 194.0f},
-                                                        {Vec3(5.4f, 0.0f, 3.0f), 205.0f}}};
+    const std::array<std::pair<Vec3, float>, 5> places{{{Vec3(-4.8f, 0.0f, 1.4f), 160.0f},
+                                                        {Vec3(-2.4f, 0.0f, 4.0f), 172.0f},
+                                                        {Vec3(0.2f, 0.0f, 2.8f), 182.0f},
+                                                        {Vec3(2.7f, 0.0f, 4.2f), 194.0f},
+                                                        {Vec3(5.0f, 0.0f, 1.2f), 205.0f}}};
     for (int type = 1; type <= 5; ++type) {
         const auto& [at, heading] = places[std::size_t(type - 1)];
         addShadow(world, sun, addRobot(world, type, at, heading));

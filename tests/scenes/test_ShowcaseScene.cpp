@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShowcaseRun,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ShowcaseRunTest, TheRobotInItsWayHoldsTheCharacterBack) {
-    // A free second's run would end at z = 4.91, through the crawler standing at z = 3.4; its
+    // A free second's run would end at z = 4.91, through the crawler standing at z = 2.8; its
     // capsule (radius 0.78) turns the character's (0.45) aside instead.
     hold(sky::Key::W);
     world.advance(1.0f);
