@@ -8,7 +8,6 @@
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
 #include "engine/collision/sphere_collider.h"
-#include "engine/content/component_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -97,15 +96,14 @@ sky::Platform quietPlatform() {
 struct PeakArena {
     sky::World world{quietPlatform()};
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
     ObjPool* pool = nullptr;
     skylorn::Character_Life* life = nullptr;
 
     PeakArena() {
         skylorn::SetArenaLayerCollisions(world.collision());
         addStage();
-        skybench::LoadPoolTemplates(world, clips, registry);
-        skybench::LoadRobotTemplates(world, clips, registry);
+        skybench::LoadPoolTemplates(world, clips);
+        skybench::LoadRobotTemplates(world, clips);
         addCamera();
         pool = &skybench::AddPoolManager(world, true);
         addCharacter();

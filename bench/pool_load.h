@@ -5,16 +5,14 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
-#include "arena/arena_components.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/anim/clip_library.h"
 #include "engine/audio/sound_emitter.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "robots/robots_components.h"
+#include "scenes/GameComponents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,21 +36,17 @@ inline std::filesystem::path assetRoot() {
 }
 
 // The real shot, core and effect templates, particles, trigger bodies and all.
-inline void LoadPoolTemplates(sky::World& world, sky::ClipLibrary& clips,
-                              sky::ComponentRegistry& registry) {
+inline void LoadPoolTemplates(sky::World& world, sky::ClipLibrary& clips) {
     clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
-    skylorn::RegisterArenaComponents(registry);
-    sky::TemplateLoader loader(world, clips, registry, assetRoot());
+    sky::TemplateLoader loader(world, clips, skylorn::GameComponents(), assetRoot());
     loader.loadFile(assetRoot() / "templates" / "pools.json");
 }
 
 // The five robots with their clips and the camera's shakes.
-inline void LoadRobotTemplates(sky::World& world, sky::ClipLibrary& clips,
-                               sky::ComponentRegistry& registry) {
+inline void LoadRobotTemplates(sky::World& world, sky::ClipLibrary& clips) {
     clips.loadFile((assetRoot() / "clips" / "robots.json").string());
     clips.loadFile((assetRoot() / "clips" / "camera.json").string());
-    skylorn::RegisterRobotComponents(registry);
-    sky::TemplateLoader loader(world, clips, registry, assetRoot());
+    sky::TemplateLoader loader(world, clips, skylorn::GameComponents(), assetRoot());
     loader.loadFile(assetRoot() / "templates" / "robots.json");
 }
 

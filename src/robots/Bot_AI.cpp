@@ -76,7 +76,10 @@ void Bot_AI::awake() {
     s_SP_M = &manager.component<SpawnPoint_Manager>();
     s_SB_C = &manager.component<SpawnBots_Core>();
     c_anim = &sceneObject().component<sky::ClipPlayer>();
-    c_audio = &sceneObject().component<sky::SoundEmitter>();
+    c_audio = getComponent<sky::SoundEmitter>();
+    if (!c_audio) {
+        c_audio = &sceneObject().addComponent<sky::SoundEmitter>(); // the robot's own voice
+    }
     c_charCtrl = &sceneObject().component<sky::CharacterController>();
     sky::Camera* camera = sky::Camera::main(world());
     if (!camera) {
@@ -90,12 +93,40 @@ void Bot_AI::awake() {
 
 // The body renderers, the clips the type plays and the shakes it asks of the camera: all
 // looked up once, so a template that lacks one stops the game when the robot is made.
+sky::SceneObject& Bot_AI::Part(const std::string& path) const {
+    return path.empty() ? sceneObject() : sceneObject().child(path);
+}
+
+sky::AudioClip Bot_AI::Sound(std::string name) const {
+    if (name.find('.') == std::string::npos) {
+        name += ".ogg"; // the content's sounds are Ogg files
+    }
+    return world().audioClips().clip(name);
+}
+
 void Bot_AI::LoadParts() {
-    for (sky::SceneObject* body : m_bodyObjects) {
-        meshRenderer.push_back(&body->component<sky::MeshRenderer>());
+    const PartNames& names = partNames;
+    for (const std::string& body : names.meshRenderer) {
+        meshRenderer.push_back(&Part(body).component<sky::MeshRenderer>());
     }
     if (meshRenderer.empty()) {
         sky::contentError("robot \"" + sceneObject().name() + "\" has no body renderer");
+    }
+    thisMesh = &Part(names.thisMesh).transform();
+    particleShootLight = &Part(names.particleShootLight);
+    ao_object = &Part(names.ao_object);
+    rocket_particles = &Part(names.rocket_particles);
+    rocket_light = &Part(names.rocket_light);
+    shoot01Fx = Sound(names.shoot01Fx);
+    groundImpact = Sound(names.groundImpact);
+    for (const std::string& rocket : names.rocketFX) {
+        rocketFX.push_back(Sound(rocket));
+    }
+    if (HasDamageModel()) {
+        sparkBase = &Part(names.sparkBase);
+        for (const std::string& hit : names.hitImpact) {
+            hitImpact.push_back(Sound(hit));
+        }
     }
     for (const std::string& clip : m_clips) {
         c_anim->state(clip);

@@ -100,9 +100,24 @@ public:
     bool HasDamageModel() const { return m_lifePoints > 1; }
     // The clip of this type by its short name: "walk" is "bot_0N_walk".
     const std::string& clipName(std::string_view shortName) const;
-    // The objects whose renderers are the body, first the one that flashes. The renderers
-    // are looked up when the robot wakes: a template adds them after this component.
-    void BodyObjects(std::vector<sky::SceneObject*> objects) { m_bodyObjects = std::move(objects); }
+    // Where the template puts the robot's parts, as paths from its root ("" the root itself),
+    // and its sounds by file name ("rocket01" or "rocket01.ogg"); all looked up when the
+    // robot wakes, so a template that lacks one stops the game when the robot is made.
+    struct PartNames {
+        std::vector<std::string> meshRenderer; // the body, first the one that flashes
+        std::string thisMesh;
+        std::string particleShootLight;
+        std::string ao_object;
+        std::string rocket_particles;
+        std::string rocket_light;
+        std::string sparkBase;
+        std::string shoot01Fx;
+        std::string shoot02Fx;
+        std::string groundImpact;
+        std::vector<std::string> rocketFX;
+        std::vector<std::string> hitImpact;
+    };
+    PartNames partNames;
 
     void awake() override;
     void start() override;
@@ -136,6 +151,8 @@ protected:
 
     // Once a life, from the activation hook: the falling pose, a random heading.
     void OnSpawn(std::string_view fallingClip);
+    sky::SceneObject& Part(const std::string& path) const;
+    sky::AudioClip Sound(std::string name) const;
     // A volley's shot helpers.
     sky::Vec3 ShotPoint() const; // ahead of the upper body, at floor height
     float UpperBodyYaw() const;  // degrees
@@ -168,7 +185,6 @@ private:
     int m_lifePoints;
     std::vector<std::string> m_clips; // full names, in the order given
     std::vector<std::string_view> m_shortClips;
-    std::vector<sky::SceneObject*> m_bodyObjects;
     sky::Quat m_jointRest{1.0f, 0.0f, 0.0f, 0.0f};
     std::shared_ptr<sky::Material> m_bodyMaterial;  // shared with the other robots
     std::shared_ptr<sky::Material> m_flashMaterial; // this robot's own, while it flashes

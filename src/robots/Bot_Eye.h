@@ -22,8 +22,8 @@ public:
     sky::Color colorBranco{1.0f, 1.0f, 1.0f, 1.0f};
 
     // Both are paths from the robot's root, looked up when the eye wakes.
-    Bot_Eye(std::string flarePath, std::string jointPath)
-        : m_flarePath(std::move(flarePath)), m_jointPath(std::move(jointPath)) {}
+    void FlarePath(std::string path) { m_flarePath = std::move(path); }
+    void JointPath(std::string path) { m_jointPath = std::move(path); }
 
     // The glow for an upper body at world yaw `y`, 0 to 360 degrees.
     sky::Color GlowFor(float y) const;

@@ -26,7 +26,7 @@ public:
     sky::MeshRenderer* bot05Renderer = nullptr;
 
     // A path from the robot's root, looked up when the track wakes.
-    explicit obj_bot5_track(std::string bodyPath) : m_bodyPath(std::move(bodyPath)) {}
+    void BodyPath(std::string path) { m_bodyPath = std::move(path); }
 
     void awake() override;
     void onEnable() override;

@@ -1,12 +1,7 @@
 #include "robots/robots_components.h"
 
-#include "core/log.h"
-#include "engine/audio/audio_clip_library.h"
-#include "engine/audio/sound_emitter.h"
 #include "engine/content/component_registry.h"
-#include "engine/content/properties.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/world.h"
+#include "engine/content/json_fields.h"
 #include "robots/Bot01_AI.h"
 #include "robots/Bot02_AI.h"
 #include "robots/Bot03_AI.h"
@@ -16,146 +11,143 @@
 #include "robots/obj_bot5_track.h"
 #include "robots/obj_helice_rotate.h"
 
+#include <functional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace skylorn {
 
 namespace {
 
-// "" names the root itself.
-sky::SceneObject& Part(sky::SceneObject& root, const sky::Properties& p, std::string_view key) {
-    if (!p.has(key)) {
-        sky::contentError(p.where() + ": a robot needs \"" + std::string(key) + "\"");
-    }
-    const std::string path = p.getString(key);
-    return path.empty() ? root : root.child(path);
-}
+using Names = Bot_AI::PartNames;
 
-// Sounds by their file's name; the content's sounds are Ogg files, so "rocket01" is enough.
-sky::AudioClip SoundNamed(sky::SceneObject& root, std::string name) {
-    if (name.find('.') == std::string::npos) {
-        name += ".ogg";
-    }
-    return root.world().audioClips().clip(name);
-}
-
-sky::AudioClip Sound(sky::SceneObject& root, const sky::Properties& p, std::string_view key) {
-    if (!p.has(key)) {
-        sky::contentError(p.where() + ": a robot needs \"" + std::string(key) + "\"");
-    }
-    return SoundNamed(root, p.getString(key));
-}
-
-std::vector<sky::AudioClip> Sounds(sky::SceneObject& root, const sky::Properties& p,
-                                   std::string_view key) {
-    const std::vector<std::string> names = p.getStrings(key);
-    if (names.size() < 2) {
-        sky::contentError(p.where() + ": \"" + std::string(key) + "\" needs two sound files");
-    }
-    std::vector<sky::AudioClip> clips;
-    for (const std::string& name : names) {
-        clips.push_back(SoundNamed(root, name));
-    }
-    return clips;
-}
-
-// What every type reads the same way; the damage model's parts only where the type has it.
-void ReadCommon(Bot_AI& bot, sky::SceneObject& root, const sky::Properties& p) {
-    root.addComponent<sky::SoundEmitter>(); // the robot's own voice
-    bot.moveSpeed = p.getFloat("moveSpeed", bot.moveSpeed);
-    bot.botLookSmoothSpeed = p.getFloat("botLookSmoothSpeed", bot.botLookSmoothSpeed);
-    bot.animBlendTime = p.getFloat("animBlendTime", bot.animBlendTime);
-    bot.thisMesh = &Part(root, p, "thisMesh").transform();
-    bot.particleShootLight = &Part(root, p, "particleShootLight");
-    bot.ao_object = &Part(root, p, "ao_object");
-    bot.rocket_particles = &Part(root, p, "rocket_particles");
-    bot.rocket_light = &Part(root, p, "rocket_light");
-    bot.shoot01Fx = Sound(root, p, "shoot01Fx");
-    bot.groundImpact = Sound(root, p, "groundImpact");
-    bot.rocketFX = Sounds(root, p, "rocketFX");
-    if (bot.HasDamageModel()) {
-        bot.sparkBase = &Part(root, p, "sparkBase");
-        bot.hitImpact = Sounds(root, p, "hitImpact");
+void checkPath(sky::JsonFields& f, const sky::ContentContext& c, const std::string& key,
+               const std::string& path) {
+    if (!path.empty() && !c.hasJoint(path)) {
+        f.fail("\"" + key + "\" is \"" + path + "\", which this robot does not have");
     }
 }
 
-// Types 1 to 4 have one body renderer.
-template <class Bot> sky::Component& MakeBot(sky::SceneObject& root, const sky::Properties& p) {
-    auto& bot = root.addComponent<Bot>();
-    ReadCommon(bot, root, p);
-    bot.BodyObjects({&Part(root, p, "meshRenderer")});
-    return bot;
+// A path from the robot's root that the template must give.
+template <class T> auto pathKey(std::string key, std::string Names::*slot) {
+    return
+        [key, slot](sky::JsonFields& f, const sky::ContentContext& c) -> std::function<void(T&)> {
+            const std::optional<std::string> path = f.string(key);
+            if (!path) {
+                f.fail("a robot needs \"" + key + "\"");
+            }
+            checkPath(f, c, key, *path);
+            return [slot, path = *path](T& bot) { bot.partNames.*slot = path; };
+        };
+}
+
+// A sound the template must give.
+template <class T> auto soundKey(std::string key, std::string Names::*slot) {
+    return [key, slot](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
+        const std::optional<std::string> name = f.string(key);
+        if (!name) {
+            f.fail("a robot needs \"" + key + "\"");
+        }
+        return [slot, name = *name](T& bot) { bot.partNames.*slot = name; };
+    };
+}
+
+// Two sounds at least, one of the first two picked at random.
+template <class T> auto soundsKey(std::string key, std::vector<std::string> Names::*slot) {
+    return [key, slot](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
+        const std::optional<std::vector<std::string>> names = f.strings(key);
+        if (!names || names->size() < 2) {
+            f.fail("\"" + key + "\" needs two sounds");
+        }
+        return [slot, names = *names](T& bot) { bot.partNames.*slot = names; };
+    };
+}
+
+// The body: one path, or for type 5 a list of two.
+template <class T> auto bodyKey(std::size_t bodies) {
+    return [bodies](sky::JsonFields& f, const sky::ContentContext& c) -> std::function<void(T&)> {
+        std::vector<std::string> paths;
+        if (bodies == 1) {
+            if (const std::optional<std::string> one = f.string("meshRenderer")) {
+                paths.push_back(*one);
+            }
+        } else if (const auto several = f.strings("meshRenderer")) {
+            paths = *several;
+        }
+        if (paths.size() != bodies) {
+            f.fail(bodies == 1 ? "a robot needs \"meshRenderer\", its body's path"
+                               : "\"meshRenderer\" lists the robot's two bodies");
+        }
+        for (const std::string& path : paths) {
+            checkPath(f, c, "meshRenderer", path);
+        }
+        return [paths](T& bot) { bot.partNames.meshRenderer = paths; };
+    };
+}
+
+template <class T>
+sky::ComponentBinding<T> bindRobot(sky::ComponentRegistry& registry, std::string name,
+                                   std::size_t bodies) {
+    auto binding = registry.bind<T>(std::move(name));
+    binding.field("moveSpeed", &Bot_AI::moveSpeed)
+        .field("botLookSmoothSpeed", &Bot_AI::botLookSmoothSpeed)
+        .field("animBlendTime", &Bot_AI::animBlendTime)
+        .custom("meshRenderer", bodies == 1 ? "path" : "list of two paths", "none",
+                bodyKey<T>(bodies))
+        .custom("thisMesh", "path", "none", pathKey<T>("thisMesh", &Names::thisMesh))
+        .custom("particleShootLight", "path", "none",
+                pathKey<T>("particleShootLight", &Names::particleShootLight))
+        .custom("ao_object", "path", "none", pathKey<T>("ao_object", &Names::ao_object))
+        .custom("rocket_particles", "path", "none",
+                pathKey<T>("rocket_particles", &Names::rocket_particles))
+        .custom("rocket_light", "path", "none", pathKey<T>("rocket_light", &Names::rocket_light))
+        .custom("shoot01Fx", "sound", "none", soundKey<T>("shoot01Fx", &Names::shoot01Fx))
+        .custom("groundImpact", "sound", "none", soundKey<T>("groundImpact", &Names::groundImpact))
+        .custom("rocketFX", "list of sounds", "none", soundsKey<T>("rocketFX", &Names::rocketFX));
+    return binding;
+}
+
+// Types 2 to 5 take hits: sparks for the last one, sounds for each.
+template <class T>
+sky::ComponentBinding<T> bindDamaged(sky::ComponentRegistry& registry, std::string name,
+                                     std::size_t bodies = 1) {
+    auto binding = bindRobot<T>(registry, std::move(name), bodies);
+    binding.custom("sparkBase", "path", "none", pathKey<T>("sparkBase", &Names::sparkBase))
+        .custom("hitImpact", "list of sounds", "none",
+                soundsKey<T>("hitImpact", &Names::hitImpact));
+    return binding;
+}
+
+// A path from the robot's root, handed to the part.
+template <class T> auto partPath(std::string key, void (T::*store)(std::string)) {
+    return [key, store](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
+        const std::optional<std::string> path = f.string(key);
+        if (!path) {
+            f.fail("\"" + key + "\" is needed");
+        }
+        return [store, path = *path](T& part) { (part.*store)(path); };
+    };
 }
 
 } // namespace
 
 void RegisterRobotComponents(sky::ComponentRegistry& registry) {
-    registry.add("Bot01_AI",
-                 [](sky::SceneObject& root, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"meshRenderer", "thisMesh", "particleShootLight", "ao_object",
-                                  "rocket_particles", "rocket_light", "shoot01Fx", "groundImpact",
-                                  "rocketFX", "moveSpeed", "botLookSmoothSpeed", "animBlendTime"});
-                     return MakeBot<Bot01_AI>(root, p);
-                 });
-    const auto damaged = [](auto make) {
-        return [make](sky::SceneObject& root, const sky::Properties& p) -> sky::Component& {
-            p.allowOnly({"meshRenderer", "thisMesh", "particleShootLight", "ao_object",
-                         "rocket_particles", "rocket_light", "sparkBase", "shoot01Fx",
-                         "groundImpact", "rocketFX", "hitImpact", "moveSpeed", "botLookSmoothSpeed",
-                         "animBlendTime"});
-            return make(root, p);
-        };
-    };
-    registry.add("Bot02_AI", damaged(MakeBot<Bot02_AI>));
-    registry.add("Bot03_AI", damaged(MakeBot<Bot03_AI>));
-    registry.add("Bot04_AI", damaged(MakeBot<Bot04_AI>));
-    registry.add("Bot05_AI",
-                 [](sky::SceneObject& root, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"meshRenderer", "thisMesh", "particleShootLight", "ao_object",
-                                  "rocket_particles", "rocket_light", "sparkBase", "shoot01Fx",
-                                  "shoot02Fx", "groundImpact", "rocketFX", "hitImpact", "moveSpeed",
-                                  "botLookSmoothSpeed", "animBlendTime"});
-                     auto& bot = root.addComponent<Bot05_AI>();
-                     ReadCommon(bot, root, p);
-                     bot.shoot02Fx = Sound(root, p, "shoot02Fx");
-                     std::vector<sky::SceneObject*> bodies;
-                     for (const std::string& path : p.getStrings("meshRenderer")) {
-                         bodies.push_back(path.empty() ? &root : &root.child(path));
-                     }
-                     if (bodies.size() != 2) {
-                         sky::contentError(p.where() +
-                                           ": a type-5 robot's \"meshRenderer\" lists two bodies");
-                     }
-                     bot.BodyObjects(std::move(bodies));
-                     return bot;
-                 });
-    registry.add("Bot_Eye",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"flareParticle", "bot_joint_middle"});
-                     for (const char* key : {"flareParticle", "bot_joint_middle"}) {
-                         if (!p.has(key)) {
-                             sky::contentError(p.where() + ": a robot eye needs \"" +
-                                               std::string(key) + "\"");
-                         }
-                     }
-                     return object.addComponent<Bot_Eye>(p.getString("flareParticle"),
-                                                         p.getString("bot_joint_middle"));
-                 });
-    registry.add("obj_bot5_track",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"bot05Renderer"});
-                     if (!p.has("bot05Renderer")) {
-                         sky::contentError(p.where() + ": a track needs \"bot05Renderer\"");
-                     }
-                     return object.addComponent<obj_bot5_track>(p.getString("bot05Renderer"));
-                 });
-    registry.add("obj_helice_rotate",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({});
-                     return object.addComponent<obj_helice_rotate>();
-                 });
+    bindRobot<Bot01_AI>(registry, "Bot01_AI", 1);
+    bindDamaged<Bot02_AI>(registry, "Bot02_AI");
+    bindDamaged<Bot03_AI>(registry, "Bot03_AI");
+    bindDamaged<Bot04_AI>(registry, "Bot04_AI");
+    bindDamaged<Bot05_AI>(registry, "Bot05_AI", 2)
+        .custom("shoot02Fx", "sound", "none", soundKey<Bot05_AI>("shoot02Fx", &Names::shoot02Fx));
+    registry.bind<Bot_Eye>("Bot_Eye")
+        .custom("flareParticle", "path from the robot's root", "none",
+                partPath<Bot_Eye>("flareParticle", &Bot_Eye::FlarePath))
+        .custom("bot_joint_middle", "path from the robot's root", "none",
+                partPath<Bot_Eye>("bot_joint_middle", &Bot_Eye::JointPath));
+    registry.bind<obj_bot5_track>("obj_bot5_track")
+        .custom("bot05Renderer", "path from the robot's root", "none",
+                partPath<obj_bot5_track>("bot05Renderer", &obj_bot5_track::BodyPath));
+    registry.bind<obj_helice_rotate>("obj_helice_rotate");
 }
 
 } // namespace skylorn

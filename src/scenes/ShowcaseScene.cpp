@@ -2,7 +2,6 @@
 
 #include "arena/arena_components.h"
 #include "arena_control/Camera_InGame.h"
-#include "arena_control/arena_control_components.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
@@ -10,6 +9,7 @@
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
 #include "engine/content/component_registry.h"
+#include "engine/content/json_fields.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -29,7 +29,7 @@
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "player/Controls.h"
-#include "player/player_components.h"
+#include "scenes/GameComponents.h"
 #include "scenes/ShowcasePlay.h"
 #include "state/DataHolder.h"
 
@@ -306,7 +306,9 @@ SceneObject& addLookAndLight(World& world) {
     camera.setTag("MainCamera");
     camera.transform().setPosition(Vec3(0.0f, 7.5f, -11.5f));
     camera.transform().lookAt(Vec3(0.0f, 1.2f, 1.5f));
-    camera.addComponent<sky::Camera>().fieldOfView = 50.0f;
+    auto& eye = camera.addComponent<sky::Camera>();
+    eye.fieldOfView = 50.0f;
+    eye.narrowestAspect = 16.0f / 9.0f;
     return camera;
 }
 
@@ -399,6 +401,37 @@ const sky::ClipLibrary& showcaseClips(World& world) {
     return clips;
 }
 
+// Takes a key of the robot templates the showcase has no use for.
+template <class T> auto skipped(std::string key) {
+    return [key](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
+        f.raw(key);
+        return {};
+    };
+}
+
+// Takes a path key into a member of the showcase's stand-in.
+template <class T> auto pathInto(std::string key, std::string T::*member) {
+    return
+        [key, member](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
+            const std::optional<std::string> path = f.string(key);
+            if (!path) {
+                return {};
+            }
+            return [member, path = *path](T& part) { part.*member = path; };
+        };
+}
+
+// The propeller and the track, moving as the robots' own parts do.
+class ShowcaseSpin : public ShowcaseMotion {
+public:
+    ShowcaseSpin() { spinSpeed = 100.0f; }
+};
+
+class ShowcaseRoll : public ShowcaseMotion {
+public:
+    ShowcaseRoll() { scrollSpeed = Vec2(0.15f, 0.0f); }
+};
+
 // The robots' and the pools' templates as the arena has them, the robots' behaviours and
 // moving parts replaced by the showcase's own: no round runs here.
 void loadRobots(World& world) {
@@ -408,29 +441,24 @@ void loadRobots(World& world) {
     sky::ComponentRegistry registry;
     RegisterArenaComponents(registry);
     for (int type = 1; type <= 5; ++type) {
-        registry.add("Bot0" + std::to_string(type) + "_AI",
-                     [](SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                         auto& robot = object.addComponent<ShowcaseRobot>();
-                         robot.muzzlePath = p.getString("particleShootLight");
-                         robot.shadePath = p.getString("ao_object");
-                         return robot;
-                     });
+        auto robot = registry.bind<ShowcaseRobot>("Bot0" + std::to_string(type) + "_AI");
+        robot.custom("particleShootLight", "path", "none",
+                     pathInto<ShowcaseRobot>("particleShootLight", &ShowcaseRobot::muzzlePath));
+        robot.custom("ao_object", "path", "none",
+                     pathInto<ShowcaseRobot>("ao_object", &ShowcaseRobot::shadePath));
+        for (const char* key : {"meshRenderer", "thisMesh", "rocket_particles", "rocket_light",
+                                "sparkBase", "shoot01Fx", "shoot02Fx", "groundImpact", "rocketFX",
+                                "hitImpact", "moveSpeed", "botLookSmoothSpeed", "animBlendTime"}) {
+            robot.custom(key, "unused here", "none", skipped<ShowcaseRobot>(key));
+        }
     }
-    registry.add("Bot_Eye", [](SceneObject& object, const sky::Properties&) -> sky::Component& {
-        return object.addComponent<ShowcaseEye>();
-    });
-    registry.add("obj_helice_rotate",
-                 [](SceneObject& object, const sky::Properties&) -> sky::Component& {
-                     auto& spin = object.addComponent<ShowcaseMotion>();
-                     spin.spinSpeed = 100.0f;
-                     return spin;
-                 });
-    registry.add("obj_bot5_track",
-                 [](SceneObject& object, const sky::Properties&) -> sky::Component& {
-                     auto& roll = object.addComponent<ShowcaseMotion>();
-                     roll.scrollSpeed = Vec2(0.15f, 0.0f);
-                     return roll;
-                 });
+    registry.bind<ShowcaseEye>("Bot_Eye")
+        .custom("flareParticle", "unused here", "none", skipped<ShowcaseEye>("flareParticle"))
+        .custom("bot_joint_middle", "unused here", "none",
+                skipped<ShowcaseEye>("bot_joint_middle"));
+    registry.bind<ShowcaseSpin>("obj_helice_rotate");
+    registry.bind<ShowcaseRoll>("obj_bot5_track")
+        .custom("bot05Renderer", "unused here", "none", skipped<ShowcaseRoll>("bot05Renderer"));
     sky::TemplateLoader loader(world, showcaseClips(world), registry, world.platform().assetDir);
     loader.loadFile(world.platform().assetDir / "templates" / "robots.json");
     loader.loadFile(world.platform().assetDir / "templates" / "pools.json");
@@ -456,11 +484,7 @@ SceneObject& addRobot(World& world, int type, Vec3 position, float heading) {
 // The on-screen joystick of the round's display, under the camera as the display expects.
 SceneObject& addJoystick(World& world, SceneObject& camera) {
     if (!world.hasTemplate(kJoystickTemplate)) {
-        sky::ComponentRegistry registry;
-        RegisterArenaComponents(registry);
-        RegisterArenaControlComponents(registry);
-        RegisterPlayerComponents(registry);
-        sky::TemplateLoader loader(world, showcaseClips(world), registry,
+        sky::TemplateLoader loader(world, showcaseClips(world), GameComponents(),
                                    world.platform().assetDir);
         loader.loadFile(world.platform().assetDir / "templates" / "player_hud.json");
     }

@@ -3,7 +3,6 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
-#include "arena/arena_components.h"
 #include "arena/arena_layers.h"
 #include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
@@ -19,7 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "player/Character_Life.h"
 #include "robots/Bot_AI.h"
-#include "robots/robots_components.h"
+#include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +72,7 @@ RobotArena::RobotArena() {
     for (const char* file : {"pool_fx.json", "robots.json", "camera.json"}) {
         clips.loadFile((assets / "clips" / file).string());
     }
-    skylorn::RegisterArenaComponents(registry);
-    skylorn::RegisterRobotComponents(registry);
-    sky::TemplateLoader loader(world, clips, registry, assets);
+    sky::TemplateLoader loader(world, clips, skylorn::GameComponents(), assets);
     loader.loadFile(assets / "templates" / "pools.json");
     loader.loadFile(assets / "templates" / "robots.json");
     skylorn::SetArenaLayerCollisions(world.collision());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/anim/clip_library.h"
-#include "engine/content/component_registry.h"
 #include "engine/scene/world.h"
 
 #include <vector>
@@ -71,7 +70,6 @@ public:
     void characterAtDistance(const sky::SceneObject& robot, float distance);
 
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
     sky::World world;
     sky::SceneObject* gameManager = nullptr;
     skylorn::InGame_Navigation* navigation = nullptr;

@@ -36,7 +36,9 @@ TEST_P(EyeGlow, FollowsTheUpperBodysYaw) {
     sky::SceneObject& eye = world.createObject("eye", &joint);
     robot.setActive(false);
     auto& glow = eye.addComponent<sky::ParticleSystem>();
-    eye.addComponent<skylorn::Bot_Eye>("joint_middle/eye", "joint_middle");
+    auto& lit = eye.addComponent<skylorn::Bot_Eye>();
+    lit.FlarePath("joint_middle/eye");
+    lit.JointPath("joint_middle");
     joint.transform().setRotation(sky::euler(0.0f, GetParam().yaw, 0.0f));
     glow.startColour = sky::Color{0.3f, 0.6f, 0.9f, 1.0f};
     robot.setActive(true);

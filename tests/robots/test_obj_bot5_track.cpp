@@ -27,7 +27,8 @@ protected:
             renderers[i] = &track.addComponent<sky::MeshRenderer>(
                 sky::Mesh::box(sky::Vec3(1.0f)),
                 sky::Material::create("Customizado/BG_Unlit_texture_color"));
-            tracks[i] = &track.addComponent<skylorn::obj_bot5_track>("joint_base");
+            tracks[i] = &track.addComponent<skylorn::obj_bot5_track>();
+            tracks[i]->BodyPath("joint_base");
             robots[i] = &robot;
         }
     }
