@@ -186,7 +186,18 @@ struct PeakArena {
         }
     }
 
-    void fill() { skybench::FillPools(*pool, int(kStraightShots), int(kHomingShots), int(kCores)); }
+    // The load, and effect pools grown past what the round's busiest moment asks of them at
+    // once, so that the frames measured reuse what they take.
+    void fill() {
+        skybench::FillPools(*pool, int(kStraightShots), int(kHomingShots), int(kCores));
+        for (int i = 0; i < 16; ++i) {
+            const Vec3 at{float(i) - 8.0f, 0.0f, 0.0f};
+            pool->ActivateShootDeathFX(at);
+            pool->ActivateBotFallFX(at);
+            pool->ActivateBotExplosion(at);
+            pool->ActivateCoreDeathFX(at, 0, true);
+        }
+    }
 
     // Shots that met a robot or the character, and cores picked up, come back at the edge.
     void topUp(int n) {
