@@ -3,11 +3,13 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
+#include "arena/SpawnPoint_Point.h"
 #include "arena_control/InGame_Navigation.h"
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/character_controller.h"
+#include "engine/collision/sphere_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
@@ -410,6 +412,48 @@ TEST(RobotFlash, SimpleGraphicsChangeNoMaterialButStillTheLayerAndSound) {
     const std::string sound = robot.component<sky::SoundEmitter>().clip().name();
     EXPECT_TRUE(sound == "hitImpact01.ogg" || sound == "hitImpact02.ogg") << sound;
     DataHolder::op_Settings[0] = 0;
+}
+
+} // namespace
+
+namespace {
+
+// A round of waves with the real robots: they drop over the spawn points, fight each other
+// and are replaced, and the arena's counts always match the robots in it.
+TEST(RobotRound, WavesOfRealRobotsKeepTheArenaCountsTrue) {
+    RobotArena arena;
+    const Vec3 points[] = {
+        {15.0f, 0.0f, 30.0f}, {45.0f, 0.0f, 30.0f}, {15.0f, 0.0f, 5.0f}, {45.0f, 0.0f, 5.0f}};
+    for (const Vec3 at : points) {
+        SceneObject& point = arena.world.createObject("spawnPoint");
+        point.transform().setPosition(at);
+        point.addComponent<skylorn::SpawnPoint_Point>();
+        auto& volume = point.addComponent<sky::SphereCollider>();
+        volume.isTrigger = true;
+        volume.radius = 2.0f;
+        arena.spawnPoints->spawnPointList.push_back(&point);
+    }
+    arena.waves->Restart_Core();
+    const std::vector<SceneObject*>* const pools[] = {
+        &arena.objPool->l_bot01, &arena.objPool->l_bot02, &arena.objPool->l_bot03,
+        &arena.objPool->l_bot04, &arena.objPool->l_bot05};
+    int destroyedSeen = 0;
+    for (int second = 0; second < 90; ++second) {
+        arena.advance(1.0f);
+        int inArena = 0;
+        for (int type = 1; type <= 5; ++type) {
+            const int active = activeCount(*pools[type - 1]);
+            ASSERT_EQ(arena.waves->BotCount(type), active) << "type " << type << " at " << second;
+            inArena += active;
+        }
+        ASSERT_EQ(arena.spawnPoints->numberBotsAtual, inArena) << "at " << second;
+        ASSERT_LE(inArena, arena.spawnPoints->numberBots);
+        destroyedSeen = 0;
+        for (int type = 1; type <= 5; ++type) {
+            destroyedSeen += DataHolder::op_Statistics[std::size_t(2 * type)];
+        }
+    }
+    EXPECT_GT(destroyedSeen, 0); // robots did destroy each other
 }
 
 } // namespace
