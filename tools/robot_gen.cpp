@@ -9,6 +9,7 @@
 // clips moves, so a clip never inherits a pose another clip left behind.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -451,12 +452,16 @@ struct RobotShape {
 Node robotRoot(const std::string& name, RobotShape shape, std::vector<std::string> clips) {
     Node root(name);
     root.tag = "bot";
+    // A capsule shorter than its width is a ball round its centre; kept at least as tall as
+    // wide, its bottom stays at the pivot, so a robot on the floor stands on it.
+    const float height = std::max(shape.height, 2.0f * shape.radius);
     root.components.push_back({{"type", "CharacterController"},
-                               {"center", vec({0.0f, shape.height * 0.5f, 0.0f})},
-                               {"height", round3(shape.height)},
+                               {"center", vec({0.0f, height * 0.5f, 0.0f})},
+                               {"height", round3(height)},
                                {"radius", round3(shape.radius)},
                                {"stepOffset", 0.3},
                                {"skinWidth", 0.02}});
+    // The trigger wraps the body, where the shots fly.
     root.components.push_back({{"type", "CapsuleCollider"},
                                {"isTrigger", true},
                                {"center", vec({0.0f, shape.height * 0.5f, 0.0f})},
