@@ -62,6 +62,27 @@ TEST(RobotContent, EveryClipOfARobotPosesTheSameJoints) {
     }
 }
 
+// A robot stands on its controller: a capsule that does not end at the pivot leaves the
+// robot floating above the floor, or sunk into it. One shorter than wide is a ball round
+// its centre.
+TEST(RobotContent, EveryRobotsControllerEndsAtItsPivot) {
+    const Json file = readJson("templates/robots.json");
+    ASSERT_EQ(file.at("templates").size(), 5u);
+    for (const Json& robot : file.at("templates")) {
+        const Json* controller = nullptr;
+        for (const Json& component : robot.at("components")) {
+            if (component.at("type") == "CharacterController") {
+                controller = &component;
+            }
+        }
+        ASSERT_NE(controller, nullptr) << robot.at("name");
+        const double radius = controller->at("radius");
+        const double halfHeight = std::max(double(controller->at("height")) * 0.5, radius);
+        EXPECT_NEAR(double(controller->at("center").at(1)) - halfHeight, 0.0, 1e-3)
+            << robot.at("name");
+    }
+}
+
 // The type-5 track takes its body's material, the robot skin, and scrolls it along u: its belt
 // must draw from the skin's dark tread band only, in every skin, or panels roll round it.
 TEST(RobotContent, TheTrackDrawsOnlyTheSkinsTread) {
