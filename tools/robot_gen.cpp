@@ -1100,6 +1100,45 @@ std::pair<Json, Json> robot3() {
     return {root.toJson(), clips.toJson()};
 }
 
+// A flat fan, an arc of a ring `spread` degrees either side of +z, as face-normal
+// triangles: the spread gun's body, which reads as a fan from above.
+Json fanPlate(float inner, float outer, float spread, float thickness, Rgb c) {
+    Json corners = Json::array();
+    const auto add = [&](V3 a, V3 b, V3 d, V3 outward) {
+        if (dot(cross(b - a, d - a), outward) < 0.0f) {
+            std::swap(b, d);
+        }
+        for (const V3& p : {a, b, d}) {
+            corners.push_back(vec(p));
+        }
+    };
+    const auto quad = [&](V3 a, V3 b, V3 d, V3 e, V3 outward) {
+        add(a, b, d, outward);
+        add(b, e, d, outward);
+    };
+    const int steps = 8;
+    const float h = thickness * 0.5f;
+    const auto at = [&](float radius, int i, float y) {
+        const float a = (-spread + 2.0f * spread * float(i) / float(steps)) * kPi / 180.0f;
+        return V3{radius * std::sin(a), y, radius * std::cos(a)};
+    };
+    for (int i = 0; i < steps; ++i) {
+        quad(at(inner, i, h), at(outer, i, h), at(inner, i + 1, h), at(outer, i + 1, h), {0, 1, 0});
+        quad(at(inner, i, -h), at(outer, i, -h), at(inner, i + 1, -h), at(outer, i + 1, -h),
+             {0, -1, 0});
+        const V3 out = at(1.0f, i, 0.0f) + at(1.0f, i + 1, 0.0f);
+        quad(at(outer, i, h), at(outer, i, -h), at(outer, i + 1, h), at(outer, i + 1, -h), out);
+        quad(at(inner, i, h), at(inner, i, -h), at(inner, i + 1, h), at(inner, i + 1, -h),
+             out * -1.0f);
+    }
+    for (const int end : {0, steps}) {
+        const V3 side = at(1.0f, end, 0.0f);
+        const V3 outward = end == 0 ? V3{-side.z, 0, side.x} : V3{side.z, 0, -side.x};
+        quad(at(inner, end, h), at(outer, end, h), at(inner, end, -h), at(outer, end, -h), outward);
+    }
+    return withColour({{"kind", "triangles"}, {"positions", corners}}, c);
+}
+
 // ---- Robot type 4: the long-legged skirmisher with a fan gun and a propeller cap ---------------
 
 const Palette kPalette4{
@@ -1140,8 +1179,8 @@ std::pair<Json, Json> robot4() {
 
     // The fan gun: barrels where the four shots leave, each turned to its shot's heading.
     Node& gun = middle.child("joint_gun", {0.0f, -0.16f, 0.0f});
-    gun.trim("plate", cylinder(0.46f, 0.09f, p.trim, 10), {0.0f, 0.0f, 0.12f});
-    gun.trim("rim", cylinder(0.5f, 0.04f, kDark, 10), {0.0f, -0.05f, 0.12f});
+    gun.trim("fan", fanPlate(0.2f, 0.56f, 64.0f, 0.12f, p.trim), {});
+    gun.trim("fan_rim", fanPlate(0.22f, 0.6f, 66.0f, 0.04f, kDark), {0.0f, -0.06f, 0.0f});
     const std::array<std::pair<V3, float>, 4> barrels{{{{0.3f, 0, 0.5f}, 6.0f},
                                                        {{-0.3f, 0, 0.5f}, -6.0f},
                                                        {{0.52f, 0, 0.34f}, 20.0f},
