@@ -61,6 +61,13 @@ int DataHolder::LanguageFor(std::string_view systemLanguage) {
     return 0;
 }
 
+void DataHolder::AddStatistic(int index) {
+    int& count = op_Statistics[static_cast<std::size_t>(index)];
+    if (count < std::numeric_limits<int>::max()) {
+        ++count;
+    }
+}
+
 int DataHolder::RobotsDestroyed() {
     return SumOfStatistics(DestroyedIndex(1));
 }

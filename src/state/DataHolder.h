@@ -81,6 +81,9 @@ public:
     static constexpr int RoundsLostToIndex(int botType) { return 2 * botType - 1; }
     static constexpr int DestroyedIndex(int botType) { return 2 * botType; }
 
+    // Counts one more at the index; a count at the largest integer stays there.
+    static void AddStatistic(int index);
+
     // Quantities derived from the statistics, one place for each rule.
     static int RobotsDestroyed(); // botElimSum
     static int RoundsPlayed();

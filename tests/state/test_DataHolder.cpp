@@ -153,5 +153,15 @@ TEST_F(DataHolderTest, HugeStoredStatisticsDoNotOverflowTheSums) {
     EXPECT_EQ(DataHolder::UnlockedCharacters(), 8);
 }
 
+TEST_F(DataHolderTest, CountingPastTheLargestIntegerStaysThere) {
+    DataHolder::op_Statistics[6] = std::numeric_limits<int>::max() - 1;
+    DataHolder::AddStatistic(6);
+    EXPECT_EQ(DataHolder::op_Statistics[6], std::numeric_limits<int>::max());
+    DataHolder::AddStatistic(6);
+    EXPECT_EQ(DataHolder::op_Statistics[6], std::numeric_limits<int>::max());
+    DataHolder::AddStatistic(0);
+    EXPECT_EQ(DataHolder::op_Statistics[0], 1);
+}
+
 } // namespace
 } // namespace skylorn

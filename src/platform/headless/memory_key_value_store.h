@@ -13,6 +13,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    bool apply(const KeyValueBatch& batch) override;
 
 protected:
     std::optional<StoredValue> read(std::string_view key) const override;

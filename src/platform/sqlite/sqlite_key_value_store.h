@@ -29,6 +29,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    bool apply(const KeyValueBatch& batch) override;
 
 protected:
     std::optional<StoredValue> read(std::string_view key) const override;
@@ -45,6 +46,9 @@ private:
         Statement upsert;
         Statement remove;
         Statement removeAll;
+        Statement begin;
+        Statement commit;
+        Statement rollback;
     };
 
     struct Failure {
@@ -57,6 +61,9 @@ private:
     std::optional<Failure> prepareAll();
     std::optional<Failure> execute(const char* sql) const;
     void close();
+    bool writeRow(std::string_view key, const StoredValue& value);
+    bool removeRow(std::string_view key);
+    bool stepOnce(const Statement& statement);
     void reportFailure(const char* action) const;
 
     std::filesystem::path m_file;
