@@ -7,13 +7,13 @@
 #include "platform/headless/recording_sound_pool.h"
 #include "platform/key_value_store.h"
 #include "platform/music_player.h"
-#include "platform/offline_game_services.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_music_player.h"
 #include "platform/sdl/sdl_sound_pool.h"
 #include "platform/sound_pool.h"
+#include "platform/user_services.h"
 #include "platform/user_store.h"
 
 namespace sky {
@@ -39,7 +39,7 @@ void addSound(Platform& platform) {
 void addDesktopServices(Platform& platform, const PlatformOptions& options) {
     addSound(platform);
     platform.store = openUserStore(options);
-    platform.services = std::make_unique<OfflineGameServices>();
+    platform.services = openUserServices(options);
     platform.assetDir = resolveAssetDir(options);
 }
 

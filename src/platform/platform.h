@@ -23,6 +23,7 @@ struct PlatformOptions {
     int width = 1280;
     int height = 720;
     std::optional<std::filesystem::path> dataDir; // store file folder; headless without it: memory
+    std::optional<std::filesystem::path> servicesDir; // game-services account; else dataDir's
     std::filesystem::path assetDir;
 };
 

@@ -23,12 +23,14 @@ TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
 
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
     const CommandLineResult r =
-        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--seed", "42", "--autoplay", "--seconds",
-               "12.5", "--screenshot", "shot.png", "--frames", "30", "--version"});
+        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--services-dir", "/tmp/account", "--seed",
+               "42", "--autoplay", "--seconds", "12.5", "--screenshot", "shot.png", "--frames",
+               "30", "--version"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const CommandLine& o = r.options;
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/sky"));
+    EXPECT_EQ(o.servicesDir, std::filesystem::path("/tmp/account"));
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.autoplay);
     EXPECT_FLOAT_EQ(o.seconds.value_or(0.0f), 12.5f);
@@ -59,6 +61,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "2.5"}, "2.5"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--services-dir", "--headless"}, "--services-dir"},
         {{"--screenshot", "a.png", "--headless"}, "--headless"},
     };
     for (const Case& c : cases) {
@@ -72,8 +75,8 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
     for (const char* flag :
-         {"--help", "--version", "--fullscreen", "--windowed", "--data-dir", "--seed", "--headless",
-          "--autoplay", "--seconds", "--screenshot", "--frames"}) {
+         {"--help", "--version", "--fullscreen", "--windowed", "--data-dir", "--services-dir",
+          "--seed", "--headless", "--autoplay", "--seconds", "--screenshot", "--frames"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
