@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test format bench content clean
+.PHONY: all setup build run test format bench content install package clean
 
 all: build
 
@@ -22,13 +22,26 @@ test: setup
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# Every benchmark program (not CMake's own files); the render benchmark says when it is
+# skipped for want of a display.
 bench: build
-	@for b in $(BUILD_DIR)/bench/*; do echo "== $$b"; $$b; done
+	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 1 -type f -executable | sort); do \
+		echo "== $$b"; $$b; done
+
+# Installs the release build under PREFIX (default /usr/local): bin/skylorn, share/skylorn.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package of the release build, in build/.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # Regenerates the content our tools make (sounds, music, textures) into assets/.
 content: build
 	./$(BUILD_DIR)/tools/audio_synth assets/audio
 	./$(BUILD_DIR)/tools/texture_gen assets/textures
+	./$(BUILD_DIR)/tools/icon_gen assets/icons
 
 format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i

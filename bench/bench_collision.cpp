@@ -1,10 +1,10 @@
-#include "engine/box_collider.h"
-#include "engine/character_controller.h"
-#include "engine/component.h"
-#include "engine/rigidbody.h"
-#include "engine/scene_object.h"
-#include "engine/sphere_collider.h"
-#include "engine/world.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/character_controller.h"
+#include "engine/collision/rigidbody.h"
+#include "engine/collision/sphere_collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "scenes/BusyScene.h"
 
 #include <benchmark/benchmark.h>

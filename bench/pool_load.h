@@ -5,13 +5,13 @@
 #include "arena/ObjPool.h"
 #include "arena/arena_components.h"
 #include "arena_control/InGame_Navigation.h"
-#include "engine/clip_library.h"
-#include "engine/component_registry.h"
-#include "engine/scene_object.h"
-#include "engine/sound_emitter.h"
-#include "engine/template_loader.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "engine/anim/clip_library.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/template_loader.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,11 @@
 #include "app/app_loop.h"
 
-#include "engine/random.h"
-#include "engine/world.h"
+#include "app/platform_choice.h"
+#include "engine/scene/random.h"
+#include "engine/scene/world.h"
 #include "platform/app_display.h"
-#include "platform/game_services.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
-#include "platform/user_services.h"
 #include "scenes/GameScenes.h"
 
 #include <nlohmann/json.hpp>
@@ -45,13 +44,7 @@ int AppLoop::run() {
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
-    sky::Platform platform = m_options.headless ? sky::makeHeadlessPlatform(platformOptions)
-                                                : sky::makeDesktopPlatform(platformOptions);
-    if (m_options.headless) {
-        // The headless platform's own client is the offline one tests start from; a run of
-        // the game has its account.
-        platform.services = sky::openUserServices(platformOptions);
-    }
+    sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,
                      "skylorn: cannot open the game window (--headless plays without one)\n");

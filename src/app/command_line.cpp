@@ -46,8 +46,6 @@ private:
             o.fullscreen = false;
         } else if (name == "--headless") {
             o.headless = true;
-        } else if (name == "--autoplay") {
-            o.autoplay = true;
         } else if (name == "--data-dir") {
             if (const auto value = argument(name)) {
                 o.dataDir = std::filesystem::path(*value);
@@ -134,7 +132,6 @@ std::string commandLineUsage() {
            "                         in DIR; profiles may share one (default: the data folder)\n"
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
-           "  --autoplay             let the pilot play\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";

@@ -15,7 +15,6 @@ struct CommandLine {
     bool version = false;
     bool fullscreen = false;
     bool headless = false;
-    bool autoplay = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;

@@ -1,12 +1,12 @@
 #include "arena/ObjPool.h"
 
 #include "arena_control/InGame_Navigation.h"
-#include "engine/maths.h"
-#include "engine/scene_object.h"
-#include "engine/sound_emitter.h"
-#include "engine/template.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "core/maths.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/content/template.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>

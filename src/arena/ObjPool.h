@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/audio_clip.h"
-#include "engine/component.h"
-#include "engine/types.h"
+#include "core/types.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/component.h"
 
 #include <array>
 #include <optional>

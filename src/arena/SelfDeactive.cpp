@@ -1,6 +1,6 @@
 #include "arena/SelfDeactive.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace skylorn {
 

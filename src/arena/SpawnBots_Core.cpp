@@ -1,8 +1,8 @@
 #include "arena/SpawnBots_Core.h"
 
 #include "arena/SpawnPoint_Manager.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "arena/ObjPool.h"
 #include "arena/SpawnPoint_Point.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
+#include "core/log.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
 
 namespace skylorn {
 

@@ -1,6 +1,6 @@
 #include "arena/SpawnPoint_Point.h"
 
-#include "engine/collider.h"
+#include "engine/collision/collider.h"
 
 namespace skylorn {
 

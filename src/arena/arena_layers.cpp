@@ -1,6 +1,6 @@
 #include "arena/arena_layers.h"
 
-#include "engine/collision_world.h"
+#include "engine/collision/collision_world.h"
 
 namespace skylorn {
 

@@ -1,9 +1,9 @@
 #include "arena/bulletCollider.h"
 
 #include "arena/ObjPool.h"
-#include "engine/collider.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/collision/collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace skylorn {
 

@@ -1,7 +1,7 @@
 #include "arena/fx_explosion_rotation.h"
 
-#include "engine/camera.h"
-#include "engine/transform.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
 
 namespace skylorn {
 

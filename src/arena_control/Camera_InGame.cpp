@@ -1,12 +1,12 @@
 #include "arena_control/Camera_InGame.h"
 
 #include "arena/SpawnBots_Core.h"
-#include "engine/clip_player.h"
-#include "engine/log.h"
-#include "engine/maths.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "core/log.h"
+#include "core/maths.h"
+#include "engine/anim/clip_player.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>

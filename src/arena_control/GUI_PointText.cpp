@@ -1,9 +1,9 @@
 #include "arena_control/GUI_PointText.h"
 
-#include "engine/camera.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "core/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace skylorn {
 

@@ -1,8 +1,8 @@
 #include "arena_control/IconPulse.h"
 
-#include "engine/maths.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "core/maths.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 
 namespace skylorn {
 

@@ -1,8 +1,8 @@
 #include "arena_control/LookAtCam.h"
 
-#include "engine/camera.h"
-#include "engine/log.h"
-#include "engine/transform.h"
+#include "core/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
 
 namespace skylorn {
 

@@ -3,9 +3,9 @@
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/IconPulse.h"
 #include "arena_control/LookAtCam.h"
-#include "engine/component_registry.h"
-#include "engine/properties.h"
-#include "engine/scene_object.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/properties.h"
+#include "engine/scene/scene_object.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "platform/input_source.h"
 
-#include "engine/log.h"
+#include "core/log.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/input_types.h"
+#include "core/input_types.h"
 
 #include <array>
 #include <cstdint>

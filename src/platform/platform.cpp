@@ -1,9 +1,7 @@
 #include "platform/platform.h"
 
-#include "engine/render_settings.h"
 #include "platform/app_display.h"
 #include "platform/audio_device.h"
-#include "platform/desktop_services.h"
 #include "platform/game_services.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/memory_key_value_store.h"
@@ -16,12 +14,7 @@
 #include "platform/music_player.h"
 #include "platform/offline_game_services.h"
 #include "platform/render_device.h"
-#include "platform/sdl/gl_renderer.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_input_source.h"
-#include "platform/sdl/sdl_window.h"
 #include "platform/sound_pool.h"
-#include "platform/user_store.h"
 
 #include <cstdlib>
 
@@ -32,6 +25,12 @@ Platform::~Platform() = default;
 Platform::Platform(Platform&&) noexcept = default;
 Platform& Platform::operator=(Platform&&) noexcept = default;
 
+std::filesystem::path installedAssetDir(const std::filesystem::path& binary) {
+    std::error_code error;
+    const std::filesystem::path dir = binary.parent_path().parent_path() / "share" / "skylorn";
+    return std::filesystem::is_directory(dir / "templates", error) ? dir : std::filesystem::path();
+}
+
 std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
     if (!options.assetDir.empty()) {
         return options.assetDir;
@@ -39,7 +38,12 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
     if (const char* dir = std::getenv("SKYLORN_ASSETS"); dir && *dir != '\0') {
         return dir;
     }
-    return SKYLORN_ASSET_DIR;
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (std::filesystem::path installed = installedAssetDir(binary); !error && !installed.empty()) {
+        return installed;
+    }
+    return SKYLORN_ASSET_DIR; // a build run from its own tree
 }
 
 Platform makeHeadlessPlatform(const PlatformOptions& options) {
@@ -49,47 +53,9 @@ Platform makeHeadlessPlatform(const PlatformOptions& options) {
     platform.audio = std::make_unique<RecordingAudioDevice>();
     platform.music = std::make_unique<RecordingMusicPlayer>();
     platform.soundPool = std::make_unique<RecordingSoundPool>();
-    if (options.dataDir) {
-        platform.store = openUserStore(options);
-    } else {
-        platform.store = std::make_unique<MemoryKeyValueStore>();
-    }
+    platform.store = std::make_unique<MemoryKeyValueStore>();
     platform.services = std::make_unique<OfflineGameServices>();
     platform.assetDir = resolveAssetDir(options);
-    return platform;
-}
-
-// Starts from the headless twins and replaces each one that has a desktop backend.
-Platform makeDesktopPlatform(const PlatformOptions& options) {
-    Platform platform = makeHeadlessPlatform(options);
-    WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.fullscreen = options.fullscreen;
-    // Multisampling doubles the cost of every frame on software GL and slows the window's
-    // first frame there past what a player waits for; the flat toy look hardly needs it.
-    windowOptions.samples = 0;
-    auto window = SdlWindow::open(windowOptions);
-    if (!window) {
-        return {}; // no renderer: the caller says the window could not open
-    }
-    auto display = std::make_unique<SdlDisplay>(std::move(window));
-    const RenderSettings look;
-    display->showBlank(look.clearColour.r, look.clearColour.g, look.clearColour.b);
-    auto renderer = GlRenderer::create(display->window());
-    if (!renderer) {
-        return {};
-    }
-    const glm::ivec2 size = display->window().size();
-    const glm::ivec2 pixels = display->window().drawableSize();
-    auto input = std::make_unique<SdlInputSource>(size.x, size.y);
-    input->setWindowSize(size.x, size.y, pixels.x, pixels.y);
-    display->connect(input.get(), renderer.get());
-
-    platform.display = std::move(display);
-    platform.input = std::move(input);
-    platform.renderer = std::move(renderer);
-    addDesktopServices(platform, options);
     return platform;
 }
 

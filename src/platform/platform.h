@@ -22,13 +22,13 @@ struct PlatformOptions {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
-    std::optional<std::filesystem::path> dataDir; // store file folder; headless without it: memory
+    std::optional<std::filesystem::path> dataDir; // the player's store folder (opened by the app)
     std::optional<std::filesystem::path> servicesDir; // game-services account; else dataDir's
     std::filesystem::path assetDir;
 };
 
 // Everything the runtime reaches outside the process. Each service has a real backend
-// (sdl/, sqlite) and a headless twin that records what it was asked.
+// (backends/sdl, backends/sqlite) and a headless twin that records what it was asked.
 struct Platform {
     Platform();
     ~Platform();
@@ -46,10 +46,14 @@ struct Platform {
     std::filesystem::path assetDir; // the content folder (audio/, clips/, ...)
 };
 
-// options.assetDir, else $SKYLORN_ASSETS, else the source tree's assets/.
+// options.assetDir, else $SKYLORN_ASSETS, else an installed game's share/skylorn beside its
+// bin/, else the source tree's assets/ of the build.
 std::filesystem::path resolveAssetDir(const PlatformOptions& options);
 
+// <prefix>/share/skylorn for a binary in <prefix>/bin, when it holds content; else empty.
+std::filesystem::path installedAssetDir(const std::filesystem::path& binary);
+
+// The headless twins of every service, with the store in memory.
 Platform makeHeadlessPlatform(const PlatformOptions& options);
-Platform makeDesktopPlatform(const PlatformOptions& options);
 
 } // namespace sky

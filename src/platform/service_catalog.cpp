@@ -1,11 +1,12 @@
 #include "platform/service_catalog.h"
 
-#include "engine/json_fields.h"
-#include "engine/log.h"
+#include "core/log.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <set>
+#include <initializer_list>
 
 namespace sky {
 
@@ -14,48 +15,89 @@ namespace {
 using Json = nlohmann::json;
 using Texts = std::map<std::string, std::string, std::less<>>;
 
-Texts readTexts(JsonFields& fields, std::string_view key) {
-    std::optional<JsonFields> object = fields.object(key);
-    if (!object) {
-        fields.fail("has no \"" + std::string(key) + "\"");
-    }
-    Texts texts;
-    for (const std::string_view language : ServiceCatalog::kLanguages) {
-        std::optional<std::string> text = object->string(language);
-        if (!text || text->empty()) {
-            object->fail("has no " + std::string(language) + " text");
-        }
-        texts.emplace(language, std::move(*text));
-    }
-    object->finish();
-    return texts;
-}
+// Every problem names the file and the place in it.
+class Reader {
+public:
+    explicit Reader(const std::filesystem::path& file) : m_file(file.string()) {}
 
-std::vector<ServiceCatalog::Entry> readEntries(JsonFields& root, std::string_view key,
-                                               bool described) {
-    std::vector<ServiceCatalog::Entry> entries;
-    std::set<std::string, std::less<>> names;
-    std::set<std::string, std::less<>> ids;
-    for (JsonFields& fields : root.objects(key)) {
-        ServiceCatalog::Entry entry;
-        entry.name = fields.string("name").value_or("");
-        entry.id = fields.string("id").value_or("");
-        if (entry.name.empty() || entry.id.empty()) {
-            fields.fail("needs a \"name\" and an \"id\"");
-        }
-        fields.setWhere(fields.where() + " (" + entry.name + ")");
-        if (!names.insert(entry.name).second || !ids.insert(entry.id).second) {
-            fields.fail("repeats a name or an id");
-        }
-        entry.titles = readTexts(fields, "title");
-        if (described) {
-            entry.descriptions = readTexts(fields, "description");
-        }
-        fields.finish();
-        entries.push_back(std::move(entry));
+    [[noreturn]] void fail(const std::string& where, std::string_view problem) const {
+        contentError("services file \"" + m_file + "\": " + where + " " + std::string(problem));
     }
-    return entries;
-}
+
+    // Only the keys listed may appear: a misspelt one would be ignored unnoticed.
+    void onlyKeys(const Json& object, std::initializer_list<std::string_view> keys,
+                  const std::string& where) const {
+        if (!object.is_object()) {
+            fail(where, "is not an object");
+        }
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                fail(where, "has an unknown key \"" + key + "\"");
+            }
+        }
+    }
+
+    std::string text(const Json& object, std::string_view key, const std::string& where) const {
+        const auto it = object.find(key);
+        if (it == object.end() || !it->is_string() || it->get<std::string>().empty()) {
+            fail(where, "needs a text \"" + std::string(key) + "\"");
+        }
+        return it->get<std::string>();
+    }
+
+    Texts texts(const Json& entry, std::string_view key, const std::string& where) const {
+        const auto it = entry.find(key);
+        if (it == entry.end()) {
+            fail(where, "has no \"" + std::string(key) + "\"");
+        }
+        const std::string inner = where + " " + std::string(key);
+        onlyKeys(*it, {"ENG", "POR-BRA", "ESP", "FRA", "ITA"}, inner);
+        Texts texts;
+        for (const std::string_view language : ServiceCatalog::kLanguages) {
+            texts.emplace(language, text(*it, language, inner));
+        }
+        return texts;
+    }
+
+    std::vector<ServiceCatalog::Entry> entries(const Json& root, std::string_view key,
+                                               bool described) const {
+        std::vector<ServiceCatalog::Entry> entries;
+        const auto list = root.find(key);
+        if (list == root.end()) {
+            return entries;
+        }
+        if (!list->is_array()) {
+            fail(std::string(key), "is not a list");
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& item = (*list)[i];
+            std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+            if (described) {
+                onlyKeys(item, {"name", "id", "title", "description"}, where);
+            } else {
+                onlyKeys(item, {"name", "id", "title"}, where);
+            }
+            ServiceCatalog::Entry entry;
+            entry.name = text(item, "name", where);
+            entry.id = text(item, "id", where);
+            where += " (" + entry.name + ")";
+            for (const ServiceCatalog::Entry& other : entries) {
+                if (other.name == entry.name || other.id == entry.id) {
+                    fail(where, "repeats a name or an id");
+                }
+            }
+            entry.titles = texts(item, "title", where);
+            if (described) {
+                entry.descriptions = texts(item, "description", where);
+            }
+            entries.push_back(std::move(entry));
+        }
+        return entries;
+    }
+
+private:
+    std::string m_file;
+};
 
 const ServiceCatalog::Entry* byId(const std::vector<ServiceCatalog::Entry>& entries,
                                   std::string_view id) {
@@ -88,12 +130,12 @@ ServiceCatalog ServiceCatalog::load(const std::filesystem::path& file) {
     } catch (const Json::exception& e) {
         contentError("services file \"" + file.string() + "\" is not valid JSON: " + e.what());
     }
-    JsonFields root(json, "services file \"" + file.string() + "\"");
+    const Reader reader(file);
+    reader.onlyKeys(json, {"leaderboards", "achievements"}, "the file");
     ServiceCatalog catalog;
     catalog.m_file = file;
-    catalog.m_leaderboards = readEntries(root, "leaderboards", false);
-    catalog.m_achievements = readEntries(root, "achievements", true);
-    root.finish();
+    catalog.m_leaderboards = reader.entries(json, "leaderboards", false);
+    catalog.m_achievements = reader.entries(json, "achievements", true);
     return catalog;
 }
 

@@ -4,15 +4,15 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
-#include "engine/collider.h"
-#include "engine/log.h"
-#include "engine/particle_system.h"
-#include "engine/scene_object.h"
-#include "engine/sound_emitter.h"
-#include "engine/sprite_renderer.h"
-#include "engine/text_label.h"
-#include "engine/transform.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/collision/collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "state/DataHolder.h"
 
 #include <cassert>
@@ -54,6 +54,14 @@ void Character_Life::start() {
 
 void Character_Life::onEnable() {
     Activation();
+}
+
+// Everything that follows the character reads player01; once its object is gone (destroyed,
+// or the scene unloaded) it must not point at freed memory.
+void Character_Life::onDestroy() {
+    if (DataHolder::player01 == &sceneObject()) {
+        DataHolder::player01 = nullptr;
+    }
 }
 
 void Character_Life::Activation() {

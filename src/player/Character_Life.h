@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/audio_clip.h"
-#include "engine/component.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/component.h"
 
 #include <array>
 
@@ -57,6 +57,7 @@ public:
     void awake() override;
     void start() override;
     void onEnable() override;
+    void onDestroy() override;
     void onTriggerEnter(sky::Collider& other) override;
 
 private:

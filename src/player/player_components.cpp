@@ -1,9 +1,9 @@
 #include "player/player_components.h"
 
-#include "engine/component_registry.h"
-#include "engine/log.h"
-#include "engine/properties.h"
-#include "engine/scene_object.h"
+#include "core/log.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/properties.h"
+#include "engine/scene/scene_object.h"
 #include "player/VirtualJoystick_Position.h"
 
 namespace skylorn {

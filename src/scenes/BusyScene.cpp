@@ -1,9 +1,9 @@
 #include "scenes/BusyScene.h"
 
-#include "engine/component.h"
-#include "engine/rigidbody.h"
-#include "engine/sphere_collider.h"
-#include "engine/world.h"
+#include "engine/collision/rigidbody.h"
+#include "engine/collision/sphere_collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/world.h"
 
 #include <cmath>
 #include <string>

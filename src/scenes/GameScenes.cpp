@@ -1,6 +1,6 @@
 #include "scenes/GameScenes.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "scenes/ShowcaseScene.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "scenes/ShowcasePlay.h"
 
 #include "arena_control/Camera_InGame.h"
-#include "engine/maths.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "core/maths.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "state/DataHolder.h"
 
 namespace skylorn {

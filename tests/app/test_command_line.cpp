@@ -22,17 +22,15 @@ TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
 }
 
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
-    const CommandLineResult r =
-        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--services-dir", "/tmp/account", "--seed",
-               "42", "--autoplay", "--seconds", "12.5", "--screenshot", "shot.png", "--frames",
-               "30", "--version"});
+    const CommandLineResult r = parse({"--fullscreen", "--data-dir", "/tmp/sky", "--services-dir",
+                                       "/tmp/account", "--seed", "42", "--seconds", "12.5",
+                                       "--screenshot", "shot.png", "--frames", "30", "--version"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const CommandLine& o = r.options;
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/sky"));
     EXPECT_EQ(o.servicesDir, std::filesystem::path("/tmp/account"));
     EXPECT_EQ(o.seed, 42u);
-    EXPECT_TRUE(o.autoplay);
     EXPECT_FLOAT_EQ(o.seconds.value_or(0.0f), 12.5f);
     EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(o.frames, 30);
@@ -76,7 +74,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
     for (const char* flag :
          {"--help", "--version", "--fullscreen", "--windowed", "--data-dir", "--services-dir",
-          "--seed", "--headless", "--autoplay", "--seconds", "--screenshot", "--frames"}) {
+          "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

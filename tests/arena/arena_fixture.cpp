@@ -7,11 +7,11 @@
 #include "arena/SpawnPoint_Point.h"
 #include "arena/life_counter.h"
 #include "arena_control/InGame_Navigation.h"
-#include "engine/character_controller.h"
-#include "engine/random.h"
-#include "engine/scene_object.h"
-#include "engine/sound_emitter.h"
-#include "engine/sphere_collider.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/collision/character_controller.h"
+#include "engine/collision/sphere_collider.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
 #include "state/DataHolder.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arena/stand_in_robot.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 #include <array>
 #include <vector>

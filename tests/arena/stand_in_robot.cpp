@@ -2,9 +2,9 @@
 
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 
 namespace skytest {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/types.h"
+#include "core/types.h"
+#include "engine/scene/component.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "arena/arena_fixture.h"
 #include "arena/life_counter.h"
 #include "arena_control/InGame_Navigation.h"
-#include "engine/maths.h"
-#include "engine/sound_emitter.h"
+#include "core/maths.h"
+#include "engine/audio/sound_emitter.h"
 #include "platform/headless/recording_audio_device.h"
 #include "state/DataHolder.h"
 
@@ -349,7 +349,7 @@ protected:
     int voicesPlaying() {
         int playing = 0;
         for (int v = 1; v <= 64; ++v) {
-            playing += sky::recordingAudio(scene.world).voice(v) ? 1 : 0;
+            playing += sky::recordingAudio(scene.world.platform()).voice(v) ? 1 : 0;
         }
         return playing;
     }

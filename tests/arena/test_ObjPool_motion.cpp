@@ -2,7 +2,7 @@
 
 #include "arena/arena_fixture.h"
 #include "arena/life_counter.h"
-#include "engine/maths.h"
+#include "core/maths.h"
 #include "state/DataHolder.h"
 #include "support/counting_allocator.h"
 
@@ -46,6 +46,7 @@ TEST(ObjPoolMotion, CoreExpiresAfterTenSecondsWithOneBurstWhereItLay) {
 }
 
 struct MagnetCase {
+    const char* name;
     int powerUp;
     bool canControl;
     float distance;
@@ -68,14 +69,17 @@ TEST_P(CoreMagnet, DrawsNearCoresTowardsTheCharacter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjPoolMotion, CoreMagnet,
-                         testing::Values(MagnetCase{kMagnet, true, 12.0f, 0.0f},
-                                         MagnetCase{kMagnet, true, 2.0f, 3.2f},
-                                         MagnetCase{kMagnet, true, 6.0f, 1.6f},
-                                         MagnetCase{kMagnet, false, 2.0f, 0.0f},
-                                         MagnetCase{kSlowShots, true, 2.0f, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    ObjPoolMotion, CoreMagnet,
+    testing::Values(MagnetCase{"FarCoresStay", kMagnet, true, 12.0f, 0.0f},
+                    MagnetCase{"NearCoresComeFast", kMagnet, true, 2.0f, 3.2f},
+                    MagnetCase{"FartherCoresComeSlower", kMagnet, true, 6.0f, 1.6f},
+                    MagnetCase{"NotWithoutControl", kMagnet, false, 2.0f, 0.0f},
+                    MagnetCase{"NotWithAnotherPowerUp", kSlowShots, true, 2.0f, 0.0f}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct ShotCase {
+    const char* name;
     int kind; // 1 straight, 2 homing
     int powerUp;
     bool canControl;
@@ -102,13 +106,15 @@ TEST_P(ShotSpeed, SlowsWithinFiveUnitsInTheFloorPlane) {
     EXPECT_NEAR(speedOver(scene, shot, direction), c.speed, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjPoolMotion, ShotSpeed,
-                         testing::Values(ShotCase{1, kSlowShots, true, 4.9f, 6.3f},
-                                         ShotCase{1, kSlowShots, true, 5.1f, 9.0f},
-                                         ShotCase{1, kSlowShots, false, 4.9f, 9.0f},
-                                         ShotCase{1, kMagnet, true, 4.9f, 9.0f},
-                                         ShotCase{2, kSlowShots, true, 4.9f, 4.9f},
-                                         ShotCase{2, kSlowShots, true, 5.1f, 7.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    ObjPoolMotion, ShotSpeed,
+    testing::Values(ShotCase{"StraightSlowsInside", 1, kSlowShots, true, 4.9f, 6.3f},
+                    ShotCase{"StraightKeepsSpeedOutside", 1, kSlowShots, true, 5.1f, 9.0f},
+                    ShotCase{"NotWithoutControl", 1, kSlowShots, false, 4.9f, 9.0f},
+                    ShotCase{"NotWithAnotherPowerUp", 1, kMagnet, true, 4.9f, 9.0f},
+                    ShotCase{"HomingSlowsInside", 2, kSlowShots, true, 4.9f, 4.9f},
+                    ShotCase{"HomingKeepsSpeedOutside", 2, kSlowShots, true, 5.1f, 7.0f}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ObjPoolMotion, StraightShotFliesAlongItsEulerHeadingUntilSomethingStopsIt) {
     ArenaScene scene;

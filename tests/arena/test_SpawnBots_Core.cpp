@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(SpawnBots_Core, WaveTable,
                                                            {2, 2, 3, 0, 0},
                                                            {1, 1, 3, 1, 0},
                                                            {1, 1, 2, 2, 1},
-                                                           {1, 1, 1, 2, 2}}}}));
+                                                           {1, 1, 1, 2, 2}}}}),
+                         [](const auto& param) {
+                             return "Robots" + std::to_string(param.param.numberBots);
+                         });
 
 TEST(SpawnBots_Core, StoredMaximaKeepTheirNegativeValues) {
     ArenaScene arena;
@@ -136,7 +139,10 @@ TEST_P(WaveSchedule, FollowsTheStartDelayAndTheFortySecondWaves) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SpawnBots_Core, WaveSchedule, ::testing::Values(2, 10));
+INSTANTIATE_TEST_SUITE_P(SpawnBots_Core, WaveSchedule, ::testing::Values(2, 10),
+                         [](const auto& param) {
+                             return "StartDelay" + std::to_string(param.param);
+                         });
 
 TEST(SpawnBots_Core, FillsTheArenaUpToTheWaveMaximaAndWaitsForRoom) {
     ArenaScene arena;

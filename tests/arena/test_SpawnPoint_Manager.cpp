@@ -2,7 +2,7 @@
 
 #include "arena/SpawnPoint_Point.h"
 #include "arena/arena_fixture.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "arena/SpawnPoint_Manager.h"
 #include "arena/arena_fixture.h"
-#include "engine/rigidbody.h"
-#include "engine/scene_object.h"
-#include "engine/sphere_collider.h"
-#include "engine/world.h"
+#include "engine/collision/rigidbody.h"
+#include "engine/collision/sphere_collider.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

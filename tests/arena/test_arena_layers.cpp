@@ -1,10 +1,10 @@
 #include "arena/arena_components.h"
 #include "arena/arena_layers.h"
-#include "engine/clip_library.h"
-#include "engine/component_registry.h"
-#include "engine/scene_object.h"
-#include "engine/template_loader.h"
-#include "engine/world.h"
+#include "engine/anim/clip_library.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/template_loader.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

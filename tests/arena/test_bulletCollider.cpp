@@ -2,9 +2,9 @@
 
 #include "arena/ObjPool.h"
 #include "arena/arena_fixture.h"
-#include "engine/box_collider.h"
-#include "engine/rigidbody.h"
-#include "engine/sphere_collider.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/rigidbody.h"
+#include "engine/collision/sphere_collider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "arena/fx_explosion_rotation.h"
 
-#include "engine/camera.h"
-#include "engine/maths.h"
-#include "engine/world.h"
+#include "core/maths.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "arena_control/Camera_InGame.h"
 
 #include "arena/SpawnBots_Core.h"
-#include "engine/animation_clip.h"
-#include "engine/camera.h"
-#include "engine/clip_player.h"
-#include "engine/world.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/clip_player.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "arena_control/LookAtCam.h"
-#include "engine/camera.h"
-#include "engine/maths.h"
-#include "engine/world.h"
+#include "core/maths.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "engine/texture.h"
+#include "engine/render/texture.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,11 @@ TEST_P(GameTextures, LoadsWithPowerOfTwoSidesAndFitsItsUse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, GameTextures, testing::ValuesIn(kGameTextures));
+INSTANTIATE_TEST_SUITE_P(Assets, GameTextures, testing::ValuesIn(kGameTextures),
+                         [](const auto& param) {
+                             return skytest::caseName(
+                                 std::filesystem::path(param.param.file).stem().string());
+                         });
 
 TEST(GameTextureFolder, HoldsNoPictureTheGameDoesNotName) {
     std::set<std::string> named;
@@ -243,18 +248,24 @@ std::array<double, 3> meanColour(const sky::Texture& texture) {
     return {sum[0] / count, sum[1] / count, sum[2] / count};
 }
 
-class TextureFamily : public testing::TestWithParam<std::vector<std::string>> {};
+struct Family {
+    const char* name;
+    std::vector<std::string> files;
+};
+
+class TextureFamily : public testing::TestWithParam<Family> {};
 
 TEST_P(TextureFamily, MembersDifferInColour) {
     std::vector<std::array<double, 3>> means;
-    for (const std::string& file : GetParam()) {
+    const std::vector<std::string>& files = GetParam().files;
+    for (const std::string& file : files) {
         means.push_back(meanColour(*load(file)));
     }
     for (std::size_t i = 0; i < means.size(); ++i) {
         for (std::size_t j = i + 1; j < means.size(); ++j) {
             const double distance = std::hypot(means[i][0] - means[j][0], means[i][1] - means[j][1],
                                                means[i][2] - means[j][2]);
-            EXPECT_GT(distance, 12.0) << GetParam()[i] << " and " << GetParam()[j];
+            EXPECT_GT(distance, 12.0) << files[i] << " and " << files[j];
         }
     }
 }
@@ -262,16 +273,19 @@ TEST_P(TextureFamily, MembersDifferInColour) {
 INSTANTIATE_TEST_SUITE_P(
     Assets, TextureFamily,
     testing::Values(
-        std::vector<std::string>{"robot_skin0.png", "robot_skin1.png", "robot_skin2.png",
-                                 "robot_skin3.png", "robot_skin4.png"},
-        std::vector<std::string>{"floor_stage1.png", "floor_stage2.png", "floor_stage3.png"},
-        std::vector<std::string>{"wall_stage1.png", "wall_stage2.png", "wall_stage3.png"},
-        std::vector<std::string>{"sky_stage1.png", "sky_stage2.png", "sky_stage3.png"},
-        std::vector<std::string>{"stage_picture1.png", "stage_picture2.png", "stage_picture3.png"},
-        std::vector<std::string>{"icon_skin0.png", "icon_skin1.png", "icon_skin2.png",
-                                 "icon_skin3.png", "icon_skin4.png"},
-        std::vector<std::string>{"character1.png", "character2.png", "character3.png",
-                                 "character4.png", "character5.png", "character6.png",
-                                 "character7.png", "character8.png"}));
+        Family{"RobotSkins",
+               {"robot_skin0.png", "robot_skin1.png", "robot_skin2.png", "robot_skin3.png",
+                "robot_skin4.png"}},
+        Family{"StageFloors", {"floor_stage1.png", "floor_stage2.png", "floor_stage3.png"}},
+        Family{"StageWalls", {"wall_stage1.png", "wall_stage2.png", "wall_stage3.png"}},
+        Family{"StageSkies", {"sky_stage1.png", "sky_stage2.png", "sky_stage3.png"}},
+        Family{"StagePictures", {"stage_picture1.png", "stage_picture2.png", "stage_picture3.png"}},
+        Family{"SkinIcons",
+               {"icon_skin0.png", "icon_skin1.png", "icon_skin2.png", "icon_skin3.png",
+                "icon_skin4.png"}},
+        Family{"Characters",
+               {"character1.png", "character2.png", "character3.png", "character4.png",
+                "character5.png", "character6.png", "character7.png", "character8.png"}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/app_display.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 namespace {
 
 struct AddressCase {
+    const char* name;
     const char* url;
     bool opens;
 };
@@ -22,20 +24,22 @@ TEST_P(WebAddress, OnlyHttpAndHttpsPagesWithAHostOpen) {
     EXPECT_EQ(sky::isWebAddress(GetParam().url), GetParam().opens) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WebAddress,
-                         testing::Values(AddressCase{"https://example.org/privacy", true},
-                                         AddressCase{"http://example.org", true},
-                                         AddressCase{"HTTPS://Example.org/a?b=c#d", true},
-                                         AddressCase{"https://", false},
-                                         AddressCase{"https:///etc/passwd", false},
-                                         AddressCase{"file:///etc/passwd", false},
-                                         AddressCase{"javascript:alert(1)", false},
-                                         AddressCase{"ftp://example.org", false},
-                                         AddressCase{"example.org", false}, AddressCase{"", false},
-                                         AddressCase{" https://example.org", false},
-                                         AddressCase{"https://example.org/a b", false},
-                                         AddressCase{"https://example.org/\n--help", false},
-                                         AddressCase{"httpsx://example.org", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebAddress,
+    testing::Values(AddressCase{"HttpsWithAPath", "https://example.org/privacy", true},
+                    AddressCase{"HttpWithoutAPath", "http://example.org", true},
+                    AddressCase{"UpperCaseSchemeAndQuery", "HTTPS://Example.org/a?b=c#d", true},
+                    AddressCase{"HttpsWithoutAHost", "https://", false},
+                    AddressCase{"HttpsWithAPathButNoHost", "https:///etc/passwd", false},
+                    AddressCase{"LocalFile", "file:///etc/passwd", false},
+                    AddressCase{"Script", "javascript:alert(1)", false},
+                    AddressCase{"Ftp", "ftp://example.org", false},
+                    AddressCase{"NoScheme", "example.org", false}, AddressCase{"Empty", "", false},
+                    AddressCase{"LeadingSpace", " https://example.org", false},
+                    AddressCase{"SpaceInThePath", "https://example.org/a b", false},
+                    AddressCase{"NewlineInThePath", "https://example.org/\n--help", false},
+                    AddressCase{"UnknownScheme", "httpsx://example.org", false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct LocaleCase {
     const char* locale;
@@ -57,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageCode,
                                          LocaleCase{"IT-it", "it"}, LocaleCase{"es_ES@euro", "es"},
                                          LocaleCase{"fil_PH", "fil"}, LocaleCase{"C", ""},
                                          LocaleCase{"POSIX", ""}, LocaleCase{"", ""},
-                                         LocaleCase{"_US", ""}));
+                                         LocaleCase{"_US", ""}),
+                         [](const auto& param) { return skytest::caseName(param.param.locale); });
 
 TEST(LocalDateNow, IsACalendarDate) {
     const sky::LocalDate today = sky::localDateNow();

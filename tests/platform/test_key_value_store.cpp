@@ -1,6 +1,6 @@
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/key_value_store.h"
-#include "platform/sqlite/sqlite_key_value_store.h"
+#include "sqlite/sqlite_key_value_store.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/offline_game_services.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/xml_document.h"
 
-#include "engine/log.h"
+#include "core/log.h"
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>

@@ -5,11 +5,11 @@
 #include "arena/arena_fixture.h"
 #include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
-#include "engine/particle_system.h"
-#include "engine/sound_emitter.h"
-#include "engine/sphere_collider.h"
-#include "engine/sprite_renderer.h"
-#include "engine/text_label.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/collision/sphere_collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +140,12 @@ TEST_F(Character_LifeTest, ActivationClearsTheShieldButNotTheLifePoints) {
     EXPECT_FALSE(life->shieldActive);
     EXPECT_FALSE(shieldIn.activeSelf());
     EXPECT_TRUE(iconShielded()) << "the icon follows the life points";
+}
+
+TEST_F(Character_LifeTest, TheCharacterGoneLeavesNoPointerToIt) {
+    arena.world.destroy(character);
+    arena.world.step(1.0f / 60.0f);
+    EXPECT_EQ(DataHolder::player01, nullptr);
 }
 
 struct LadderCase {

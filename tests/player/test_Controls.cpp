@@ -1,11 +1,11 @@
 #include "player/Controls.h"
 
-#include "engine/box_collider.h"
-#include "engine/camera.h"
-#include "engine/character_controller.h"
-#include "engine/maths.h"
-#include "engine/sprite_renderer.h"
-#include "engine/world.h"
+#include "core/maths.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/character_controller.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/world.h"
 #include "platform/headless/scripted_input_source.h"
 #include "player/VirtualJoystick_Position.h"
 #include "state/DataHolder.h"
@@ -94,7 +94,7 @@ protected:
     bool joystickShown() const { return joystick.component<sky::SpriteRenderer>().enabled(); }
 
     sky::World world;
-    sky::ScriptedInputSource& script = sky::scriptedInput(world);
+    sky::ScriptedInputSource& script = sky::scriptedInput(world.platform());
     sky::SceneObject& cameraObject = world.createObject("Main Camera");
     sky::SceneObject& joystick = world.createObject("joystick", &cameraObject);
     sky::SceneObject& player = world.createObject("player01");

@@ -1,9 +1,9 @@
-#include "engine/character_controller.h"
-#include "engine/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/collision/character_controller.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/world.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_input_source.h"
 #include "player/Controls.h"
+#include "sdl/sdl_input_source.h"
 #include "state/DataHolder.h"
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
-#include "engine/camera.h"
-#include "engine/world.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
 #include "player/VirtualJoystick_Position.h"
 
 #include <gtest/gtest.h>

@@ -1,20 +1,21 @@
 #include "scenes/ShowcaseScene.h"
 
-#include "engine/camera.h"
-#include "engine/light_projector.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/render_scene.h"
-#include "engine/scene_object.h"
-#include "engine/shadow_receiver.h"
-#include "engine/sprite_renderer.h"
-#include "engine/text_label.h"
-#include "engine/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light_projector.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/shadow_receiver.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "platform/headless/scripted_input_source.h"
 #include "player/Controls.h"
 #include "scenes/GameScenes.h"
 #include "state/DataHolder.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ class ShowcaseRunTest : public ShowcaseSceneTest {
 protected:
     sky::Vec3 hero() const { return world.object("player01").transform().position(); }
     sky::Vec3 camera() const { return world.object("Main Camera").transform().position(); }
-    void hold(sky::Key key) { sky::scriptedInput(world).pressKey(key); }
+    void hold(sky::Key key) { sky::scriptedInput(world.platform()).pressKey(key); }
 };
 
 // The first frame of a press may pass before the run starts.
@@ -164,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ShowcaseJoystick,
                          testing::Values(JoystickCase{skylorn::Controls::FixedJoystick, true},
                                          JoystickCase{skylorn::Controls::FloatingJoystick, false},
                                          JoystickCase{skylorn::Controls::GamepadAxes, false},
-                                         JoystickCase{skylorn::Controls::Keys, false}));
+                                         JoystickCase{skylorn::Controls::Keys, false}),
+                         [](const auto& param) {
+                             return "Scheme" + std::to_string(param.param.scheme);
+                         });
 
 struct SchemeCase {
     const char* chosen;
@@ -181,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ShowcaseScheme,
                          testing::Values(SchemeCase{nullptr, {}}, SchemeCase{"", {}},
                                          SchemeCase{"0", 0}, SchemeCase{"4", 4}, SchemeCase{"5", 5},
                                          SchemeCase{"6", {}}, SchemeCase{"-1", {}},
-                                         SchemeCase{"4x", {}}, SchemeCase{"tilt", {}}));
+                                         SchemeCase{"4x", {}}, SchemeCase{"tilt", {}}),
+                         [](const auto& param) {
+                             return param.param.chosen ? skytest::caseName(param.param.chosen)
+                                                       : std::string("Unset");
+                         });
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "state/DataHolder.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
 

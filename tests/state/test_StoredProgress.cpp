@@ -1,8 +1,8 @@
 #include "state/StoredProgress.h"
 
-#include "engine/log.h"
+#include "core/log.h"
 #include "platform/app_display.h"
-#include "platform/sqlite/sqlite_key_value_store.h"
+#include "sqlite/sqlite_key_value_store.h"
 #include "state/DataHolder.h"
 #include "support/temp_folder.h"
 

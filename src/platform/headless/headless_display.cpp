@@ -1,7 +1,7 @@
 #include "platform/headless/headless_display.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "platform/platform.h"
 
 #include <cassert>
 
@@ -61,8 +61,8 @@ void HeadlessDisplay::pressClose() {
     queue(AppEvent::CloseRequested);
 }
 
-HeadlessDisplay& headlessDisplay(World& world) {
-    auto* display = dynamic_cast<HeadlessDisplay*>(world.platform().display.get());
+HeadlessDisplay& headlessDisplay(Platform& platform) {
+    auto* display = dynamic_cast<HeadlessDisplay*>(platform.display.get());
     assert(display && "the world was not made with the headless platform");
     return *display;
 }

@@ -67,9 +67,9 @@ private:
     std::vector<std::string> m_openedUrls;
 };
 
-class World;
+struct Platform;
 
 // The display of a world made with the headless platform.
-HeadlessDisplay& headlessDisplay(World& world);
+HeadlessDisplay& headlessDisplay(Platform& platform);
 
 } // namespace sky

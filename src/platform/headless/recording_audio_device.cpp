@@ -1,7 +1,7 @@
 #include "platform/headless/recording_audio_device.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "platform/platform.h"
 
 #include <cassert>
 
@@ -89,8 +89,8 @@ void RecordingAudioDevice::finish(int voice) {
     }
 }
 
-RecordingAudioDevice& recordingAudio(World& world) {
-    auto* audio = dynamic_cast<RecordingAudioDevice*>(world.platform().audio.get());
+RecordingAudioDevice& recordingAudio(Platform& platform) {
+    auto* audio = dynamic_cast<RecordingAudioDevice*>(platform.audio.get());
     assert(audio && "the world was not made with the headless platform");
     return *audio;
 }

@@ -10,7 +10,7 @@
 
 namespace sky {
 
-class World;
+struct Platform;
 
 // The headless audio device: voices are taken and given up by the same rule as the real
 // device, and every call is logged. No time passes for it, so a voice plays until stopped,
@@ -51,6 +51,6 @@ private:
 };
 
 // The audio device of a world made with the headless platform.
-RecordingAudioDevice& recordingAudio(World& world);
+RecordingAudioDevice& recordingAudio(Platform& platform);
 
 } // namespace sky

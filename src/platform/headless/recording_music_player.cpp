@@ -1,7 +1,7 @@
 #include "platform/headless/recording_music_player.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "platform/platform.h"
 
 #include <cassert>
 
@@ -84,8 +84,8 @@ RecordingMusicPlayer::Track* RecordingMusicPlayer::find(int music) {
     return it == m_tracks.end() ? nullptr : &it->second;
 }
 
-RecordingMusicPlayer& recordingMusic(World& world) {
-    auto* music = dynamic_cast<RecordingMusicPlayer*>(world.platform().music.get());
+RecordingMusicPlayer& recordingMusic(Platform& platform) {
+    auto* music = dynamic_cast<RecordingMusicPlayer*>(platform.music.get());
     assert(music && "the world was not made with the headless platform");
     return *music;
 }

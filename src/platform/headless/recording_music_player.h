@@ -7,7 +7,7 @@
 
 namespace sky {
 
-class World;
+struct Platform;
 
 // The headless music player: keeps each track's state as the real one would and logs every
 // call. No time passes for it, so a track plays until paused, released or replaced.
@@ -46,6 +46,6 @@ private:
 };
 
 // The music player of a world made with the headless platform.
-RecordingMusicPlayer& recordingMusic(World& world);
+RecordingMusicPlayer& recordingMusic(Platform& platform);
 
 } // namespace sky

@@ -1,7 +1,7 @@
 #include "platform/headless/recording_sound_pool.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "platform/platform.h"
 
 #include <cassert>
 
@@ -75,8 +75,8 @@ const RecordingSoundPool::Sound* RecordingSoundPool::sound(int id) const {
     return it == m_sounds.end() ? nullptr : &it->second;
 }
 
-RecordingSoundPool& recordingSoundPool(World& world) {
-    auto* pool = dynamic_cast<RecordingSoundPool*>(world.platform().soundPool.get());
+RecordingSoundPool& recordingSoundPool(Platform& platform) {
+    auto* pool = dynamic_cast<RecordingSoundPool*>(platform.soundPool.get());
     assert(pool && "the world was not made with the headless platform");
     return *pool;
 }

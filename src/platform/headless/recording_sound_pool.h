@@ -8,7 +8,7 @@
 
 namespace sky {
 
-class World;
+struct Platform;
 
 // The headless sound pool: streams are taken and given up by the same rule as the real pool,
 // and every call is logged. No time passes for it, so a stream plays until stopped, taken
@@ -46,6 +46,6 @@ private:
 };
 
 // The sound pool of a world made with the headless platform.
-RecordingSoundPool& recordingSoundPool(World& world);
+RecordingSoundPool& recordingSoundPool(Platform& platform);
 
 } // namespace sky

@@ -1,6 +1,6 @@
 #include "platform/headless/scripted_input_source.h"
 
-#include "engine/world.h"
+#include "platform/platform.h"
 
 #include <cassert>
 
@@ -82,8 +82,8 @@ void ScriptedInputSource::setScreenSize(int width, int height) {
     send(Kind::ScreenResized, 0, {float(width), float(height), 0.0f});
 }
 
-ScriptedInputSource& scriptedInput(World& world) {
-    auto* source = dynamic_cast<ScriptedInputSource*>(world.platform().input.get());
+ScriptedInputSource& scriptedInput(Platform& platform) {
+    auto* source = dynamic_cast<ScriptedInputSource*>(platform.input.get());
     assert(source && "the world was not made with the headless platform");
     return *source;
 }

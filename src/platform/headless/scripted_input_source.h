@@ -6,7 +6,7 @@
 
 namespace sky {
 
-class World;
+struct Platform;
 
 // The headless input backend: tests and the autoplay pilot script what a player would do.
 // Whatever is scripted between two frames is seen by the next one.
@@ -43,6 +43,6 @@ private:
 };
 
 // The scripted input of a world made with the headless platform.
-ScriptedInputSource& scriptedInput(World& world);
+ScriptedInputSource& scriptedInput(Platform& platform);
 
 } // namespace sky

@@ -1,7 +1,7 @@
 #include "platform/headless/headless_display.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "engine/scene/world.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using sky::HeadlessDisplay;
 class HeadlessDisplayTest : public testing::Test {
 protected:
     sky::World world{sky::makeHeadlessPlatform({})};
-    HeadlessDisplay& display = sky::headlessDisplay(world);
+    HeadlessDisplay& display = sky::headlessDisplay(world.platform());
 
     std::vector<AppEvent> eventsOfNextFrame() {
         world.step(1.0f / 60.0f);

@@ -2,8 +2,8 @@
 #include "platform/headless/recording_music_player.h"
 #include "platform/headless/recording_sound_pool.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "engine/scene/world.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(RecordingAudio, MenuMusicCallsAreLoggedAndKeptAsState) {
-    sky::RecordingMusicPlayer& music = sky::recordingMusic(world);
+    sky::RecordingMusicPlayer& music = sky::recordingMusic(world.platform());
     const int title = music.load(audioFile("music_title.ogg"));
     ASSERT_GT(title, 0);
     music.setVolume(title, 0.7f, sky::MusicPlayer::kSameAsLeft);
@@ -55,7 +55,7 @@ TEST_F(RecordingAudio, MenuMusicCallsAreLoggedAndKeptAsState) {
 }
 
 TEST_F(RecordingAudio, PlayingAnotherTrackStopsTheOneBefore) {
-    sky::RecordingMusicPlayer& music = sky::recordingMusic(world);
+    sky::RecordingMusicPlayer& music = sky::recordingMusic(world.platform());
     const int title = music.load(audioFile("music_title.ogg"));
     const int arena = music.load(audioFile("music_arena01.ogg"));
     ASSERT_NE(title, arena);
@@ -68,18 +68,18 @@ TEST_F(RecordingAudio, PlayingAnotherTrackStopsTheOneBefore) {
 }
 
 TEST_F(RecordingAudio, UnreadableFilesGiveIdZeroWithAWarning) {
-    EXPECT_EQ(sky::recordingMusic(world).load(audioFile("no_such.ogg")), 0);
-    sky::RecordingSoundPool& pool = sky::recordingSoundPool(world);
+    EXPECT_EQ(sky::recordingMusic(world.platform()).load(audioFile("no_such.ogg")), 0);
+    sky::RecordingSoundPool& pool = sky::recordingSoundPool(world.platform());
     EXPECT_EQ(pool.load(audioFile("menuSelectFx.ogg")), 0) << "no pool yet";
     pool.makePool(1);
     EXPECT_EQ(pool.load(audioFile("no_such.ogg")), 0);
-    EXPECT_EQ(sky::recordingAudio(world).loadClip(audioFile("no_such.ogg")), 0);
+    EXPECT_EQ(sky::recordingAudio(world.platform()).loadClip(audioFile("no_such.ogg")), 0);
     EXPECT_THAT(std::string(sky::capturedLog()),
                 ::testing::HasSubstr("no_such.ogg cannot be read"));
 }
 
 TEST_F(RecordingAudio, MenuClickThroughThePoolIsLogged) {
-    sky::RecordingSoundPool& pool = sky::recordingSoundPool(world);
+    sky::RecordingSoundPool& pool = sky::recordingSoundPool(world.platform());
     pool.makePool(1);
     const int click = pool.load(audioFile("menuSelectFx.ogg"));
     pool.setVolume(click, 0.35f);
@@ -98,7 +98,7 @@ TEST_F(RecordingAudio, MenuClickThroughThePoolIsLogged) {
 }
 
 TEST_F(RecordingAudio, AFullPoolGivesUpOnlyStreamsOfNoHigherPriority) {
-    sky::RecordingSoundPool& pool = sky::recordingSoundPool(world);
+    sky::RecordingSoundPool& pool = sky::recordingSoundPool(world.platform());
     pool.makePool(2);
     const int sound = pool.load(audioFile("menuSelectFx.ogg"));
     const int high = pool.play(sound, 1, 1, 5, true, 1);
@@ -113,7 +113,7 @@ TEST_F(RecordingAudio, AFullPoolGivesUpOnlyStreamsOfNoHigherPriority) {
 }
 
 TEST_F(RecordingAudio, EmitterVoicesGiveUpTheOldestOneShotButNeverALoop) {
-    sky::RecordingAudioDevice& audio = sky::recordingAudio(world);
+    sky::RecordingAudioDevice& audio = sky::recordingAudio(world.platform());
     const int clip = audio.loadClip(audioFile("rocket01.ogg"));
     EXPECT_EQ(audio.loadClip(audioFile("rocket01.ogg")), clip) << "same file, same clip";
     std::vector<int> loops;

@@ -1,8 +1,8 @@
 #include "platform/headless/scripted_input_source.h"
 
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "core/log.h"
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ TEST(ScriptedInputSource, HeadlessWorldsScriptTheirInputThroughIt) {
     options.width = 800;
     options.height = 480;
     sky::World world(sky::makeHeadlessPlatform(options));
-    ScriptedInputSource& script = sky::scriptedInput(world);
+    ScriptedInputSource& script = sky::scriptedInput(world.platform());
     script.pressKey(sky::Key::Escape);
     world.step(1.0f / 60.0f);
     EXPECT_TRUE(world.input().keyDown(sky::Key::Escape));
@@ -90,7 +90,7 @@ TEST(ScriptedInputSource, GamepadsGetDistinctIdsAndKeepTheirNames) {
 
 TEST(ScriptedInputSource, AHeldFingerReadsStationary) {
     sky::World world;
-    ScriptedInputSource& script = sky::scriptedInput(world);
+    ScriptedInputSource& script = sky::scriptedInput(world.platform());
     script.touchBegin(0, {300, 200});
     for (int frame = 0; frame < 3; ++frame) {
         world.step(1.0f / 60.0f);

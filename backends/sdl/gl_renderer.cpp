@@ -1,0 +1,122 @@
+#include "sdl/gl_renderer.h"
+
+#include "core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/world.h"
+#include "sdl/gl_font.h"
+#include "sdl/gl_frame.h"
+#include "sdl/gl_mesh_cache.h"
+#include "sdl/gl_mesh_drawer.h"
+#include "sdl/gl_overlay_drawer.h"
+#include "sdl/gl_programs.h"
+#include "sdl/gl_texture_cache.h"
+#include "sdl/png_file.h"
+#include "sdl/sdl_window.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <vector>
+
+namespace sky {
+
+namespace {
+
+// Bold reads best at small sizes and suits the chunky look.
+std::unique_ptr<GlFont> loadFont() {
+    const auto file = FontFace::find("DejaVu Sans:bold");
+    if (!file) {
+        logWarning("no font found; text labels will not be drawn");
+        return nullptr;
+    }
+    auto face = FontFace::load(*file);
+    return face ? std::make_unique<GlFont>(std::move(face)) : nullptr;
+}
+
+void defaultState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our triangles are clockwise seen from the front, and the projection keeps that.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window) {
+    auto programs = std::make_unique<GlPrograms>();
+    if (!programs->valid()) {
+        logError("the renderer's shaders do not build on this OpenGL");
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(window, std::move(programs)));
+}
+
+GlRenderer::GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs)
+    : m_window(window), m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
+      m_textures(std::make_unique<GlTextureCache>()), m_font(loadFont()),
+      m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_programs, *m_meshes, *m_textures)),
+      m_overlayDrawer(std::make_unique<GlOverlayDrawer>(*m_programs, *m_textures, *m_meshDrawer,
+                                                        m_font.get())) {
+    resized();
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::resized() {
+    const glm::ivec2 size = m_window.drawableSize();
+    m_width = size.x;
+    m_height = size.y;
+}
+
+void GlRenderer::render(World& world) {
+    RenderScene& scene = world.render();
+    scene.setViewportSize(m_width, m_height);
+    draw(scene.buildDrawList(Camera::main(world)));
+}
+
+void GlRenderer::draw(const DrawList& list) {
+    m_drawCalls = 0;
+    glViewport(0, 0, m_width, m_height);
+    defaultState();
+    const Color clear = list.settings ? list.settings->clearColour : Color{0, 0, 0, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (list.hasCamera) {
+        const GlFrame frame = GlFrame::from(list);
+        m_meshDrawer->beginFrame(list, frame);
+        m_drawCalls += m_meshDrawer->drawOpaque();
+        m_drawCalls += m_meshDrawer->drawShadows();
+        m_drawCalls += m_overlayDrawer->draw(list, frame);
+    }
+    glBindVertexArray(0);
+    m_meshes->collect();
+    m_textures->collect();
+}
+
+bool GlRenderer::saveScreenshot(const std::filesystem::path& file) {
+    const auto rowBytes = std::size_t(m_width) * 3;
+    std::vector<std::uint8_t> bottomUp(rowBytes * std::size_t(m_height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (std::size_t row = 0; row < std::size_t(m_height); ++row) {
+        std::memcpy(topDown.data() + row * rowBytes,
+                    bottomUp.data() + (std::size_t(m_height) - 1 - row) * rowBytes, rowBytes);
+    }
+    if (!writePng(file, m_width, m_height, topDown)) {
+        logError("cannot write the screenshot " + file.string());
+        return false;
+    }
+    return true;
+}
+
+} // namespace sky

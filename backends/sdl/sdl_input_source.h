@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/input/input.h"
+#include "platform/input_source.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+
+union SDL_Event;
+
+namespace sky {
+
+// The desktop and phone input backend: turns SDL's keyboard, mouse, finger, game controller
+// and sensor events into the engine's. The window's event loop hands every SDL event to
+// handleEvent. Opens the game controller and sensor subsystems for its lifetime.
+//
+// Without an accelerometer, holding the right mouse button tilts a virtual phone towards
+// the mouse: at the window's centre it lies flat, at an edge it leans 0.5 g that way.
+class SdlInputSource : public InputSource {
+public:
+    static constexpr float kEmulatedTiltAtEdge = 0.5f; // g
+
+    SdlInputSource(int windowWidth, int windowHeight);
+    ~SdlInputSource() override;
+
+    void handleEvent(const SDL_Event& event);
+
+    // The window in the units SDL reports the mouse in; without pixel sizes those units are
+    // taken for pixels. Size changes of the window are also picked up from its events.
+    void setWindowSize(int width, int height);
+    void setWindowSize(int width, int height, int pixelWidth, int pixelHeight);
+
+    // True once a real accelerometer has reported; the emulation is off from then on.
+    bool accelerometerReporting() const { return m_sensorReporting; }
+
+    // Device axes (x right, y top, z towards the viewer in the device's natural orientation)
+    // turned to the screen's for an SDL_DisplayOrientation.
+    static Vec3 toScreenAxes(Vec3 device, int orientation);
+
+private:
+    struct Devices; // controllers and sensor, kept out of this header
+    struct Finger {
+        std::int64_t touch = 0;
+        std::int64_t finger = 0;
+        bool down = false;
+    };
+
+    void onKey(const SDL_Event& event, bool pressed);
+    void onMouseButton(const SDL_Event& event, bool pressed);
+    void onMouseMotion(const SDL_Event& event);
+    void onFingerDown(const SDL_Event& event);
+    void onFingerMotion(const SDL_Event& event);
+    void onFingerUp(const SDL_Event& event);
+    void onControllerAdded(const SDL_Event& event);
+    void onControllerRemoved(const SDL_Event& event);
+    void onControllerButton(const SDL_Event& event, bool pressed);
+    void onControllerAxis(const SDL_Event& event);
+    void onSensor(const SDL_Event& event);
+    void onWindowEvent(const SDL_Event& event);
+    void loseFocus();
+
+    void sendEmulatedTilt();
+    Vec2 mousePixels(int x, int y) const;
+    Vec2 fingerPixels(float x, float y) const;
+    int fingerIndex(std::int64_t touch, std::int64_t finger) const;
+
+    std::unique_ptr<Devices> m_devices;
+    std::array<Finger, Input::kMaxTouches> m_fingers{}; // index: the engine's finger id
+    std::bitset<kMouseButtonCount> m_mouseHeld;
+    Vec2 m_windowSize{1.0f};
+    Vec2 m_pixelSize{1.0f};
+    Vec2 m_mouse{}; // pixels, bottom-left
+    bool m_sensorReporting = false;
+};
+
+} // namespace sky

@@ -1,0 +1,579 @@
+#include "engine/anim/clip_player.h"
+
+#include "core/log.h"
+#include "core/maths.h"
+#include "engine/anim/animation_system.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace sky {
+
+namespace {
+
+enum Channel : std::size_t { kPosition, kRotation, kScale, kChannelCount };
+
+bool inScope(const ClipState& state, int layer, PlayMode mode) {
+    return mode == PlayMode::StopAll || state.layer() == layer;
+}
+
+// Calls fn(mix index, track, channel) for every keyed channel of a bound clip.
+template <class Fn>
+void forEachChannel(const std::vector<JointTrack>& tracks, const std::vector<int>& slots, Fn&& fn) {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const JointTrack& track = tracks[i];
+        const std::size_t base = std::size_t(slots[i]) * kChannelCount;
+        if (!track.position.empty()) {
+            fn(base + kPosition, track, kPosition);
+        }
+        if (!track.rotation.empty()) {
+            fn(base + kRotation, track, kRotation);
+        }
+        if (!track.scale.empty()) {
+            fn(base + kScale, track, kScale);
+        }
+    }
+}
+
+Vec4 sampleChannel(const JointTrack& track, Channel channel, float time) {
+    switch (channel) {
+    case kPosition:
+        return Vec4(AnimationClip::sample(track.position, time), 0.0f);
+    case kRotation: {
+        const Quat q = AnimationClip::sample(track.rotation, time);
+        return Vec4(q.x, q.y, q.z, q.w);
+    }
+    default:
+        return Vec4(AnimationClip::sample(track.scale, time), 0.0f);
+    }
+}
+
+} // namespace
+
+void ClipPlayer::addClip(const AnimationClip& clip) {
+    addClip(clip, clip.name());
+}
+
+void ClipPlayer::addClip(const AnimationClip& clip, std::string name) {
+    if (ClipState* existing = findState(name)) {
+        stop(name);
+        existing->m_clip = &clip;
+        bind(*existing);
+        return;
+    }
+    m_states.push_back(std::make_unique<ClipState>(clip, std::move(name)));
+    bind(*m_states.back());
+    m_playing.reserve(m_states.size());
+}
+
+void ClipPlayer::bind(ClipState& state) {
+    state.m_jointSlots.clear();
+    for (const JointTrack& track : state.clip().tracks()) {
+        state.m_jointSlots.push_back(jointSlot(state.clip().joint(sceneObject(), track)));
+    }
+}
+
+int ClipPlayer::jointSlot(Transform& joint) {
+    const auto found = std::find(m_joints.begin(), m_joints.end(), &joint);
+    if (found != m_joints.end()) {
+        return int(found - m_joints.begin());
+    }
+    m_joints.push_back(&joint);
+    m_mix.resize(m_joints.size() * kChannelCount);
+    return int(m_joints.size() - 1);
+}
+
+const ClipState* ClipPlayer::findState(std::string_view name) const {
+    for (const auto& s : m_states) {
+        if (!s->m_original && s->m_name == name) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+ClipState* ClipPlayer::findState(std::string_view name) {
+    return const_cast<ClipState*>(std::as_const(*this).findState(name));
+}
+
+ClipState& ClipPlayer::state(std::string_view name) {
+    if (ClipState* found = findState(name)) {
+        return *found;
+    }
+    contentError("the clip player of \"" + sceneObject().name() + "\" has no clip \"" +
+                 std::string(name) + "\"");
+}
+
+void ClipPlayer::setDefaultClip(std::string_view name) {
+    m_defaultClip = state(name).name();
+}
+
+bool ClipPlayer::play(PlayMode mode) {
+    return !m_defaultClip.empty() && play(m_defaultClip, mode);
+}
+
+bool ClipPlayer::play(std::string_view name, PlayMode mode) {
+    ClipState* s = findState(name);
+    if (!s) {
+        return false;
+    }
+    if (!startCancelled()) {
+        dropWaiting(s->layer(), mode);
+        startState(*s, mode);
+    }
+    return true;
+}
+
+bool ClipPlayer::crossFade(std::string_view name, float fadeLength, PlayMode mode) {
+    if (fadeLength <= 0.0f) {
+        return play(name, mode);
+    }
+    ClipState* s = findState(name);
+    if (!s) {
+        return false;
+    }
+    if (startCancelled()) {
+        return true;
+    }
+    dropWaiting(s->layer(), mode);
+    for (const auto& other : m_states) {
+        if (other.get() != s && other->m_inUse && other->m_enabled &&
+            inScope(*other, s->layer(), mode)) {
+            fadeTo(*other, 0.0f, fadeLength, true);
+        }
+    }
+    markStarted(*s);
+    fadeTo(*s, 1.0f, fadeLength, false);
+    return true;
+}
+
+bool ClipPlayer::blend(std::string_view name, float target, float fadeLength) {
+    ClipState* s = findState(name);
+    if (!s) {
+        return false;
+    }
+    if (startCancelled()) {
+        return true;
+    }
+    if (target > 0.0f) {
+        markStarted(*s);
+    }
+    fadeTo(*s, target, fadeLength, false);
+    return true;
+}
+
+ClipStateRef ClipPlayer::playQueued(std::string_view name, QueueMode queue, PlayMode mode) {
+    const ClipState* original = findState(name);
+    if (!original || startCancelled()) {
+        return {};
+    }
+    ClipState& copy = duplicate(*original);
+    if (queue == QueueMode::PlayNow) {
+        startState(copy, mode);
+    } else {
+        copy.m_waiting = true;
+        copy.m_queuedPlayMode = mode;
+    }
+    return ClipStateRef(copy, copy.m_serial);
+}
+
+ClipState& ClipPlayer::duplicate(const ClipState& original) {
+    ClipState* slot = nullptr;
+    for (const auto& s : m_states) {
+        if (s->m_original && !s->m_inUse) {
+            slot = s.get();
+            break;
+        }
+    }
+    if (!slot) {
+        m_states.push_back(std::make_unique<ClipState>(original.clip(), original.name()));
+        slot = m_states.back().get();
+        m_playing.reserve(m_states.size());
+    }
+    *slot = original; // clip, name, speed, layer, wrap mode and joint slots
+    slot->m_enabled = false;
+    slot->m_weight = 0.0f;
+    slot->m_time = 0.0f;
+    slot->m_jumped = false;
+    slot->m_ending = false;
+    slot->m_fading = false;
+    slot->m_original = &original;
+    slot->m_inUse = true;
+    slot->m_waiting = false;
+    slot->m_serial = m_nextSerial++;
+    return *slot;
+}
+
+void ClipPlayer::stop() {
+    for (const auto& s : m_states) {
+        if (s->m_inUse) {
+            stopState(*s);
+        }
+    }
+}
+
+void ClipPlayer::stop(std::string_view name) {
+    ClipState* s = findState(name);
+    if (!s) {
+        return;
+    }
+    stopState(*s);
+    for (const auto& copy : m_states) {
+        if (copy->m_original == s && copy->m_inUse) {
+            stopState(*copy);
+        }
+    }
+}
+
+bool ClipPlayer::isPlaying() const {
+    return std::any_of(m_states.begin(), m_states.end(),
+                       [](const auto& s) { return s->m_inUse && s->m_enabled; });
+}
+
+bool ClipPlayer::isPlaying(std::string_view name) const {
+    const ClipState* s = findState(name);
+    if (!s) {
+        return false;
+    }
+    return s->m_enabled || std::any_of(m_states.begin(), m_states.end(), [s](const auto& copy) {
+               return copy->m_original == s && copy->m_inUse && copy->m_enabled;
+           });
+}
+
+void ClipPlayer::syncLayer(int layer) {
+    if (std::find(m_syncedLayers.begin(), m_syncedLayers.end(), layer) == m_syncedLayers.end()) {
+        m_syncedLayers.push_back(layer);
+    }
+}
+
+void ClipPlayer::engineEnabled() {
+    m_registered = true;
+    world().animation().add(*this);
+    // A clip asked for while inactive wins over the default.
+    if (m_playAutomatically && !isPlaying()) {
+        play();
+    }
+}
+
+void ClipPlayer::engineDisabled() {
+    m_registered = false;
+    world().animation().remove(*this);
+    // A start in the frame of the deactivation does not survive it.
+    m_disabledFrame = frameStamp();
+    for (const auto& s : m_states) {
+        if (s->m_inUse && s->m_enabled && s->m_startFrame == m_disabledFrame) {
+            stopState(*s);
+        }
+    }
+}
+
+std::uint64_t ClipPlayer::frameStamp() const {
+    return world().time().frameCount + 1;
+}
+
+bool ClipPlayer::startCancelled() const {
+    return !m_registered && m_disabledFrame == frameStamp();
+}
+
+WrapMode ClipPlayer::wrapModeOf(const ClipState& state) const {
+    if (state.m_wrapMode != WrapMode::Default) {
+        return state.m_wrapMode;
+    }
+    if (state.clip().wrapMode() != WrapMode::Default) {
+        return state.clip().wrapMode();
+    }
+    return m_wrapMode != WrapMode::Default ? m_wrapMode : WrapMode::Once;
+}
+
+float ClipPlayer::sampleTime(const ClipState& state) const {
+    if (wrapModeOf(state) == WrapMode::PingPong) {
+        return pingPong(state.m_time, state.length());
+    }
+    return clamp(state.m_time, 0.0f, state.length());
+}
+
+void ClipPlayer::startState(ClipState& state, PlayMode mode) {
+    stopOthers(state, mode);
+    markStarted(state);
+    state.m_weight = 1.0f;
+    state.m_fading = false;
+}
+
+void ClipPlayer::markStarted(ClipState& state) {
+    if (!state.m_enabled) {
+        state.m_enabled = true;
+        state.m_startFrame = frameStamp();
+    }
+}
+
+void ClipPlayer::stopState(ClipState& state) {
+    state.m_enabled = false;
+    state.m_time = 0.0f;
+    state.m_weight = 0.0f;
+    state.m_jumped = false;
+    state.m_ending = false;
+    state.m_fading = false;
+    if (state.m_original) {
+        state.m_inUse = false;
+        state.m_waiting = false;
+    }
+}
+
+void ClipPlayer::stopOthers(const ClipState& keep, PlayMode mode) {
+    for (const auto& s : m_states) {
+        if (s.get() != &keep && s->m_inUse && s->m_enabled && inScope(*s, keep.layer(), mode)) {
+            stopState(*s);
+        }
+    }
+}
+
+void ClipPlayer::dropWaiting(int layer, PlayMode mode) {
+    for (const auto& s : m_states) {
+        if (s->m_inUse && s->m_waiting && inScope(*s, layer, mode)) {
+            stopState(*s);
+        }
+    }
+}
+
+void ClipPlayer::fadeTo(ClipState& state, float target, float fadeLength, bool stopWhenFaded) {
+    const float distance = std::abs(target - state.m_weight);
+    if (fadeLength <= 0.0f || distance == 0.0f) {
+        state.m_weight = target;
+        state.m_fading = false;
+        if (stopWhenFaded && target <= 0.0f) {
+            stopState(state);
+        }
+        return;
+    }
+    state.m_fading = true;
+    state.m_fadeTarget = target;
+    state.m_fadeRate = distance / fadeLength;
+    state.m_stopWhenFaded = stopWhenFaded;
+}
+
+bool ClipPlayer::anyStillPlaying() const {
+    return std::any_of(m_states.begin(), m_states.end(),
+                       [](const auto& s) { return s->m_inUse && s->m_enabled && !s->m_ending; });
+}
+
+void ClipPlayer::evaluate(float deltaTime) {
+    advanceFades(deltaTime);
+    advanceTimes(deltaTime);
+    startNextQueued();
+    mixPose();
+    finishEnded();
+}
+
+void ClipPlayer::advanceFades(float deltaTime) {
+    for (const auto& p : m_states) {
+        ClipState& s = *p;
+        if (!s.m_inUse || !s.m_enabled || !s.m_fading) {
+            continue;
+        }
+        s.m_weight = moveTowards(s.m_weight, s.m_fadeTarget, s.m_fadeRate * deltaTime);
+        if (s.m_weight == s.m_fadeTarget) {
+            s.m_fading = false;
+            if (s.m_stopWhenFaded && s.m_weight <= 0.0f) {
+                stopState(s);
+            }
+        }
+    }
+}
+
+bool ClipPlayer::isSynced(int layer) const {
+    return std::find(m_syncedLayers.begin(), m_syncedLayers.end(), layer) != m_syncedLayers.end();
+}
+
+void ClipPlayer::advanceTimes(float deltaTime) {
+    for (const auto& p : m_states) {
+        ClipState& s = *p;
+        if (!s.m_inUse || !s.m_enabled || isSynced(s.m_layer)) {
+            continue;
+        }
+        const float step = s.m_jumped ? 0.0f : s.m_speed * deltaTime;
+        s.m_time += step;
+        s.m_jumped = false;
+        wrap(s, step);
+    }
+    for (const int layer : m_syncedLayers) {
+        advanceSynced(layer, deltaTime);
+    }
+}
+
+void ClipPlayer::advanceSynced(int layer, float deltaTime) {
+    ClipState* leader = nullptr;
+    float weightSum = 0.0f;
+    float weightedSpeed = 0.0f;
+    float plainSpeed = 0.0f;
+    int count = 0;
+    for (const auto& p : m_states) {
+        ClipState& s = *p;
+        if (!s.m_inUse || !s.m_enabled || s.m_layer != layer) {
+            continue;
+        }
+        const float normalizedSpeed = s.m_speed / s.length();
+        weightSum += s.m_weight;
+        weightedSpeed += s.m_weight * normalizedSpeed;
+        plainSpeed += normalizedSpeed;
+        ++count;
+        if (!leader || s.m_weight > leader->m_weight) {
+            leader = &s;
+        }
+    }
+    if (!leader) {
+        return;
+    }
+    const float speed = weightSum > 0.0f ? weightedSpeed / weightSum : plainSpeed / float(count);
+    const float step = leader->m_jumped ? 0.0f : speed * deltaTime;
+    // Everyone takes the leader's phase, so a state fading in joins in step.
+    const float normalizedTime = leader->normalizedTime() + step;
+    for (const auto& p : m_states) {
+        ClipState& s = *p;
+        if (s.m_inUse && s.m_enabled && s.m_layer == layer) {
+            s.m_time = normalizedTime * s.length();
+            s.m_jumped = false;
+            wrap(s, step);
+        }
+    }
+}
+
+void ClipPlayer::wrap(ClipState& state, float step) {
+    const float length = state.length();
+    switch (wrapModeOf(state)) {
+    case WrapMode::Loop:
+        state.m_time = repeat(state.m_time, length);
+        break;
+    case WrapMode::PingPong:
+        state.m_time = repeat(state.m_time, 2.0f * length);
+        break;
+    case WrapMode::ClampForever:
+        break;
+    default:
+        // A jump past either end ends it too, or it would hold there for a frame.
+        state.m_ending = state.m_time > length || state.m_time < 0.0f ||
+                         (step > 0.0f && state.m_time >= length) ||
+                         (step < 0.0f && state.m_time <= 0.0f);
+        break;
+    }
+}
+
+void ClipPlayer::startNextQueued() {
+    ClipState* next = nullptr;
+    for (const auto& s : m_states) {
+        if (s->m_inUse && s->m_waiting && (!next || s->m_serial < next->m_serial)) {
+            next = s.get();
+        }
+    }
+    if (!next || anyStillPlaying()) {
+        return;
+    }
+    next->m_waiting = false;
+    startState(*next, next->m_queuedPlayMode);
+}
+
+void ClipPlayer::mixPose() {
+    m_playing.clear();
+    for (const auto& s : m_states) {
+        if (s->m_inUse && s->m_enabled && s->m_weight > 0.0f) {
+            m_playing.push_back(s.get());
+        }
+    }
+    if (m_playing.empty()) {
+        return;
+    }
+    std::sort(m_playing.begin(), m_playing.end(),
+              [](const ClipState* a, const ClipState* b) { return a->m_layer > b->m_layer; });
+    std::fill(m_mix.begin(), m_mix.end(), ChannelMix{});
+    const std::size_t count = m_playing.size();
+    for (std::size_t begin = 0; begin < count;) {
+        std::size_t end = begin;
+        while (end < count && m_playing[end]->m_layer == m_playing[begin]->m_layer) {
+            ++end;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            addLayerWeights(*m_playing[i]);
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            accumulate(*m_playing[i]);
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            consumeLayer(*m_playing[i]);
+        }
+        begin = end;
+    }
+    writePose();
+}
+
+void ClipPlayer::addLayerWeights(const ClipState& state) {
+    forEachChannel(
+        state.clip().tracks(), state.m_jointSlots,
+        [&](std::size_t i, const JointTrack&, Channel) { m_mix[i].layerSum += state.m_weight; });
+}
+
+void ClipPlayer::accumulate(const ClipState& state) {
+    const float time = sampleTime(state);
+    forEachChannel(state.clip().tracks(), state.m_jointSlots,
+                   [&](std::size_t i, const JointTrack& track, Channel channel) {
+                       ChannelMix& mix = m_mix[i];
+                       const float share =
+                           mix.layerSum > 1.0f ? state.m_weight / mix.layerSum : state.m_weight;
+                       const float factor = share * mix.remaining;
+                       if (factor <= 0.0f) {
+                           return;
+                       }
+                       Vec4 value = sampleChannel(track, channel, time);
+                       if (channel == kRotation && glm::dot(mix.sum, value) < 0.0f) {
+                           value = -value; // same hemisphere, so the sum takes the short way
+                       }
+                       mix.sum += value * factor;
+                       mix.weight += factor;
+                   });
+}
+
+void ClipPlayer::consumeLayer(const ClipState& state) {
+    forEachChannel(state.clip().tracks(), state.m_jointSlots,
+                   [&](std::size_t i, const JointTrack&, Channel) {
+                       ChannelMix& mix = m_mix[i];
+                       if (mix.layerSum > 0.0f) {
+                           mix.remaining *= 1.0f - std::min(mix.layerSum, 1.0f);
+                           mix.layerSum = 0.0f;
+                       }
+                   });
+}
+
+void ClipPlayer::writePose() {
+    for (std::size_t j = 0; j < m_joints.size(); ++j) {
+        Transform& joint = *m_joints[j];
+        const ChannelMix& position = m_mix[j * kChannelCount + kPosition];
+        if (position.weight > 0.0f) {
+            joint.setLocalPosition(Vec3(position.sum) / position.weight);
+        }
+        const ChannelMix& rotation = m_mix[j * kChannelCount + kRotation];
+        if (rotation.weight > 0.0f && glm::dot(rotation.sum, rotation.sum) > 0.0f) {
+            const Vec4 r = glm::normalize(rotation.sum);
+            Quat q;
+            q.x = r.x;
+            q.y = r.y;
+            q.z = r.z;
+            q.w = r.w;
+            joint.setLocalRotation(q);
+        }
+        const ChannelMix& scale = m_mix[j * kChannelCount + kScale];
+        if (scale.weight > 0.0f) {
+            joint.setLocalScale(Vec3(scale.sum) / scale.weight);
+        }
+    }
+}
+
+void ClipPlayer::finishEnded() {
+    for (const auto& s : m_states) {
+        if (s->m_inUse && s->m_ending) {
+            stopState(*s);
+        }
+    }
+}
+
+} // namespace sky

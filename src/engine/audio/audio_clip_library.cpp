@@ -1,0 +1,36 @@
+#include "engine/audio/audio_clip_library.h"
+
+#include "core/log.h"
+#include "platform/audio_device.h"
+
+namespace sky {
+
+namespace {
+
+const std::string kNoName;
+
+} // namespace
+
+const std::string& AudioClip::name() const {
+    return m_name ? *m_name : kNoName;
+}
+
+AudioClipLibrary::AudioClipLibrary(AudioDevice* device, std::filesystem::path folder)
+    : m_device(device), m_folder(std::move(folder)) {}
+
+AudioClip AudioClipLibrary::clip(std::string_view name) {
+    if (const auto it = m_handles.find(name); it != m_handles.end()) {
+        return AudioClip(&it->first, it->second);
+    }
+    const std::filesystem::path file = m_folder / name;
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(file, error)) {
+        contentError("sound clip \"" + std::string(name) + "\" not found in " + m_folder.string());
+    }
+    // A clip the device cannot decode plays as silence; the device has said why.
+    const int handle = m_device ? m_device->loadClip(file) : 0;
+    const auto it = m_handles.emplace(std::string(name), handle).first;
+    return AudioClip(&it->first, it->second);
+}
+
+} // namespace sky

@@ -1,0 +1,174 @@
+#include "engine/content/render_asset_reader.h"
+
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+#include <cstdint>
+
+namespace sky {
+
+namespace {
+
+constexpr std::pair<std::string_view, BlendMode> kBlendModes[] = {
+    {"Opaque", BlendMode::Opaque},
+    {"AlphaBlend", BlendMode::AlphaBlend},
+    {"Additive", BlendMode::Additive},
+};
+
+} // namespace
+
+std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
+    const std::optional<std::string> kind = f.string("kind");
+    if (!kind) {
+        f.fail("a mesh needs a \"kind\"");
+    }
+    const Color colour = f.colour("colour").value_or(Color{});
+    std::shared_ptr<const Mesh> built;
+    if (*kind == "box") {
+        built = Mesh::box(f.vec3("size").value_or(Vec3(1.0f)), colour);
+    } else if (*kind == "roundedBox") {
+        const Vec3 size = f.vec3("size").value_or(Vec3(1.0f));
+        built = Mesh::roundedBox(size, f.number("radius").value_or(0.1f),
+                                 f.integer("segments").value_or(3), colour);
+    } else if (*kind == "sphere") {
+        const float radius = f.number("radius").value_or(0.5f);
+        built = Mesh::sphere(radius, f.integer("segments").value_or(16),
+                             f.integer("rings").value_or(12), colour);
+    } else if (*kind == "cylinder" || *kind == "cone") {
+        const float radius = f.number("radius").value_or(0.5f);
+        const float height = f.number("height").value_or(1.0f);
+        const int segments = f.integer("segments").value_or(16);
+        built = *kind == "cylinder" ? Mesh::cylinder(radius, height, segments, colour)
+                                    : Mesh::cone(radius, height, segments, colour);
+    } else if (*kind == "capsule") {
+        const float radius = f.number("radius").value_or(0.5f);
+        const float height = f.number("height").value_or(2.0f);
+        built = Mesh::capsule(radius, height, f.integer("segments").value_or(16),
+                              f.integer("rings").value_or(8), colour);
+    } else if (*kind == "plane") {
+        built = Mesh::plane(f.vec2("size").value_or(Vec2(1.0f)),
+                            f.integer("subdivisions").value_or(1), colour);
+    } else if (*kind == "triangles") {
+        built = triangleMesh(f, colour);
+    } else if (*kind == "vertices") {
+        built = vertexMesh(f);
+    } else {
+        f.fail("unknown mesh kind \"" + *kind +
+               "\" (box, roundedBox, sphere, cylinder, capsule, cone, plane, triangles, "
+               "vertices)");
+    }
+    f.finish();
+    return built;
+}
+
+std::shared_ptr<const Mesh> RenderAssetReader::triangleMesh(JsonFields& f, Color colour) {
+    const JsonFields::Json* corners = f.raw("positions");
+    if (!corners || !corners->is_array() || corners->empty() || corners->size() % 3 != 0) {
+        f.fail("a triangles mesh needs \"positions\", a list of corners in threes");
+    }
+    std::vector<Vec3> positions;
+    for (const JsonFields::Json& corner : *corners) {
+        positions.push_back(f.asVec3(corner, "positions"));
+    }
+    return Mesh::fromTriangles(positions, colour);
+}
+
+std::shared_ptr<const Mesh> RenderAssetReader::vertexMesh(JsonFields& f) {
+    std::vector<Vertex> vertices;
+    for (JsonFields& v : f.objects("vertices")) {
+        Vertex vertex;
+        vertex.position = v.vec3("position").value_or(vertex.position);
+        vertex.normal = v.vec3("normal").value_or(vertex.normal);
+        vertex.uv = v.vec2("uv").value_or(vertex.uv);
+        vertex.colour = v.colour("colour").value_or(vertex.colour);
+        v.finish();
+        vertices.push_back(vertex);
+    }
+    const JsonFields::Json* indexList = f.raw("indices");
+    if (vertices.empty() || !indexList || !indexList->is_array() || indexList->empty()) {
+        f.fail("a vertices mesh needs \"vertices\" and \"indices\"");
+    }
+    std::vector<std::uint32_t> indices;
+    for (const JsonFields::Json& i : *indexList) {
+        if (!i.is_number_unsigned()) {
+            f.fail("\"indices\" must be whole numbers from 0, not " + i.dump());
+        }
+        indices.push_back(i.get<std::uint32_t>());
+    }
+    return Mesh::fromVertices(std::move(vertices), indices); // checks the indices
+}
+
+std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
+    const std::optional<std::string> shaderName = f.string("shader");
+    if (!shaderName) {
+        f.fail("a material needs a \"shader\"");
+    }
+    const Shader* shader = Shader::tryFind(*shaderName);
+    if (!shader) {
+        f.fail("unknown shader \"" + *shaderName + "\"");
+    }
+    auto built = std::make_shared<Material>(*shader);
+    built->name = f.string("name").value_or("");
+    if (const auto blend = blendMode(f, "blendMode")) {
+        built->setBlendMode(*blend);
+    }
+    if (const auto colour = f.colour("colour")) {
+        built->setColour(*colour);
+    }
+    if (const JsonFields::Json* colours = f.raw("colours")) {
+        JsonFields params(*colours, f.where() + ", colours");
+        for (const auto& [name, value] : colours->items()) {
+            built->setColour(name, *params.colour(name));
+        }
+    }
+    if (const JsonFields::Json* floats = f.raw("floats")) {
+        JsonFields params(*floats, f.where() + ", floats");
+        for (const auto& [name, value] : floats->items()) {
+            built->setFloat(name, *params.number(name));
+        }
+    }
+    if (const JsonFields::Json* textures = f.raw("textures")) {
+        const JsonFields slots(*textures, f.where() + ", textures");
+        for (const auto& [slot, value] : textures->items()) {
+            readTextureSlot(*built, slot, value, slots);
+        }
+    }
+    f.finish();
+    return built;
+}
+
+void RenderAssetReader::readTextureSlot(Material& material, const std::string& slot,
+                                        const JsonFields::Json& value, const JsonFields& at) {
+    if (value.is_string()) {
+        material.setTexture(slot, texture(value.get<std::string>(), at));
+        return;
+    }
+    JsonFields f(value, at.where() + ", " + slot);
+    const std::optional<std::string> file = f.string("file");
+    if (!file) {
+        f.fail("a texture needs a \"file\"");
+    }
+    material.setTexture(slot, texture(*file, f));
+    material.setTextureOffset(slot, f.vec2("offset").value_or(Vec2(0.0f)));
+    material.setTextureScale(slot, f.vec2("scale").value_or(Vec2(1.0f)));
+    f.finish();
+}
+
+std::optional<BlendMode> RenderAssetReader::blendMode(JsonFields& f, std::string_view key) {
+    return f.choice(key, kBlendModes);
+}
+
+std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& path,
+                                                          const JsonFields& at) {
+    if (const auto found = m_textures.find(path); found != m_textures.end()) {
+        return found->second;
+    }
+    const std::filesystem::path file = m_root / path;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        at.fail("texture \"" + path + "\" does not exist in " + m_root.string());
+    }
+    return m_textures.emplace(path, Texture::fromFile(file)).first->second;
+}
+
+} // namespace sky

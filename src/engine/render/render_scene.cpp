@@ -1,0 +1,293 @@
+#include "engine/render/render_scene.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/light_projector.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/shadow_receiver.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+namespace sky {
+
+namespace {
+
+template <class T> void removeFrom(std::vector<T*>& list, T& item) {
+    auto it = std::find(list.begin(), list.end(), &item);
+    if (it != list.end()) {
+        list.erase(it);
+    }
+}
+
+// The six planes of the view volume, pointing inwards (Gribb and Hartmann).
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
+    const Mat4 m = glm::transpose(viewProjection);
+    std::array<Vec4, 6> planes{m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                               m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (Vec4& p : planes) {
+        p /= glm::length(Vec3(p));
+    }
+    return planes;
+}
+
+bool sphereVisible(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes) {
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float largestScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+} // namespace
+
+RenderScene::RenderScene() {
+    m_meshRenderers.reserve(1024);
+    m_labels.reserve(128);
+    m_sprites.reserve(128);
+    m_particleSystems.reserve(256);
+    m_projectors.reserve(32);
+    m_receivers.reserve(8);
+    m_lights.reserve(8);
+    m_cameras.reserve(4);
+}
+
+void RenderScene::setViewportSize(int width, int height) {
+    if (width > 0 && height > 0) {
+        m_viewportWidth = width;
+        m_viewportHeight = height;
+    }
+}
+
+void RenderScene::remove(MeshRenderer& renderer) {
+    removeFrom(m_meshRenderers, renderer);
+}
+void RenderScene::remove(TextLabel& label) {
+    removeFrom(m_labels, label);
+}
+void RenderScene::remove(SpriteRenderer& sprite) {
+    removeFrom(m_sprites, sprite);
+}
+void RenderScene::remove(ParticleSystem& system) {
+    removeFrom(m_particleSystems, system);
+}
+void RenderScene::remove(LightProjector& projector) {
+    removeFrom(m_projectors, projector);
+}
+void RenderScene::remove(ShadowReceiver& receiver) {
+    removeFrom(m_receivers, receiver);
+}
+void RenderScene::remove(Light& light) {
+    removeFrom(m_lights, light);
+}
+void RenderScene::remove(Camera& camera) {
+    removeFrom(m_cameras, camera);
+}
+
+Light* RenderScene::mainLight() const {
+    return m_lights.empty() ? nullptr : m_lights.front();
+}
+
+void RenderScene::advanceParticles(float dt) {
+    m_particleTime += double(std::max(dt, 0.0f));
+    if (m_drawnEveryFrame) {
+        for (const ParticleSystem* system : m_particleSystems) {
+            system->catchUp(m_particleTime);
+        }
+    }
+}
+
+const DrawList& RenderScene::buildDrawList(const Camera* camera) {
+    m_drawList.clear();
+    m_drawList.settings = &m_settings;
+    m_drawList.mainLight = mainLight();
+    if (!camera) {
+        return m_drawList;
+    }
+    CameraView& view = m_drawList.camera;
+    view.view = camera->viewMatrix();
+    view.projection = camera->projectionMatrix();
+    view.viewProjection = view.projection * view.view;
+    view.position = camera->transform().position();
+    view.forward = glm::normalize(camera->transform().forward());
+    view.nearClip = camera->nearClip;
+    view.farClip = camera->farClip;
+    view.pixelWidth = camera->pixelWidth();
+    view.pixelHeight = camera->pixelHeight();
+    view.orthographic = camera->orthographic;
+    m_drawList.hasCamera = true;
+
+    collectMeshes();
+    addMeshBatches();
+    collectShadows();
+    collectOverlay();
+    return m_drawList;
+}
+
+float RenderScene::depthOf(Vec3 world) const {
+    const CameraView& view = m_drawList.camera;
+    return glm::dot(world - view.position, view.forward);
+}
+
+void RenderScene::collectMeshes() {
+    m_pending.clear();
+    const std::array<Vec4, 6> planes = frustumPlanes(m_drawList.camera.viewProjection);
+    for (const MeshRenderer* renderer : m_meshRenderers) {
+        if (!renderer->visible()) {
+            continue;
+        }
+        const Mesh& mesh = *renderer->mesh();
+        const Mat4 world = renderer->transform().localToWorldMatrix();
+        const Vec3 centre = Vec3(world * Vec4(mesh.bounds().center(), 1.0f));
+        if (!sphereVisible(planes, centre, mesh.bounds().radius() * largestScale(world))) {
+            continue;
+        }
+        const float depth = depthOf(centre);
+        const auto& materials = renderer->sharedMaterials();
+        const std::uint32_t lastSubMesh = std::uint32_t(mesh.subMeshes().size() - 1);
+        for (std::size_t k = 0; k < materials.size(); ++k) {
+            const Material* material = materials[k].get();
+            if (!material) {
+                continue;
+            }
+            const std::uint32_t subMesh = std::min(std::uint32_t(k), lastSubMesh);
+            if (material->blendMode() == BlendMode::Opaque) {
+                m_pending.push_back({world, renderer, &mesh, material, subMesh, depth});
+                continue;
+            }
+            const auto index = std::uint32_t(m_drawList.transparent.size());
+            m_drawList.transparent.push_back(
+                {&mesh, material, subMesh, renderer->sortingOrder(), renderer->receiveShadows(),
+                 std::uint32_t(m_drawList.instances.size()), 1, depth});
+            m_drawList.instances.push_back(world);
+            m_drawList.overlay.push_back(
+                {OverlayKind::Mesh, index, renderer->sortingOrder(), depth});
+        }
+    }
+}
+
+// Equal keys become one instanced batch; drawing order first, then the state changes that
+// cost the device most.
+void RenderScene::addMeshBatches() {
+    const auto key = [](const PendingDraw& d) {
+        return std::make_tuple(d.renderer->sortingOrder(), d.material->shader().kind(),
+                               d.material->id(), d.mesh->id(), d.subMesh,
+                               d.renderer->receiveShadows());
+    };
+    std::sort(m_pending.begin(), m_pending.end(),
+              [&](const PendingDraw& a, const PendingDraw& b) { return key(a) < key(b); });
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        const PendingDraw& d = m_pending[i];
+        if (i == 0 || key(m_pending[i - 1]) != key(d)) {
+            m_drawList.opaque.push_back({d.mesh, d.material, d.subMesh, d.renderer->sortingOrder(),
+                                         d.renderer->receiveShadows(),
+                                         std::uint32_t(m_drawList.instances.size()), 0, d.depth});
+        }
+        MeshBatch& batch = m_drawList.opaque.back();
+        ++batch.instanceCount;
+        batch.depth = std::min(batch.depth, d.depth);
+        m_drawList.instances.push_back(d.world);
+    }
+}
+
+// Returns the shadow strength of the first light that casts onto the receiver, 0 if none.
+float RenderScene::collectCasters(const ShadowReceiver& receiver) {
+    m_pendingShadows.clear();
+    float strength = 0.0f;
+    for (const LightProjector* projector : m_projectors) {
+        if (!projector->casting()) {
+            continue;
+        }
+        if (m_pendingShadows.empty()) {
+            strength = projector->light->shadowStrength;
+        }
+        const Mat4 flatten = receiver.projection(projector->light->direction());
+        m_casters.clear();
+        projector->target->sceneObject().getComponentsInChildren(m_casters);
+        for (const MeshRenderer* caster : m_casters) {
+            if (caster->castShadows() && caster->visible()) {
+                m_pendingShadows.push_back(
+                    {flatten * caster->transform().localToWorldMatrix(), caster->mesh().get()});
+            }
+        }
+    }
+    return strength;
+}
+
+void RenderScene::collectShadows() {
+    for (const ShadowReceiver* receiver : m_receivers) {
+        if (!receiver->receiving()) {
+            continue;
+        }
+        const float strength = collectCasters(*receiver);
+        if (m_pendingShadows.empty()) {
+            continue;
+        }
+        std::sort(m_pendingShadows.begin(), m_pendingShadows.end(),
+                  [](const PendingShadow& a, const PendingShadow& b) {
+                      return a.mesh->id() < b.mesh->id();
+                  });
+        Color colour = receiver->material->getColour(Material::kShadowColour);
+        colour.a *= strength;
+        m_drawList.shadows.push_back({receiver, receiver->meshTree.get(), receiver->meshToWorld(),
+                                      receiver->material.get(), colour,
+                                      std::uint32_t(m_drawList.shadowBatches.size()), 0});
+        ShadowPass& pass = m_drawList.shadows.back();
+        for (std::size_t i = 0; i < m_pendingShadows.size(); ++i) {
+            const PendingShadow& s = m_pendingShadows[i];
+            if (i == 0 || m_pendingShadows[i - 1].mesh != s.mesh) {
+                m_drawList.shadowBatches.push_back(
+                    {s.mesh, std::uint32_t(m_drawList.instances.size()), 0});
+                ++pass.batchCount;
+            }
+            ++m_drawList.shadowBatches.back().instanceCount;
+            m_drawList.instances.push_back(s.world);
+        }
+    }
+}
+
+void RenderScene::collectOverlay() {
+    DrawList& list = m_drawList;
+    for (const SpriteRenderer* sprite : m_sprites) {
+        if (sprite->visible()) {
+            list.overlay.push_back({OverlayKind::Sprite, std::uint32_t(list.sprites.size()),
+                                    sprite->sortingOrder, depthOf(sprite->transform().position())});
+            list.sprites.push_back(sprite);
+        }
+    }
+    for (const TextLabel* label : m_labels) {
+        if (label->visible()) {
+            list.overlay.push_back({OverlayKind::Label, std::uint32_t(list.labels.size()),
+                                    label->sortingOrder, depthOf(label->transform().position())});
+            list.labels.push_back(label);
+        }
+    }
+    for (const ParticleSystem* system : m_particleSystems) {
+        if (system->particleCount() > 0) {
+            list.overlay.push_back({OverlayKind::Particles,
+                                    std::uint32_t(list.particleSystems.size()),
+                                    system->sortingOrder, depthOf(system->transform().position())});
+            list.particleSystems.push_back(system);
+        }
+    }
+    std::sort(list.overlay.begin(), list.overlay.end(),
+              [](const OverlayItem& a, const OverlayItem& b) {
+                  return std::make_tuple(a.sortingOrder, -a.depth, a.kind, a.index) <
+                         std::make_tuple(b.sortingOrder, -b.depth, b.kind, b.index);
+              });
+}
+
+} // namespace sky

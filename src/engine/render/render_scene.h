@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/render/draw_list.h"
+#include "engine/render/render_settings.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sky {
+
+class Camera;
+class Light;
+class LightProjector;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class ShadowReceiver;
+class SpriteRenderer;
+class TextLabel;
+
+// The world's registry of everything that draws: components add themselves when they are
+// enabled on an active object and leave when disabled, so the lists hold only live ones,
+// in the order they came.
+class RenderScene {
+public:
+    RenderScene();
+
+    RenderSettings& settings() { return m_settings; }
+    const RenderSettings& settings() const { return m_settings; }
+
+    // The pixel size that cameras convert with when no window reports one.
+    int viewportWidth() const { return m_viewportWidth; }
+    int viewportHeight() const { return m_viewportHeight; }
+    void setViewportSize(int width, int height); // non-positive sizes ignored
+
+    void add(MeshRenderer& renderer) { m_meshRenderers.push_back(&renderer); }
+    void remove(MeshRenderer& renderer);
+    void add(TextLabel& label) { m_labels.push_back(&label); }
+    void remove(TextLabel& label);
+    void add(SpriteRenderer& sprite) { m_sprites.push_back(&sprite); }
+    void remove(SpriteRenderer& sprite);
+    void add(ParticleSystem& system) { m_particleSystems.push_back(&system); }
+    void remove(ParticleSystem& system);
+    void add(LightProjector& projector) { m_projectors.push_back(&projector); }
+    void remove(LightProjector& projector);
+    void add(ShadowReceiver& receiver) { m_receivers.push_back(&receiver); }
+    void remove(ShadowReceiver& receiver);
+    void add(Light& light) { m_lights.push_back(&light); }
+    void remove(Light& light);
+    void add(Camera& camera) { m_cameras.push_back(&camera); }
+    void remove(Camera& camera);
+
+    const std::vector<MeshRenderer*>& meshRenderers() const { return m_meshRenderers; }
+    const std::vector<TextLabel*>& labels() const { return m_labels; }
+    const std::vector<SpriteRenderer*>& sprites() const { return m_sprites; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return m_particleSystems; }
+    const std::vector<LightProjector*>& projectors() const { return m_projectors; }
+    const std::vector<ShadowReceiver*>& receivers() const { return m_receivers; }
+    const std::vector<Light*>& lights() const { return m_lights; }
+    const std::vector<Camera*>& cameras() const { return m_cameras; }
+    Light* mainLight() const; // the first enabled light
+
+    // Once a frame, with the scaled frame time. Particle systems catch up with this clock
+    // when looked at; with drawnEveryFrame set (a renderer draws the world) all of them are
+    // brought up to date at once instead.
+    void advanceParticles(float dt);
+    double particleTime() const { return m_particleTime; }
+    void setDrawnEveryFrame(bool drawn) { m_drawnEveryFrame = drawn; }
+
+    // The frame as `camera` sees it (no camera: an empty list with only the settings).
+    const DrawList& buildDrawList(const Camera* camera);
+    const DrawList& drawList() const { return m_drawList; }
+
+private:
+    void collectMeshes();
+    void addMeshBatches();
+    void collectShadows();
+    float collectCasters(const ShadowReceiver& receiver);
+    void collectOverlay();
+    float depthOf(Vec3 world) const;
+
+    RenderSettings m_settings;
+    int m_viewportWidth = 1280;
+    int m_viewportHeight = 720;
+    double m_particleTime = 0.0;
+    bool m_drawnEveryFrame = false;
+
+    std::vector<MeshRenderer*> m_meshRenderers;
+    std::vector<TextLabel*> m_labels;
+    std::vector<SpriteRenderer*> m_sprites;
+    std::vector<ParticleSystem*> m_particleSystems;
+    std::vector<LightProjector*> m_projectors;
+    std::vector<ShadowReceiver*> m_receivers;
+    std::vector<Light*> m_lights;
+    std::vector<Camera*> m_cameras;
+
+    // One visible (renderer, sub-mesh, material) before grouping.
+    struct PendingDraw {
+        Mat4 world;
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        const Material* material;
+        std::uint32_t subMesh;
+        float depth;
+    };
+    // One caster flattened onto the receiver being collected.
+    struct PendingShadow {
+        Mat4 world;
+        const Mesh* mesh;
+    };
+    std::vector<PendingDraw> m_pending;
+    std::vector<PendingShadow> m_pendingShadows;
+    std::vector<MeshRenderer*> m_casters;
+    DrawList m_drawList;
+};
+
+} // namespace sky

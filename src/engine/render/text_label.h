@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/types.h"
+#include "engine/scene/component.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sky {
+
+enum class TextAlignment { Left, Centre, Right };
+
+// Which point of the text block sits at the object's position.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCentre,
+    UpperRight,
+    MiddleLeft,
+    MiddleCentre,
+    MiddleRight,
+    LowerLeft,
+    LowerCentre,
+    LowerRight,
+};
+
+// Text placed in the 3D scene, in its object's XY plane and read from the -Z side (a camera
+// looking along +Z at it sees it upright). The device rasterises it at the size it has on
+// screen, so it stays crisp at any window size.
+class TextLabel : public Component {
+public:
+    TextLabel() = default;
+    explicit TextLabel(std::string text) : m_text(std::move(text)) {}
+
+    const std::string& text() const { return m_text; } // UTF-8, '\n' breaks lines
+    void setText(std::string_view text);
+    std::uint64_t textVersion() const { return m_textVersion; } // bumped when the text changes
+
+    Color colour{};
+    float characterSize = 0.1f; // height of a line in world units, before the object's scale
+    float lineSpacing = 1.0f;   // multiple of the line height
+    TextAlignment alignment = TextAlignment::Left;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    int sortingOrder = 0;
+
+    bool visible() const;
+
+    void engineEnabled() override;
+    void engineDisabled() override;
+
+private:
+    std::string m_text;
+    std::uint64_t m_textVersion = 0;
+};
+
+} // namespace sky

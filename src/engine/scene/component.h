@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/scene/routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sky {
+
+class Collider;
+class Input;
+class SceneObject;
+class Transform;
+class World;
+struct Time;
+
+// Base of every behaviour that sits on a scene object. The world calls the hooks in the
+// order of the runtime contract; a component runs only while enabled and its object is
+// active in the hierarchy.
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& sceneObject() const { return *m_object; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+    Input& input() const;
+
+    int instanceId() const { return m_instanceId; }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* getComponent() const;
+
+    // Timed routines owned by this component.
+    RoutineHandle startRoutine(Routine routine);
+    RoutineHandle startRoutine(std::string_view name, Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+
+    // Method timers by name; the names must be registered first.
+    void registerMethod(std::string name, std::function<void()> method);
+    void invoke(std::string_view method, float delay);
+    void invokeRepeating(std::string_view method, float delay, float rate);
+    void cancelInvoke();
+    void cancelInvoke(std::string_view method);
+    bool isInvoking(std::string_view method) const;
+    bool isInvoking() const;
+    bool callMethod(std::string_view method);
+
+    // Lifecycle hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+
+    // Engine components (colliders, renderers, clip players) hear about activation here,
+    // before and independently of the overridable hooks.
+    virtual void engineEnabled() {}
+    virtual void engineDisabled() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* m_object = nullptr;
+    int m_instanceId = 0;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_running = false; // OnEnable has run and OnDisable not since
+    bool m_startQueued = false;
+    bool m_destroyed = false;
+    std::vector<std::pair<std::string, std::function<void()>>> m_methods;
+};
+
+} // namespace sky
+
+#include "engine/scene/scene_object.h"
+
+namespace sky {
+
+template <class T> T* Component::getComponent() const {
+    return m_object->getComponent<T>();
+}
+
+} // namespace sky

@@ -1,0 +1,125 @@
+#include "engine/scene/routine.h"
+
+#include "core/log.h"
+#include "engine/scene/routine_scheduler.h"
+#include "engine/scene/time.h"
+
+#include <array>
+#include <cstdlib>
+#include <new>
+
+namespace sky {
+
+namespace {
+
+// Free lists of coroutine frames in 64-byte size classes; frames larger than the biggest
+// class go to the global heap.
+class FramePool {
+public:
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 32;
+
+    void* take(std::size_t size) {
+        const std::size_t cls = (size + kGranule - 1) / kGranule;
+        if (cls >= kClasses) {
+            return ::operator new(size);
+        }
+        if (FreeBlock* block = m_free[cls]) {
+            m_free[cls] = block->next;
+            return block;
+        }
+        return ::operator new(cls* kGranule);
+    }
+
+    void give(void* p, std::size_t size) noexcept {
+        const std::size_t cls = (size + kGranule - 1) / kGranule;
+        if (cls >= kClasses) {
+            ::operator delete(p);
+            return;
+        }
+        auto* block = static_cast<FreeBlock*>(p);
+        block->next = m_free[cls];
+        m_free[cls] = block;
+    }
+
+    ~FramePool() {
+        for (FreeBlock* head : m_free) {
+            while (head) {
+                FreeBlock* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+        }
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    std::array<FreeBlock*, kClasses> m_free{};
+};
+
+FramePool& framePool() {
+    static FramePool pool;
+    return pool;
+}
+
+} // namespace
+
+Routine Routine::promise_type::get_return_object() {
+    return Routine(Handle::from_promise(*this));
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    logError("a timed routine threw an exception");
+    std::abort();
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return framePool().take(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    framePool().give(p, size);
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (m_handle) {
+            m_handle.destroy();
+        }
+        m_handle = other.m_handle;
+        other.m_handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (m_handle) {
+        m_handle.destroy();
+    }
+}
+
+namespace detail {
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
+    Routine::promise_type& p = h.promise();
+    p.waitKind = kind;
+    p.waitFor = routineId;
+    if (p.scheduler) {
+        const Time& t = p.scheduler->time();
+        p.yieldFrame = p.scheduler->frame();
+        if (kind == WaitKind::ScaledSeconds) {
+            p.waitUntil = t.preciseTime + seconds;
+        } else if (kind == WaitKind::RealSeconds) {
+            p.waitUntil = t.preciseUnscaledTime + seconds;
+        }
+        if (seconds <= 0.0 && kind != WaitKind::Routine) {
+            p.waitKind = WaitKind::NextFrame;
+        }
+    }
+}
+
+} // namespace detail
+
+} // namespace sky

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/types.h"
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_clip_library.h"
+#include "engine/collision/collision_world.h"
+#include "engine/content/template.h"
+#include "engine/input/input.h"
+#include "engine/render/render_scene.h"
+#include "engine/scene/routine_scheduler.h"
+#include "engine/scene/time.h"
+#include "platform/platform.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+class Component;
+class SceneObject;
+
+// The runtime of one process: scene objects, the frame loop, time, timed routines and
+// method timers, collision, clip animation and the platform services. Tests drive it
+// frame by frame with step().
+class World {
+public:
+    explicit World(Platform platform);
+    World(); // headless, store in memory
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame with the given real frame time.
+    void step(float realDeltaTime);
+    // Steps until `seconds` of game time have passed (fixed real step).
+    void advance(float seconds, float realStep = 1.0f / 60.0f);
+
+    // Objects.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    void destroy(SceneObject& object, float delay = 0.0f);
+    SceneObject* find(std::string_view nameOrPath) const;   // active objects; "a/b" from a root
+    SceneObject& object(std::string_view nameOrPath) const; // content error when absent
+    SceneObject* findWithTag(std::string_view tag) const;
+    const std::vector<SceneObject*>& roots() const { return m_roots; }
+    std::size_t objectCount() const { return m_objects.size(); }
+
+    // Templates.
+    void addTemplate(Template tmpl);
+    const Template& templateNamed(std::string_view name) const; // content error when absent
+    bool hasTemplate(std::string_view name) const;
+    SceneObject& instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const Template& tmpl, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    // Leaves the root inactive whatever the template says, for callers that must record the
+    // object before its activation hooks run.
+    SceneObject& instantiateInactive(const Template& tmpl, SceneObject* parent = nullptr);
+
+    // Scenes: the load happens at the end of the current frame; DataHolder-like static
+    // state is untouched.
+    void addScene(std::string name, std::function<void(World&)> builder);
+    void loadScene(std::string_view name);
+    void loadSceneNow(std::string_view name);
+    const std::string& sceneName() const { return m_sceneName; }
+
+    // Time.
+    const Time& time() const { return m_time; }
+    // Scaled time the stepped frames have covered, the current frame's delta included.
+    double elapsedTime() const { return m_elapsedTime; }
+    float timeScale() const { return m_pendingTimeScale; }
+    void setTimeScale(float scale); // from the next frame; negative ignored
+    double realTime() const;        // wall clock; headless: the sum of real frame times
+
+    // Services.
+    Input& input() { return m_input; }
+    RoutineScheduler& routines() { return m_routines; }
+    CollisionWorld& collision() { return *m_collision; }
+    AnimationSystem& animation() { return m_animation; }
+    RenderScene& render() { return m_render; }
+    AudioClipLibrary& audioClips() { return m_audioClips; }
+    Platform& platform() { return m_platform; }
+    bool quitRequested() const { return m_quitRequested; }
+    void requestQuit() { m_quitRequested = true; }
+
+    // Method timers (Component::invoke and friends).
+    void addTimer(Component& owner, std::string_view method, float delay, float rate,
+                  bool repeating);
+    void cancelTimers(const Component& owner, std::string_view method, bool allMethods);
+    bool hasTimer(const Component& owner, std::string_view method, bool anyMethod) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct Timer {
+        Component* owner = nullptr;
+        std::string method;
+        double due = 0.0;
+        double rate = 0.0;
+        bool repeating = false;
+        std::uint64_t createdFrame = 0;
+        std::uint64_t firedFrame = 0;
+    };
+    struct DelayedDestroy {
+        SceneObject* object;
+        double due;
+    };
+
+    void componentStarted(Component& c);
+    void componentRunning(Component& c);
+    void componentStopped(Component& c);
+    void queueStart(Component& c);
+    void runPendingStarts();
+    void updatePass();
+    void lateUpdatePass();
+    enum class TimerPass { StartupOnly, Due };
+    void fireTimers(TimerPass pass);
+    void processDestroyQueue();
+    void deleteObject(SceneObject* object);
+    void clearScene();
+    void removeTimersOf(const Component& c);
+
+    Platform m_platform;
+    Time m_time;
+    double m_elapsedTime = 0.0;
+    double m_elapsedUnscaledTime = 0.0;
+    float m_pendingTimeScale = 1.0f;
+    Input m_input;
+    RoutineScheduler m_routines;
+    std::unique_ptr<CollisionWorld> m_collision;
+    AnimationSystem m_animation;
+    RenderScene m_render;
+    AudioClipLibrary m_audioClips;
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<SceneObject*> m_roots;
+    std::vector<Component*> m_running; // enabled and active; null holes compacted after a pass
+    bool m_runningHoles = false;
+    std::vector<Component*> m_pendingStart;
+    std::vector<SceneObject*> m_destroyQueue;
+    std::vector<DelayedDestroy> m_delayedDestroy;
+    std::vector<Timer> m_timers;
+    bool m_timersChanged = false;
+
+    std::map<std::string, Template, std::less<>> m_templates;
+    std::map<std::string, std::function<void(World&)>, std::less<>> m_scenes;
+    std::string m_sceneName;
+    std::string m_pendingScene;
+    bool m_quitRequested = false;
+};
+
+} // namespace sky

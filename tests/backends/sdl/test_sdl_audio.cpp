@@ -1,0 +1,205 @@
+#include "sdl/sdl_audio_device.h"
+#include "sdl/sdl_mixer.h"
+#include "sdl/sdl_music_player.h"
+#include "sdl/sdl_sound_pool.h"
+
+#include "core/log.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "platform/headless/recording_audio_device.h"
+#include "platform/headless/recording_music_player.h"
+#include "platform/headless/recording_sound_pool.h"
+#include "platform/platform.h"
+#include "sdl/desktop_services.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::filesystem::path audioFile(const char* name) {
+    return sky::resolveAssetDir({}) / "audio" / name;
+}
+
+int countOf(std::string_view text, std::string_view part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+class SdlAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sky::setLogCapture(true);
+        sky::clearCapturedLog();
+    }
+    void TearDown() override {
+        sky::setLogCapture(false);
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+};
+
+TEST_F(SdlAudio, WithoutADeviceTheGamePlaysSilentAfterOneWarning) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    sky::PlatformOptions options;
+    sky::Platform platform;
+    sky::addDesktopServices(platform, options);
+    ASSERT_NE(dynamic_cast<sky::RecordingAudioDevice*>(platform.audio.get()), nullptr);
+    ASSERT_NE(dynamic_cast<sky::RecordingMusicPlayer*>(platform.music.get()), nullptr);
+    ASSERT_NE(dynamic_cast<sky::RecordingSoundPool*>(platform.soundPool.get()), nullptr);
+    ASSERT_NE(platform.services, nullptr);
+
+    sky::World world(std::move(platform));
+    sky::SoundEmitter& emitter = world.createObject("bot").addComponent<sky::SoundEmitter>();
+    emitter.setClip("rocket01.ogg");
+    emitter.setLoop(true);
+    emitter.play();
+    EXPECT_TRUE(emitter.isPlaying()) << "the game's logic sees the same as with sound";
+    sky::MusicPlayer& music = *world.platform().music;
+    const int title = music.load(audioFile("music_title.ogg"));
+    music.play(title);
+    EXPECT_TRUE(music.isPlaying(title));
+    sky::SoundPool& pool = *world.platform().soundPool;
+    pool.makePool(1);
+    EXPECT_GT(pool.play(pool.load(audioFile("menuSelectFx.ogg")), 1, -1, 1, false, 1), 0);
+    world.advance(0.5f);
+
+    EXPECT_EQ(countOf(sky::capturedLog(), "warning:"), 1) << sky::capturedLog();
+    EXPECT_EQ(countOf(sky::capturedLog(), "no sound"), 1);
+    EXPECT_TRUE(sky::recordingAudio(world.platform()).log().calls().empty())
+        << "nothing kept while silent";
+}
+
+// The dummy driver mixes into nothing, so this runs wherever SDL does, with or without
+// sound hardware. Only looping sounds are asked whether they play: a one-shot may end at any
+// moment on the mixer's own thread.
+class DummyDriver : public SdlAudio {
+protected:
+    void SetUp() override {
+        SdlAudio::SetUp();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        mixer = sky::SdlMixer::open();
+        ASSERT_NE(mixer, nullptr) << sky::capturedLog();
+    }
+
+    std::shared_ptr<sky::SdlMixer> mixer;
+};
+
+TEST_F(DummyDriver, EmitterVoicesPlayLoopsUntilStopped) {
+    sky::SdlAudioDevice audio(mixer);
+    const int clip = audio.loadClip(audioFile("rocket01.ogg"));
+    ASSERT_GT(clip, 0);
+    EXPECT_EQ(audio.loadClip(audioFile("rocket01.ogg")), clip);
+    const int once = audio.play(audio.loadClip(audioFile("corePickup.ogg")), 0.4f, false);
+    EXPECT_GT(once, 0);
+    const int loop = audio.play(clip, 0.8f, true);
+    ASSERT_GT(loop, 0);
+    EXPECT_NE(loop, once);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    audio.setVolume(loop, 0.2f);
+    audio.setPan(loop, -1.0f);
+    audio.stop(loop);
+    EXPECT_FALSE(audio.isPlaying(loop));
+    audio.stop(loop);
+    EXPECT_EQ(audio.play(0, 1, false), 0);
+    EXPECT_EQ(audio.play(clip + 100, 1, false), 0);
+    EXPECT_EQ(audio.loadClip(audioFile("no_such.ogg")), 0);
+    EXPECT_THAT(std::string(sky::capturedLog()), ::testing::HasSubstr("no_such.ogg"));
+}
+
+TEST_F(DummyDriver, LoopsHoldTheirVoicesAndTheNextPlayIsDropped) {
+    sky::SdlAudioDevice audio(mixer);
+    const int clip = audio.loadClip(audioFile("rocket02.ogg"));
+    for (int i = 0; i < sky::SdlMixer::kEmitterChannels; ++i) {
+        ASSERT_GT(audio.play(clip, 1.0f, true), 0);
+    }
+    EXPECT_EQ(audio.play(clip, 1.0f, false), 0);
+}
+
+TEST_F(DummyDriver, MusicPlaysPausesResumesAndGivesWayToTheNextTrack) {
+    sky::SdlMusicPlayer music(mixer);
+    const int title = music.load(audioFile("music_title.ogg"));
+    const int arena = music.load(audioFile("music_arena01.ogg"));
+    ASSERT_GT(title, 0);
+    ASSERT_GT(arena, 0);
+    music.setVolume(title, 0.7f, sky::MusicPlayer::kSameAsLeft);
+    music.setLooping(title, true);
+    music.seekTo(title, 2000);
+    music.play(title);
+    EXPECT_TRUE(music.isPlaying(title));
+    music.pause(title);
+    EXPECT_FALSE(music.isPlaying(title));
+    music.seekTo(title, 500);
+    music.play(title);
+    EXPECT_TRUE(music.isPlaying(title)) << "resumed";
+    music.setLooping(arena, true);
+    music.play(arena);
+    EXPECT_FALSE(music.isPlaying(title));
+    EXPECT_TRUE(music.isPlaying(arena));
+    music.release(arena);
+    EXPECT_FALSE(music.isPlaying(arena));
+    music.play(arena);
+    music.pause(arena);
+    EXPECT_FALSE(music.isPlaying(arena)) << "a released id is unknown";
+    EXPECT_EQ(music.load(audioFile("no_such.ogg")), 0);
+}
+
+TEST_F(DummyDriver, ASeekPastTheEndWrapsALoopAndEndsAnyOtherTrack) {
+    constexpr int kTenHours = 10 * 3600 * 1000; // longer than any track
+    sky::SdlMusicPlayer music(mixer);
+    const int looping = music.load(audioFile("music_arena01.ogg"));
+    music.setLooping(looping, true);
+    music.seekTo(looping, kTenHours);
+    music.play(looping);
+    EXPECT_TRUE(music.isPlaying(looping));
+    music.seekTo(looping, kTenHours + 1234);
+    EXPECT_TRUE(music.isPlaying(looping)) << "a jump while playing wraps too";
+    const int once = music.load(audioFile("music_title.ogg"));
+    music.seekTo(once, kTenHours);
+    music.play(once);
+    EXPECT_FALSE(music.isPlaying(once));
+    EXPECT_FALSE(music.isPlaying(looping)) << "playing another track stops this one";
+    EXPECT_THAT(std::string(sky::capturedLog()), ::testing::Not(::testing::HasSubstr("warning")));
+}
+
+TEST_F(DummyDriver, PoolStreamsFollowPriorityAndReleaseForgetsTheSounds) {
+    sky::SdlSoundPool pool(mixer);
+    EXPECT_EQ(pool.load(audioFile("menuSelectFx.ogg")), 0) << "no pool yet";
+    pool.makePool(1);
+    const int click = pool.load(audioFile("menuSelectFx.ogg"));
+    const int cheer = pool.load(audioFile("unlockYayFx02.ogg"));
+    ASSERT_GT(click, 0);
+    ASSERT_GT(cheer, 0);
+    pool.setVolume(click, 0.35f);
+    const int held = pool.play(click, 1.0f, sky::SoundPool::kSameAsLeft, 2, true, 1.0f);
+    ASSERT_GT(held, 0);
+    EXPECT_EQ(pool.play(cheer, 1, 1, 1, false, 1), 0) << "the only stream outranks it";
+    pool.setVolume(click, 0.5f, 0.1f);
+    const int taken = pool.play(cheer, 0.5f, 0.5f, 2, true, 1);
+    EXPECT_GT(taken, held);
+    pool.stop(held);
+    pool.stop(taken);
+    pool.release();
+    EXPECT_EQ(pool.play(click, 1, 1, 1, false, 1), 0);
+    pool.makePool(3);
+    EXPECT_GT(pool.play(pool.load(audioFile("menuSelectFx.ogg")), 1, 1, 0, false, 1), 0);
+}
+
+TEST_F(DummyDriver, DesktopServicesUseTheMixerWhenThereIsOne) {
+    mixer.reset();
+    sky::PlatformOptions options;
+    sky::Platform platform;
+    sky::addDesktopServices(platform, options);
+    EXPECT_NE(dynamic_cast<sky::SdlAudioDevice*>(platform.audio.get()), nullptr);
+    EXPECT_NE(dynamic_cast<sky::SdlMusicPlayer*>(platform.music.get()), nullptr);
+    EXPECT_NE(dynamic_cast<sky::SdlSoundPool*>(platform.soundPool.get()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "sqlite/user_store.h"
+
+#include "app/platform_choice.h"
+#include "engine/scene/world.h"
+#include "platform/key_value_store.h"
+#include "platform/platform.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+struct DataDirCase {
+    const char* name;
+    const char* xdgDataHome;
+    const char* home;
+    std::optional<std::filesystem::path> expected;
+};
+
+void PrintTo(const DataDirCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DefaultDataDir : public ::testing::TestWithParam<DataDirCase> {};
+
+TEST_P(DefaultDataDir, FollowsTheXdgRules) {
+    const ScopedEnv xdg("XDG_DATA_HOME", GetParam().xdgDataHome);
+    const ScopedEnv home("HOME", GetParam().home);
+    EXPECT_EQ(sky::defaultDataDir(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultDataDir,
+    ::testing::Values(
+        DataDirCase{"XdgWins", "/x/data", "/home/p", std::filesystem::path("/x/data/skylorn")},
+        DataDirCase{"HomeWithoutXdg", nullptr, "/home/p", "/home/p/.local/share/skylorn"},
+        DataDirCase{"EmptyXdgIsUnset", "", "/home/p", "/home/p/.local/share/skylorn"},
+        DataDirCase{"RelativeXdgIsIgnored", "rel/data", "/home/p", "/home/p/.local/share/skylorn"},
+        DataDirCase{"NowhereAtAll", nullptr, nullptr, std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(UserStore, LivesInSkylornDbOfTheDataFolder) {
+    skytest::TempFolder folder;
+    sky::PlatformOptions options;
+    options.dataDir = folder.path();
+    sky::openUserStore(options)->setInt("opOptions0", 3);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "skylorn.db"));
+
+    const ScopedEnv xdg("XDG_DATA_HOME", folder.path().c_str());
+    options.dataDir.reset();
+    sky::openUserStore(options)->setInt("opOptions1", 2);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "skylorn" / "skylorn.db"));
+}
+
+TEST(UserStore, HeadlessKeepsItInMemoryUnlessGivenAFolder) {
+    skytest::TempFolder folder;
+    sky::PlatformOptions options;
+    options.dataDir = folder.path();
+    {
+        sky::World world(skylorn::openPlatform(options));
+        world.platform().store->setInt("bestScore0", 31);
+    }
+    sky::World again(skylorn::openPlatform(options));
+    EXPECT_EQ(again.platform().store->getInt("bestScore0"), 31);
+
+    const ScopedEnv xdg("XDG_DATA_HOME", folder.path().c_str());
+    sky::World inMemory;
+    EXPECT_FALSE(inMemory.platform().store->hasKey("bestScore0"));
+    inMemory.platform().store->setInt("bestScore1", 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "skylorn"));
+}
+
+} // namespace

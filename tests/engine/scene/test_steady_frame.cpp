@@ -1,0 +1,28 @@
+#include "engine/scene/world.h"
+#include "scenes/BusyScene.h"
+#include "support/counting_allocator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(SteadyFrame, CounterSeesAllocations) {
+    const std::size_t before = skytest::heapAllocations();
+    auto p = std::make_unique<int>(1);
+    EXPECT_EQ(skytest::heapAllocations() - before, 1u);
+}
+
+TEST(SteadyFrame, ThousandBusyObjectsAllocateNothing) {
+    sky::World world;
+    skylorn::BuildBusyScene(world, 1000);
+    world.advance(2.0f); // let every start, routine and cache settle
+    const std::size_t before = skytest::heapAllocations();
+    for (int i = 0; i < 120; ++i) {
+        world.step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+}
+
+} // namespace

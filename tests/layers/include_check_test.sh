@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The include check passes on the tree and catches each library a game source must not use.
+set -uo pipefail
+check="$1"
+"$check" >/dev/null || { echo "FAIL: the tree itself breaks the include rules"; "$check"; exit 1; }
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+for header in '<SDL.h>' '<SDL2/SDL.h>' '<GL/gl.h>' '<epoxy/gl.h>' '<sqlite3.h>' \
+    '<btBulletCollisionCommon.h>' '<pugixml.hpp>' '"SDL_mixer.h"'; do
+    rm -f "$dir"/*
+    printf '#include %s\n' "$header" > "$dir/Game_Thing.cpp"
+    if "$check" "$dir" >/dev/null 2>&1; then
+        echo "FAIL: a game source including $header passed"
+        failures=$((failures + 1))
+    fi
+done
+rm -f "$dir"/*
+printf '#include "engine/scene/world.h"\n#include <vector>\n' > "$dir/Game_Thing.h"
+"$check" "$dir" >/dev/null || { echo "FAIL: engine and standard headers were refused"; failures=$((failures + 1)); }
+[ $failures -eq 0 ] && echo "include check: catches every backend library"
+exit $failures
