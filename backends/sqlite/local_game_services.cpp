@@ -483,9 +483,7 @@ void LocalGameServices::signIn(SignedIn done) {
     if (ask) {
         m_askingSignIn = true;
         m_signInAnswer.reset();
-        m_screen = {};
-        m_screen.kind = ServiceScreen::Kind::SignIn;
-        m_screen.playerName = m_options.playerName;
+        show(ServiceScreen::Kind::SignIn);
     }
     later(
         ask ? m_options.signInTimeoutSeconds : m_options.timeoutSeconds,
@@ -519,8 +517,51 @@ void LocalGameServices::endSignInScreen() {
     m_askingSignIn = false;
     m_signInAnswer.reset();
     if (m_screen.kind == ServiceScreen::Kind::SignIn) {
-        m_screen = {};
+        hide();
     }
+}
+
+void LocalGameServices::show(ServiceScreen::Kind kind) {
+    m_screen = {};
+    m_screen.kind = kind;
+    m_screen.version = ++m_screenVersion;
+    m_screen.playerName = m_options.playerName;
+    ServiceScreen::Labels& labels = m_screen.labels;
+    switch (kind) {
+    case ServiceScreen::Kind::SignIn:
+        labels.heading = screenText("services");
+        labels.prompt = screenText("signInAs");
+        labels.accept = screenText("signIn");
+        labels.dismiss = screenText("cancel");
+        break;
+    case ServiceScreen::Kind::Leaderboards:
+        labels.heading = screenText("leaderboards");
+        labels.dismiss = screenText("close");
+        labels.best = screenText("best");
+        labels.today = screenText("today");
+        labels.noScores = screenText("noScores");
+        break;
+    case ServiceScreen::Kind::Achievements:
+        labels.heading = screenText("achievements");
+        labels.dismiss = screenText("close");
+        break;
+    case ServiceScreen::Kind::None:
+        break;
+    }
+}
+
+void LocalGameServices::hide() {
+    m_screen = {};
+    m_screen.version = ++m_screenVersion;
+}
+
+// The catalog's words with the player's name and today's date filled in.
+std::string LocalGameServices::screenText(std::string_view key) const {
+    std::string text = m_catalog.screenText(key, m_language);
+    if (const std::size_t at = text.find("{name}"); at != std::string::npos) {
+        text.replace(at, 6, m_options.playerName);
+    }
+    return text;
 }
 
 void LocalGameServices::signOut() {
@@ -529,7 +570,7 @@ void LocalGameServices::signOut() {
         m_signInAnswer = false;
     }
     if (m_screen.kind != ServiceScreen::Kind::SignIn) {
-        m_screen = {};
+        hide();
     }
     // A busy file keeps the sign-in for the next start; this run is signed out either way.
     if (m_db->setAccount(m_options.playerName, false) != Outcome::Done) {
@@ -591,9 +632,7 @@ void LocalGameServices::showLeaderboards() {
     if (!m_signedIn || m_askingSignIn) {
         return;
     }
-    m_screen = {};
-    m_screen.kind = ServiceScreen::Kind::Leaderboards;
-    m_screen.playerName = m_options.playerName;
+    show(ServiceScreen::Kind::Leaderboards);
     const auto [dayStart, dayEnd] = localDay(now());
     for (const ServiceCatalog::Entry& entry : m_catalog.leaderboards()) {
         ServiceScreen::Board board;
@@ -609,9 +648,9 @@ void LocalGameServices::showAchievements() {
     if (!m_signedIn || m_askingSignIn) {
         return;
     }
-    m_screen = {};
-    m_screen.kind = ServiceScreen::Kind::Achievements;
-    m_screen.playerName = m_options.playerName;
+    show(ServiceScreen::Kind::Achievements);
+    const std::string locked = m_catalog.screenText("locked", m_language);
+    const std::string unlocked = m_catalog.screenText("unlocked", m_language);
     for (const ServiceCatalog::Entry& entry : m_catalog.achievements()) {
         ServiceScreen::Achievement shown;
         shown.title = ServiceCatalog::text(entry.titles, m_language);
@@ -622,6 +661,13 @@ void LocalGameServices::showAchievements() {
                 shown.unlockedDate = localDate(*stored->second);
             }
         }
+        shown.status = locked;
+        if (!shown.unlockedDate.empty()) {
+            shown.status = unlocked;
+            if (const std::size_t at = shown.status.find("{date}"); at != std::string::npos) {
+                shown.status.replace(at, 6, shown.unlockedDate);
+            }
+        }
         m_screen.achievements.push_back(std::move(shown));
     }
 }
@@ -630,7 +676,9 @@ void LocalGameServices::answerScreen(bool accept) {
     if (m_screen.kind == ServiceScreen::Kind::SignIn && m_askingSignIn) {
         m_signInAnswer = accept;
     }
-    m_screen = {};
+    if (m_screen.kind != ServiceScreen::Kind::None) {
+        hide();
+    }
 }
 
 const LocalGameServices::OpenGame* LocalGameServices::openGame(int savedGame) const {

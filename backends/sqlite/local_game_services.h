@@ -77,6 +77,9 @@ private:
     std::int64_t now() const;
     bool answerNow(ServiceStatus status, const Done& done) const;
     void endSignInScreen();
+    void show(ServiceScreen::Kind kind); // a fresh screen of that kind, with its labels
+    void hide();
+    std::string screenText(std::string_view key) const;
     const OpenGame* openGame(int savedGame) const;
 
     LocalGameServicesOptions m_options;
@@ -89,6 +92,7 @@ private:
     std::optional<bool> m_signInAnswer;
     std::string m_language = "ENG";
     ServiceScreen m_screen;
+    std::uint64_t m_screenVersion = 0;
     std::vector<OpenGame> m_openGames; // a saved game's handle is its index + 1
 };
 

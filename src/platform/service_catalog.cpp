@@ -131,11 +131,21 @@ ServiceCatalog ServiceCatalog::load(const std::filesystem::path& file) {
         contentError("services file \"" + file.string() + "\" is not valid JSON: " + e.what());
     }
     const Reader reader(file);
-    reader.onlyKeys(json, {"leaderboards", "achievements"}, "the file");
+    reader.onlyKeys(json, {"leaderboards", "achievements", "screen"}, "the file");
     ServiceCatalog catalog;
     catalog.m_file = file;
     catalog.m_leaderboards = reader.entries(json, "leaderboards", false);
     catalog.m_achievements = reader.entries(json, "achievements", true);
+    const auto screen = json.find("screen");
+    if (screen == json.end()) {
+        reader.fail("the file", "has no \"screen\" texts");
+    }
+    for (const std::string_view key : kScreenTexts) {
+        catalog.m_screenTexts.emplace(key, reader.texts(*screen, key, "screen"));
+    }
+    if (screen->size() != kScreenTexts.size()) {
+        reader.fail("screen", "has texts nobody shows");
+    }
     return catalog;
 }
 
@@ -153,6 +163,16 @@ const std::string& ServiceCatalog::leaderboardId(std::string_view name) const {
 
 const std::string& ServiceCatalog::achievementId(std::string_view name) const {
     return idOf(m_achievements, name, m_file);
+}
+
+const std::string& ServiceCatalog::screenText(std::string_view key,
+                                              std::string_view language) const {
+    const auto it = m_screenTexts.find(key);
+    if (it == m_screenTexts.end()) {
+        contentError("services file \"" + m_file.string() + "\" has no screen text \"" +
+                     std::string(key) + "\"");
+    }
+    return text(it->second, language);
 }
 
 const std::string& ServiceCatalog::text(const Texts& texts, std::string_view language) {

@@ -15,6 +15,10 @@ class ServiceCatalog {
 public:
     static constexpr std::array<std::string_view, 5> kLanguages{"ENG", "POR-BRA", "ESP", "FRA",
                                                                 "ITA"};
+    // The words of the client's own screens; "{name}" and "{date}" are filled in.
+    static constexpr std::array<std::string_view, 12> kScreenTexts{
+        "services",     "signInAs", "signIn", "cancel",   "close",  "leaderboards",
+        "achievements", "best",     "today",  "noScores", "locked", "unlocked"};
 
     struct Entry {
         std::string name; // the game's ("leaderboard_normal_mode__1")
@@ -35,6 +39,8 @@ public:
     const std::string& leaderboardId(std::string_view name) const;
     const std::string& achievementId(std::string_view name) const;
 
+    const std::string& screenText(std::string_view key, std::string_view language) const;
+
     // The text in the language; English for a language the game does not know.
     static const std::string& text(const std::map<std::string, std::string, std::less<>>& texts,
                                    std::string_view language);
@@ -43,6 +49,8 @@ private:
     std::filesystem::path m_file;
     std::vector<Entry> m_leaderboards;
     std::vector<Entry> m_achievements;
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>
+        m_screenTexts;
 };
 
 // assets/services/game_services.json under the content folder.

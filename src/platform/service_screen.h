@@ -27,9 +27,22 @@ struct ServiceScreen {
         std::string description;
         double progress = 0.0;    // 0..100
         std::string unlockedDate; // YYYY-MM-DD; empty while locked
+        std::string status;       // "Locked", "Unlocked 2026-03-05", in the client's language
+    };
+    // The screen's own words, in the client's language.
+    struct Labels {
+        std::string heading;
+        std::string prompt;  // the sign-in question
+        std::string accept;  // signs in
+        std::string dismiss; // cancels the sign-in, closes a list
+        std::string best;
+        std::string today;
+        std::string noScores;
     };
 
     Kind kind = Kind::None;
+    std::uint64_t version = 0; // changes whenever the screen does
+    Labels labels;
     std::string playerName; // who signs in
     std::vector<Board> boards;
     std::vector<Achievement> achievements;

@@ -57,6 +57,7 @@ TEST(ServiceCatalog, BrokenFilesAreContentErrorsNamingTheProblem) {
             "ESP": "A", "FRA": "A", "ITA": "A"}}]})",
          "description"},
         {R"({"leaderboard": []})", "leaderboard"},
+        {R"({"leaderboards": []})", "\"screen\""},
     };
     skytest::TempFolder folder;
     for (const Case& c : cases) {

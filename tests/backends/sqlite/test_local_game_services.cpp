@@ -84,7 +84,9 @@ TEST_F(LocalGameServicesTest, TheSignInScreenAsksAndTheAnswerIsRememberedUntilSi
     std::optional<bool> done;
     services->signIn([&](bool success) { done = success; });
     ASSERT_EQ(services->screen().kind, ServiceScreen::Kind::SignIn);
-    EXPECT_EQ(services->screen().playerName, "ana");
+    EXPECT_EQ(services->screen().labels.prompt, "Sign in as ana?");
+    EXPECT_EQ(services->screen().labels.accept, "Sign in");
+    const std::uint64_t asked = services->screen().version;
     services->poll();
     clock += 30.0;
     services->poll();
@@ -92,6 +94,7 @@ TEST_F(LocalGameServicesTest, TheSignInScreenAsksAndTheAnswerIsRememberedUntilSi
 
     services->answerScreen(true);
     EXPECT_EQ(services->screen().kind, ServiceScreen::Kind::None);
+    EXPECT_NE(services->screen().version, asked) << "a drawn screen sees the change";
     EXPECT_FALSE(done) << "not inside the call";
     services->poll();
     EXPECT_EQ(done, true);
@@ -221,6 +224,8 @@ TEST_F(LocalGameServicesTest, TheLeaderboardScreenShowsEachBoardsBestTodaysBestA
     ASSERT_EQ(screen.kind, ServiceScreen::Kind::Leaderboards);
     ASSERT_EQ(screen.boards.size(), 6u);
     const ServiceScreen::Board& shown = screen.boards[1];
+    EXPECT_EQ(screen.labels.heading, "Classifiche");
+    EXPECT_EQ(screen.labels.today, "Oggi");
     EXPECT_EQ(shown.title, "Modalità normale · Livello 2");
     EXPECT_EQ(shown.best, 110);
     EXPECT_EQ(shown.todayBest, 45);
@@ -262,6 +267,8 @@ TEST_F(LocalGameServicesTest, AchievementProgressNeverGoesBackAndUnlocksOnceAtFu
     EXPECT_EQ(first.title, "Eu sou uma máquina");
     EXPECT_DOUBLE_EQ(first.progress, 100.0);
     EXPECT_EQ(first.unlockedDate, "2026-03-05") << "the first unlock's date stays";
+    EXPECT_EQ(first.status, "Desbloqueada em 2026-03-05");
+    EXPECT_EQ(screen.achievements[1].status, "Bloqueada");
     const ServiceScreen::Achievement& last = screen.achievements.back();
     EXPECT_DOUBLE_EQ(last.progress, 40.0);
     EXPECT_TRUE(last.unlockedDate.empty());
