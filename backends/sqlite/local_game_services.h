@@ -61,7 +61,6 @@ public:
                          std::vector<std::uint8_t> bytes, Done done) override;
 
     void poll() override { m_requests.poll(); }
-    std::size_t pendingRequests() const { return m_requests.pending(); }
 
 private:
     class Database;

@@ -27,7 +27,8 @@ struct GameServicesConfig {
 // The online game-services client: sign-in, leaderboards, achievements and saved games.
 // Requests never answer inside the call: their callbacks run later, on the game thread, from
 // poll(), which the world calls once per frame. Every request is answered exactly once; one
-// the client cannot finish in time is answered TimedOut (a sign-in: false).
+// the client cannot finish in time is answered TimedOut (a sign-in: false). A client that is
+// destroyed answers none of its pending requests: their callers may be gone too.
 class GameServices {
 public:
     using Done = std::function<void(ServiceStatus)>;
