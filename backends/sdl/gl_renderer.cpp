@@ -112,8 +112,8 @@ bool GlRenderer::saveScreenshot(const std::filesystem::path& file) {
         std::memcpy(topDown.data() + row * rowBytes,
                     bottomUp.data() + (std::size_t(m_height) - 1 - row) * rowBytes, rowBytes);
     }
-    if (!writePng(file, m_width, m_height, topDown)) {
-        logError("cannot write the screenshot " + file.string());
+    if (const std::string problem = writePng(file, m_width, m_height, topDown); !problem.empty()) {
+        logError("cannot write the screenshot " + file.string() + ": " + problem);
         return false;
     }
     return true;

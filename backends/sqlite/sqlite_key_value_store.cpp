@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -73,6 +75,33 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
     return aside;
 }
 
+// quick_check answers in lines under a "*** in database main ***" heading; the first
+// problem stands for the rest in a one-line message.
+std::string firstProblem(std::string_view answer) {
+    std::string first;
+    int others = 0;
+    while (!answer.empty()) {
+        const std::size_t end = std::min(answer.find('\n'), answer.size());
+        const std::string_view line = answer.substr(0, end);
+        answer.remove_prefix(std::min(end + 1, answer.size()));
+        if (line.empty() || line.starts_with("***")) {
+            continue;
+        }
+        if (first.empty()) {
+            first = line;
+        } else {
+            ++others;
+        }
+    }
+    if (first.empty()) {
+        return "damaged";
+    }
+    if (others > 0) {
+        first += ", and " + std::to_string(others) + " more problems";
+    }
+    return first;
+}
+
 std::optional<StoredValue> columnValue(sqlite3_stmt* statement) {
     switch (sqlite3_column_type(statement, 0)) {
     case SQLITE_INTEGER: {
@@ -95,18 +124,47 @@ std::optional<StoredValue> columnValue(sqlite3_stmt* statement) {
 
 } // namespace
 
+bool SqliteKeyValueStore::damaged(const Failure& failure) {
+    const int primary = failure.code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string SqliteKeyValueStore::whatIsWrong(const Failure& failure) {
+    const int primary = failure.code & 0xff;
+    const int system = failure.systemError;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return "is locked by another program";
+    }
+    if (primary == SQLITE_READONLY || system == EROFS) {
+        return "is read-only";
+    }
+    if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT) {
+        return "cannot be written: the disk is full";
+    }
+    if (primary == SQLITE_PERM || primary == SQLITE_AUTH || system == EACCES || system == EPERM) {
+        return "cannot be opened: permission denied";
+    }
+    std::string text = "cannot be used: " + failure.message;
+    if (system != 0) {
+        text += " (" + std::error_code(system, std::generic_category()).message() + ")";
+    }
+    return text;
+}
+
 void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : m_file(std::move(file)) {
-    if (const std::string problem = openFile(); !problem.empty()) {
-        logError("store file " + m_file.string() + " cannot be used (" + problem +
-                 "); settings and scores of this run will not be kept");
-        if (const std::optional<Failure> memory = open(":memory:")) {
-            logError("the store cannot even run in memory: " + memory->message);
-            close();
-        }
+    m_unsavedReason = openFile();
+    if (m_unsavedReason.empty()) {
+        return;
+    }
+    logError(m_unsavedReason +
+             "; it is left as it is, and settings and scores of this run will not be kept");
+    if (const std::optional<Failure> memory = open(":memory:")) {
+        logError("the store cannot even run in memory: " + memory->message);
+        close();
     }
 }
 
@@ -119,7 +177,8 @@ std::string SqliteKeyValueStore::openFile() {
     if (m_file.has_parent_path()) {
         std::filesystem::create_directories(m_file.parent_path(), error);
         if (error) {
-            return "its folder cannot be made: " + error.message();
+            return "store folder " + m_file.parent_path().string() +
+                   " cannot be made: " + error.message();
         }
     }
     std::optional<Failure> failure = open(m_file);
@@ -128,14 +187,15 @@ std::string SqliteKeyValueStore::openFile() {
         return {};
     }
     close();
-    // A busy file belongs to another running copy of the game and is fine; only a file that
-    // cannot be read as a store goes aside.
-    if (failure->code == SQLITE_BUSY || failure->code == SQLITE_LOCKED) {
-        return failure->message;
+    // Only what SQLite itself finds damaged goes aside. A file it cannot reach (locked,
+    // read-only, not ours, a full or failing disk) may well hold good values.
+    if (!damaged(*failure)) {
+        return "store file " + m_file.string() + " " + whatIsWrong(*failure);
     }
     const std::filesystem::path aside = moveAside(m_file);
     if (aside.empty()) {
-        return failure->message + ", and it cannot be moved aside";
+        return "store file " + m_file.string() + " cannot be read (" + failure->message +
+               ") nor moved aside";
     }
     logWarning("store file " + m_file.string() + " cannot be read (" + failure->message +
                "); moved it to " + aside.string() + " and starting with defaults");
@@ -145,7 +205,7 @@ std::string SqliteKeyValueStore::openFile() {
         return {};
     }
     close();
-    return failure->message;
+    return "store file " + m_file.string() + " " + whatIsWrong(*failure);
 }
 
 std::optional<SqliteKeyValueStore::Failure>
@@ -153,14 +213,21 @@ SqliteKeyValueStore::open(const std::filesystem::path& path) {
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         if (!m_db) {
-            return Failure{SQLITE_NOMEM, "out of memory"};
+            return Failure{SQLITE_NOMEM, 0, "out of memory"};
         }
-        return Failure{sqlite3_errcode(m_db), sqlite3_errmsg(m_db)};
+        return lastFailure();
     }
-    sqlite3_busy_timeout(m_db, 1000);
-    // quick_check reads every page, so a damaged file shows now rather than mid-game.
+    // SQLite falls back to reading a file it may not write; every write would then fail.
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        return Failure{SQLITE_READONLY, 0, sqlite3_errstr(SQLITE_READONLY)};
+    }
+    // Long enough for another copy of the game to finish a write, short enough that a
+    // store held locked does not hold up the start.
+    sqlite3_busy_timeout(m_db, 250);
+    // quick_check reads every page, so a damaged file shows now rather than mid-game, and
+    // before the switch to WAL writes to it.
     for (const char* sql :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA quick_check", kSchema}) {
+         {"PRAGMA quick_check", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
         if (std::optional<Failure> failure = execute(sql)) {
             return failure;
         }
@@ -187,7 +254,7 @@ std::optional<SqliteKeyValueStore::Failure> SqliteKeyValueStore::prepareAll() {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v3(m_db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
                                nullptr) != SQLITE_OK) {
-            return Failure{sqlite3_errcode(m_db), sqlite3_errmsg(m_db)};
+            return lastFailure();
         }
         entry.statement->reset(statement);
     }
@@ -206,7 +273,7 @@ void SqliteKeyValueStore::close() {
 std::optional<SqliteKeyValueStore::Failure> SqliteKeyValueStore::execute(const char* sql) const {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        return Failure{sqlite3_errcode(m_db), sqlite3_errmsg(m_db)};
+        return lastFailure();
     }
     const Statement statement(raw);
     const bool isCheck = std::string_view(sql).ends_with("quick_check");
@@ -214,13 +281,20 @@ std::optional<SqliteKeyValueStore::Failure> SqliteKeyValueStore::execute(const c
     while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
         if (isCheck && (!text || std::string_view(text) != "ok")) {
-            return Failure{SQLITE_CORRUPT, text ? text : "damaged"};
+            return Failure{SQLITE_CORRUPT, 0, firstProblem(text ? text : "")};
         }
     }
     if (result != SQLITE_DONE) {
-        return Failure{sqlite3_errcode(m_db), sqlite3_errmsg(m_db)};
+        return lastFailure();
     }
     return std::nullopt;
+}
+
+SqliteKeyValueStore::Failure SqliteKeyValueStore::lastFailure() const {
+    const int code = sqlite3_extended_errcode(m_db);
+    // SQLite keeps the system's error only for these; for others it may be an old one.
+    const bool fromSystem = (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN;
+    return Failure{code, fromSystem ? sqlite3_system_errno(m_db) : 0, sqlite3_errmsg(m_db)};
 }
 
 void SqliteKeyValueStore::reportFailure(const char* action) const {

@@ -13,9 +13,10 @@ struct sqlite3_stmt;
 namespace sky {
 
 // The store as one SQLite file. Every write is its own committed transaction, so a crash
-// loses at most the write in flight. A file that cannot be used is moved aside (its name
-// gets a timestamp) and a fresh one started; when not even that works the values live in
-// memory for this run.
+// loses at most the write in flight. A file SQLite finds damaged or not a database is
+// moved aside (its name gets a timestamp) and a fresh one started. Any other file it
+// cannot use (locked, read-only, not ours, on a full or failing disk) is left as it is:
+// the values then live in memory for this run, and unsavedReason says why.
 class SqliteKeyValueStore : public KeyValueStore {
 public:
     explicit SqliteKeyValueStore(std::filesystem::path file);
@@ -25,6 +26,7 @@ public:
 
     const std::filesystem::path& file() const { return m_file; }
     bool persistent() const { return m_persistent; } // false: fell back to memory
+    std::string_view unsavedReason() const override { return m_unsavedReason; }
 
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
@@ -52,14 +54,19 @@ private:
     };
 
     struct Failure {
-        int code;
+        int code;        // SQLite's extended result code
+        int systemError; // errno behind an I/O or open failure, else 0
         std::string message;
     };
 
-    std::string openFile(); // the reason it cannot be used, empty on success
+    static bool damaged(const Failure& failure);
+    static std::string whatIsWrong(const Failure& failure);
+
+    std::string openFile(); // why it cannot be used, empty on success
     std::optional<Failure> open(const std::filesystem::path& path);
     std::optional<Failure> prepareAll();
     std::optional<Failure> execute(const char* sql) const;
+    Failure lastFailure() const;
     void close();
     bool writeRow(std::string_view key, const StoredValue& value);
     bool removeRow(std::string_view key);
@@ -70,6 +77,7 @@ private:
     sqlite3* m_db = nullptr;
     Statements m_statements;
     bool m_persistent = false;
+    std::string m_unsavedReason;
 };
 
 } // namespace sky

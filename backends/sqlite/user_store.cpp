@@ -6,6 +6,7 @@
 #include "sqlite/sqlite_key_value_store.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace sky {
 
@@ -42,9 +43,9 @@ std::unique_ptr<KeyValueStore> openUserStore(const PlatformOptions& options) {
     const std::optional<std::filesystem::path> folder =
         options.dataDir ? options.dataDir : defaultDataDir();
     if (!folder) {
-        logWarning("no data folder (HOME is not set); settings and scores of this run will "
-                   "not be kept");
-        return std::make_unique<MemoryKeyValueStore>();
+        constexpr const char* kReason = "no data folder (HOME is not set)";
+        logWarning(std::string(kReason) + "; settings and scores of this run will not be kept");
+        return std::make_unique<MemoryKeyValueStore>(kReason);
     }
     return std::make_unique<SqliteKeyValueStore>(*folder / kStoreFileName);
 }

@@ -10,9 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <string>
+#include <system_error>
 
 namespace skylorn {
 
@@ -76,8 +79,8 @@ int AppLoop::play(sky::World& world) {
             display->present();
         }
     }
-    if (m_options.headless) {
-        printSummary(world, frames);
+    if (m_options.headless && !printSummary(world, frames)) {
+        return 1;
     }
     return 0;
 }
@@ -105,15 +108,21 @@ float AppLoop::frameTime(sky::World& world) {
     return float(elapsed);
 }
 
-void AppLoop::printSummary(const sky::World& world, int frames) const {
+bool AppLoop::printSummary(const sky::World& world, int frames) const {
     const nlohmann::json summary = {
         {"scene", world.sceneName()},
         {"seed", m_seed},
         {"frames", frames},
         {"seconds", world.elapsedTime()},
     };
-    std::fprintf(m_out, "%s\n", summary.dump().c_str());
-    std::fflush(m_out);
+    // Scripts read this line: a full disk or a closed output must not pass for a summary.
+    const bool written = std::fprintf(m_out, "%s\n", summary.dump().c_str()) >= 0 &&
+                         std::fflush(m_out) == 0 && !std::ferror(m_out);
+    if (!written) {
+        const std::string problem = std::error_code(errno, std::generic_category()).message();
+        std::fprintf(m_err, "skylorn: cannot write the summary: %s\n", problem.c_str());
+    }
+    return written;
 }
 
 } // namespace skylorn

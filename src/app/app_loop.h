@@ -25,7 +25,7 @@ private:
     int play(sky::World& world);
     bool finished(const sky::World& world, int frames) const;
     float frameTime(sky::World& world);
-    void printSummary(const sky::World& world, int frames) const;
+    bool printSummary(const sky::World& world, int frames) const; // false: not written
 
     CommandLine m_options;
     std::FILE* m_out;

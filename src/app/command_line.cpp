@@ -101,6 +101,10 @@ private:
         if (o.screenshot && o.headless) {
             fail("--screenshot needs a window; it cannot be combined with --headless");
         }
+        // Without a last frame the picture would wait for ever.
+        if (o.screenshot && !o.frames && !o.seconds) {
+            fail("--screenshot needs --frames N (or --seconds N) to know which frame to write");
+        }
     }
 
     void fail(std::string message) {

@@ -32,6 +32,10 @@ public:
     // the store as it was before. False (with a warning) when nothing was changed.
     virtual bool apply(const KeyValueBatch& batch) = 0;
 
+    // Empty while what is set outlasts this run, or when the run asked for a store in
+    // memory; otherwise why it will not, in one line that names the file or folder.
+    virtual std::string_view unsavedReason() const { return {}; }
+
 protected:
     virtual std::optional<StoredValue> read(std::string_view key) const = 0;
     virtual void write(std::string_view key, const StoredValue& value) = 0;

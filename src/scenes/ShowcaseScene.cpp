@@ -27,6 +27,8 @@
 #include "engine/scene/world.h"
 #include "engine/ui/service_screen_view.h"
 #include "platform/game_services.h"
+#include "platform/key_value_store.h"
+#include "platform/platform.h"
 #include "player/Controls.h"
 #include "player/player_components.h"
 #include "scenes/ShowcasePlay.h"
@@ -489,6 +491,24 @@ void addSigns(Builder& b) {
     countText.anchor = sky::TextAnchor::MiddleLeft;
 }
 
+// Told across the foot of the view, whatever the camera does, when the store cannot keep
+// this run's progress.
+void addUnsavedNotice(World& world, SceneObject& camera) {
+    const sky::KeyValueStore* store = world.platform().store.get();
+    if (!store || store->unsavedReason().empty()) {
+        return;
+    }
+    SceneObject& notice = world.createObject("txt_unsaved", &camera);
+    notice.transform().setLocalPosition(Vec3(0.0f, -0.86f, 2.0f));
+    auto& text = notice.addComponent<sky::TextLabel>(std::string(kUnsavedNotice) + ": " +
+                                                     std::string(store->unsavedReason()));
+    text.characterSize = 0.045f;
+    text.colour = rgb(0.55f, 0.05f, 0.12f);
+    text.alignment = sky::TextAlignment::Centre;
+    text.anchor = sky::TextAnchor::LowerCentre;
+    text.sortingOrder = 100;
+}
+
 } // namespace
 
 std::optional<int> ShowcaseControlScheme(const char* chosen) {
@@ -542,6 +562,7 @@ void BuildShowcaseScene(World& world) {
     addShadow(world, sun, hero);
     addShotsAndCore(b);
     addSigns(b);
+    addUnsavedNotice(world, camera);
     addServiceScreens(world, camera);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace sky {
 class World;
@@ -14,7 +15,11 @@ namespace skylorn {
 // until the arena scene exists; the window smoke test photographs it.
 // The character in it runs under the game's own controls, with the scheme
 // ShowcaseControlScheme picks from $SKYLORN_SCHEME until the settings menu exists.
+// When the store cannot keep this run's progress, a line at the foot of the view starts
+// with kUnsavedNotice and says why.
 void BuildShowcaseScene(sky::World& world);
+
+inline constexpr std::string_view kUnsavedNotice = "Progress will not be saved";
 
 // The control scheme a scheme number names ("0" to "5"), if it names one. Without one the
 // showcase steers with the gamepad scheme, which the arrow keys and WASD steer too.

@@ -25,13 +25,24 @@ wait $pid || fail "a stopped headless run exited with $?"
 grep -q '"frames":' "$summary" || fail "a stopped headless run printed no summary: $(cat "$summary")"
 rm -f "$summary"
 
-for bad in "--bogus" "--seconds" "--seconds -1" "--frames 0" "--seed x" "--headless --screenshot a.png"; do
+for bad in "--bogus" "--seconds" "--seconds -1" "--frames 0" "--seed x" "--headless --screenshot a.png" \
+  "--screenshot a.png"; do
   # shellcheck disable=SC2086 # the cases are word lists on purpose
   err=$("$game" $bad 2>&1 >/dev/null)
   status=$?
   [ $status -eq 2 ] || fail "'$bad' exited with $status, not 2"
   [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "'$bad' printed more than one line: $err"
 done
+
+# A summary that cannot be written is a failed run: to a full disk, or to a closed output.
+err=$("$game" --headless --frames 5 2>&1 >/dev/full)
+status=$?
+[ $status -ne 0 ] || fail "a summary written to a full disk exited with 0"
+printf '%s' "$err" | grep -q 'cannot write the summary' || fail "a full disk was not reported: $err"
+err=$("$game" --headless --frames 5 2>&1 >&-)
+status=$?
+[ $status -ne 0 ] || fail "a summary written to a closed output exited with 0"
+printf '%s' "$err" | grep -q 'cannot write the summary' || fail "a closed output was not reported: $err"
 
 # Without a display the game says so and stops, rather than drawing where nobody sees.
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game" --frames 1 >/dev/null 2>&1

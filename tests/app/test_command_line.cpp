@@ -61,6 +61,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--data-dir"}, "--data-dir"},
         {{"--services-dir", "--headless"}, "--services-dir"},
         {{"--screenshot", "a.png", "--headless"}, "--headless"},
+        {{"--screenshot", "a.png"}, "--frames"},
     };
     for (const Case& c : cases) {
         const CommandLineResult r = parse(c.args);
@@ -68,6 +69,10 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
             << "error '" << r.error << "' for " << c.args.front();
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
     }
+}
+
+TEST(CommandLine, AScreenshotAfterSomeSecondsKnowsItsLastFrame) {
+    EXPECT_EQ(parse({"--screenshot", "a.png", "--seconds", "2"}).error, "");
 }
 
 TEST(CommandLine, UsageNamesEveryFlag) {

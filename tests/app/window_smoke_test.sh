@@ -30,3 +30,27 @@ if grep -qiE 'warning|error' "$log"; then
   exit 1
 fi
 "$image_check" "$shot" || { echo "FAIL: the screenshot looks blank"; exit 1; }
+
+# A store the game cannot use is left alone and reported once, though a window run has
+# more than one service that could open it; the window still comes up.
+unusable="$work/unusable"
+rm -rf "$unusable"
+mkdir -p "$unusable/skylorn.db"
+SDL_AUDIODRIVER=dummy "$(dirname "$0")/with_virtual_x.sh" \
+  "$game" --screenshot "$work/unusable.png" --frames 5 --seed 1 --data-dir "$unusable" >"$log" 2>&1
+status=$?
+cat "$log"
+[ $status -eq 0 ] || { echo "FAIL: a run with an unusable store exited with $status"; exit 1; }
+said=$(grep -c 'skylorn.db' "$log")
+[ "$said" -eq 1 ] || { echo "FAIL: the unusable store was reported $said times, not once"; exit 1; }
+[ -d "$unusable/skylorn.db" ] && [ -z "$(ls -A "$unusable/skylorn.db")" ] ||
+  { echo "FAIL: the unusable store was touched"; exit 1; }
+
+# A screenshot that cannot be written fails the run.
+SDL_AUDIODRIVER=dummy "$(dirname "$0")/with_virtual_x.sh" \
+  "$game" --screenshot /dev/full --frames 2 --data-dir "$work/data" >"$log" 2>&1
+status=$?
+[ $status -ne 0 ] || { echo "FAIL: a screenshot written to a full disk exited with 0"; exit 1; }
+grep -q 'cannot write the screenshot /dev/full' "$log" ||
+  { echo "FAIL: the failed screenshot was not reported: $(cat "$log")"; exit 1; }
+echo "window smoke: ok"

@@ -11,7 +11,9 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/scripted_input_source.h"
+#include "platform/platform.h"
 #include "player/Controls.h"
 #include "scenes/GameScenes.h"
 #include "state/DataHolder.h"
@@ -20,21 +22,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace {
 
-class ShowcaseSceneTest : public testing::Test {
+// The showcase sets the game's shared state; each test starts from none.
+class ShowcaseStateTest : public testing::Test {
+protected:
+    ~ShowcaseStateTest() override {
+        skylorn::DataHolder::op_Settings = {};
+        skylorn::DataHolder::CanControl(false);
+    }
+};
+
+class ShowcaseSceneTest : public ShowcaseStateTest {
 protected:
     ShowcaseSceneTest() {
         skylorn::AddGameScenes(world);
         world.loadSceneNow(skylorn::kFirstScene);
         world.step(1.0f / 60.0f);
-    }
-    ~ShowcaseSceneTest() override {
-        skylorn::DataHolder::op_Settings = {};
-        skylorn::DataHolder::CanControl(false);
     }
 
     int renderersWithShader(std::string_view shader) {
@@ -169,6 +177,35 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ShowcaseJoystick,
                          [](const auto& param) {
                              return "Scheme" + std::to_string(param.param.scheme);
                          });
+
+using ShowcaseUnsavedNotice = ShowcaseStateTest;
+
+TEST_F(ShowcaseUnsavedNotice, SaysAtTheFootOfTheViewWhyProgressIsNotKept) {
+    for (const std::string reason : {"", "store file /d/skylorn.db is read-only"}) {
+        sky::Platform platform = sky::makeHeadlessPlatform({});
+        platform.store = std::make_unique<sky::MemoryKeyValueStore>(reason);
+        sky::World world(std::move(platform));
+        skylorn::AddGameScenes(world);
+        world.loadSceneNow(skylorn::kFirstScene);
+        world.step(1.0f / 60.0f);
+        const sky::SceneObject* notice = world.find("Main Camera/txt_unsaved");
+        if (reason.empty()) {
+            EXPECT_EQ(notice, nullptr) << "a store that keeps its values says nothing";
+            continue;
+        }
+        ASSERT_NE(notice, nullptr);
+        const std::string& text = notice->component<sky::TextLabel>().text();
+        EXPECT_TRUE(text.starts_with(skylorn::kUnsavedNotice)) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "one line: " << text;
+        const sky::Camera& camera = world.object("Main Camera").component<sky::Camera>();
+        const sky::Vec3 at = camera.worldToViewportPoint(notice->transform().position());
+        EXPECT_NEAR(at.x, 0.5f, 1e-3f);
+        EXPECT_GT(at.y, 0.0f);
+        EXPECT_LT(at.y, 0.1f) << "at the foot of the view";
+        EXPECT_GT(at.z, camera.nearClip);
+    }
+}
 
 struct SchemeCase {
     const char* chosen;

@@ -1,6 +1,7 @@
 #include "sqlite/user_store.h"
 
 #include "app/platform_choice.h"
+#include "core/log.h"
 #include "engine/scene/world.h"
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
@@ -101,6 +102,28 @@ TEST(UserStore, HeadlessKeepsItInMemoryUnlessGivenAFolder) {
     EXPECT_FALSE(inMemory.platform().store->hasKey("bestScore0"));
     inMemory.platform().store->setInt("bestScore1", 1);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "skylorn"));
+}
+
+// What the game asks before it tells the player that progress will not be saved.
+TEST(UserStore, SaysWhyNothingWillBeKeptOnlyWhenThatIsSo) {
+    skytest::TempFolder folder;
+    sky::setLogCapture(true);
+    sky::PlatformOptions options;
+    EXPECT_EQ(skylorn::openPlatform(options).store->unsavedReason(), "") << "memory by choice";
+    options.dataDir = folder.path() / "good";
+    EXPECT_EQ(skylorn::openPlatform(options).store->unsavedReason(), "");
+
+    options.dataDir = folder.path() / "taken";
+    std::filesystem::create_directories(*options.dataDir / "skylorn.db");
+    const std::string taken(skylorn::openPlatform(options).store->unsavedReason());
+    EXPECT_NE(taken.find((*options.dataDir / "skylorn.db").string()), std::string::npos) << taken;
+
+    const ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    const ScopedEnv home("HOME", nullptr);
+    options.dataDir.reset();
+    const std::string homeless(sky::openUserStore(options)->unsavedReason());
+    EXPECT_NE(homeless.find("HOME"), std::string::npos) << homeless;
+    sky::setLogCapture(false);
 }
 
 } // namespace
