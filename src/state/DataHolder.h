@@ -60,6 +60,9 @@ public:
     static void DailyScore2(int value) { playerScoreDaily[1] = value; }
     static int DailyScore3() { return playerScoreDaily[2]; }
     static void DailyScore3(int value) { playerScoreDaily[2] = value; }
+    // The same slots by stage (0..2) and mode.
+    static int BestScore(int stage, bool daily);
+    static void BestScore(int stage, bool daily, int value);
 
     // The values each setting may take: the menus cycle or clamp within them, and a stored
     // value outside them falls back to the first-launch default.

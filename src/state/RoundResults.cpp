@@ -6,34 +6,7 @@
 
 namespace skylorn {
 
-namespace {
-
-int Best(int stage, bool daily) {
-    switch (stage) {
-    case 0:
-        return daily ? DataHolder::DailyScore1() : DataHolder::NormalScore1();
-    case 1:
-        return daily ? DataHolder::DailyScore2() : DataHolder::NormalScore2();
-    default:
-        return daily ? DataHolder::DailyScore3() : DataHolder::NormalScore3();
-    }
-}
-
-void SetBest(int stage, bool daily, int value) {
-    switch (stage) {
-    case 0:
-        daily ? DataHolder::DailyScore1(value) : DataHolder::NormalScore1(value);
-        break;
-    case 1:
-        daily ? DataHolder::DailyScore2(value) : DataHolder::NormalScore2(value);
-        break;
-    default:
-        daily ? DataHolder::DailyScore3(value) : DataHolder::NormalScore3(value);
-        break;
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 RoundResults::UnlockLevels RoundResults::CurrentUnlockLevels() {
     return {DataHolder::UnlockedSkins(), DataHolder::UnlockedCharacters(),
@@ -56,14 +29,14 @@ RoundResults::BestScore RoundResults::UpdateBestScore(int score) {
     const int stage = std::clamp(DataHolder::GameStage(), 0, 2);
     const bool daily = DataHolder::GameMode() == 1;
     BestScore result;
-    if (score > Best(stage, daily)) {
-        SetBest(stage, daily, score);
-        if (Best(stage, false) < Best(stage, true)) {
-            SetBest(stage, false, Best(stage, true));
+    if (score > DataHolder::BestScore(stage, daily)) {
+        DataHolder::BestScore(stage, daily, score);
+        if (DataHolder::BestScore(stage, false) < DataHolder::BestScore(stage, true)) {
+            DataHolder::BestScore(stage, false, DataHolder::BestScore(stage, true));
         }
         result.saveScore = true;
     }
-    result.posted = Best(stage, daily);
+    result.posted = DataHolder::BestScore(stage, daily);
     return result;
 }
 

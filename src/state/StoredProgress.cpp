@@ -23,31 +23,6 @@ constexpr const char* kTiltYKey = "tiltCenterY";
 constexpr int kStageCount = 3;
 constexpr int kBotTypes = 5;
 
-int StoredScore(int stage, bool daily) {
-    switch (stage) {
-    case 0:
-        return daily ? DataHolder::DailyScore1() : DataHolder::NormalScore1();
-    case 1:
-        return daily ? DataHolder::DailyScore2() : DataHolder::NormalScore2();
-    default:
-        return daily ? DataHolder::DailyScore3() : DataHolder::NormalScore3();
-    }
-}
-
-void SetScore(int stage, bool daily, int value) {
-    switch (stage) {
-    case 0:
-        daily ? DataHolder::DailyScore1(value) : DataHolder::NormalScore1(value);
-        break;
-    case 1:
-        daily ? DataHolder::DailyScore2(value) : DataHolder::NormalScore2(value);
-        break;
-    default:
-        daily ? DataHolder::DailyScore3(value) : DataHolder::NormalScore3(value);
-        break;
-    }
-}
-
 // One value the older release kept under another name.
 struct Move {
     std::string oldKey;
@@ -126,7 +101,7 @@ void AddStatistics(sky::KeyValueBatch& batch) {
 void AddScore(sky::KeyValueBatch& batch, int stage, bool daily) {
     batch.setInt(daily ? StoredProgress::DailyScoreKey(stage)
                        : StoredProgress::NormalScoreKey(stage),
-                 StoredScore(stage, daily));
+                 DataHolder::BestScore(stage, daily));
 }
 
 void FirstStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool gamepadConnected) {
@@ -138,7 +113,8 @@ void FirstStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool
     for (const bool daily : {false, true}) {
         const std::vector<Move> moves = OldBestScoreMoves(daily);
         for (int stage = 0; stage < kStageCount; ++stage) {
-            SetScore(stage, daily, Migrate(store, moves[std::size_t(stage)], migration));
+            DataHolder::BestScore(stage, daily,
+                                  Migrate(store, moves[std::size_t(stage)], migration));
         }
     }
     const std::vector<Move> statistics = OldStatisticMoves();
@@ -162,7 +138,7 @@ void LaterStart(const sky::KeyValueStore& store, std::string_view systemLanguage
         for (const bool daily : {false, true}) {
             const std::string key = daily ? StoredProgress::DailyScoreKey(stage)
                                           : StoredProgress::NormalScoreKey(stage);
-            SetScore(stage, daily, NotNegative(store.getInt(key)));
+            DataHolder::BestScore(stage, daily, NotNegative(store.getInt(key)));
         }
     }
     for (int i = 0; i < int(DataHolder::op_Statistics.size()); ++i) {
