@@ -40,6 +40,8 @@ private:
             o.help = true;
         } else if (name == "--version") {
             o.version = true;
+        } else if (name == "--list-components") {
+            o.listComponents = true;
         } else if (name == "--fullscreen") {
             o.fullscreen = true;
         } else if (name == "--windowed") {
@@ -129,6 +131,7 @@ std::string commandLineUsage() {
            "\n"
            "  --help                 show this help and exit\n"
            "  --version              print the version and exit\n"
+           "  --list-components      print what template files may set, and exit\n"
            "  --fullscreen           desktop full screen\n"
            "  --windowed             a 1280x720 window (default)\n"
            "  --data-dir DIR         keep the saved progress in DIR\n"

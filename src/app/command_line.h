@@ -13,6 +13,7 @@ namespace skylorn {
 struct CommandLine {
     bool help = false;
     bool version = false;
+    bool listComponents = false;
     bool fullscreen = false;
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;

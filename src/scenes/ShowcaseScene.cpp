@@ -1,14 +1,11 @@
 #include "scenes/ShowcaseScene.h"
 
-#include "arena/arena_components.h"
 #include "arena_control/Camera_InGame.h"
-#include "arena_control/arena_control_components.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -30,7 +27,7 @@
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "player/Controls.h"
-#include "player/player_components.h"
+#include "scenes/GameComponents.h"
 #include "scenes/ShowcasePlay.h"
 #include "state/DataHolder.h"
 
@@ -244,7 +241,9 @@ SceneObject& addLookAndLight(World& world) {
     camera.setTag("MainCamera");
     camera.transform().setPosition(Vec3(0.0f, 7.5f, -11.5f));
     camera.transform().lookAt(Vec3(0.0f, 1.2f, 1.5f));
-    camera.addComponent<sky::Camera>().fieldOfView = 50.0f;
+    auto& eye = camera.addComponent<sky::Camera>();
+    eye.fieldOfView = 50.0f;
+    eye.narrowestAspect = 16.0f / 9.0f;
     return camera;
 }
 
@@ -385,11 +384,7 @@ const sky::ClipLibrary& noClips() {
 // The on-screen joystick of the round's display, under the camera as the display expects.
 SceneObject& addJoystick(World& world, SceneObject& camera) {
     if (!world.hasTemplate(kJoystickTemplate)) {
-        sky::ComponentRegistry registry;
-        RegisterArenaComponents(registry);
-        RegisterArenaControlComponents(registry);
-        RegisterPlayerComponents(registry);
-        sky::TemplateLoader loader(world, noClips(), registry, world.platform().assetDir);
+        sky::TemplateLoader loader(world, noClips(), GameComponents(), world.platform().assetDir);
         loader.loadFile(world.platform().assetDir / "templates" / "player_hud.json");
     }
     return world.instantiate(world.templateNamed(kJoystickTemplate), &camera);

@@ -56,4 +56,9 @@ status=$?
 
 "$game" --version | grep -qE '^skylorn [0-9]+\.[0-9]+' || fail "--version"
 "$game" --help | grep -q -- '--screenshot' || fail "--help"
+# Engine and game classes alike, each with its fields; it needs no window.
+listing=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --list-components) || fail "--list-components exited with $?"
+printf '%s\n' "$listing" | grep -qx 'MeshRenderer' || fail "--list-components lacks MeshRenderer"
+printf '%s\n' "$listing" | grep -qx '  timeToDeactive: float, default 3.5' ||
+  fail "--list-components lacks SelfDeactive's field: $listing"
 echo "command line runs: ok"

@@ -37,6 +37,13 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
     EXPECT_TRUE(o.version);
 }
 
+TEST(CommandLine, ListComponentsIsAskedOnlyByItsFlag) {
+    EXPECT_FALSE(parse({"--headless"}).options.listComponents);
+    const CommandLineResult r = parse({"--list-components"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.listComponents);
+}
+
 TEST(CommandLine, TheLaterOfFullscreenAndWindowedWins) {
     EXPECT_FALSE(parse({"--fullscreen", "--windowed"}).options.fullscreen);
     EXPECT_TRUE(parse({"--windowed", "--fullscreen"}).options.fullscreen);
@@ -78,8 +85,8 @@ TEST(CommandLine, AScreenshotAfterSomeSecondsKnowsItsLastFrame) {
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
     for (const char* flag :
-         {"--help", "--version", "--fullscreen", "--windowed", "--data-dir", "--services-dir",
-          "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
+         {"--help", "--version", "--list-components", "--fullscreen", "--windowed", "--data-dir",
+          "--services-dir", "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
