@@ -26,6 +26,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/service_screen_view.h"
+#include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "player/Controls.h"
@@ -614,6 +616,28 @@ std::optional<int> ShowcaseControlScheme(const char* chosen) {
     return scheme;
 }
 
+// The game-services screens over the showcase; until the menus that open them exist,
+// SKYLORN_SERVICES_SCREEN=signin, leaderboards or achievements opens one at the start.
+void addServiceScreens(World& world, SceneObject& camera) {
+    world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
+    sky::GameServices* services = world.platform().services.get();
+    const char* chosen = std::getenv("SKYLORN_SERVICES_SCREEN");
+    if (!services || !chosen) {
+        return;
+    }
+    const std::string_view screen(chosen);
+    if (screen == "signin") {
+        services->signIn(nullptr);
+    } else if (screen == "leaderboards") {
+        services->showLeaderboards();
+    } else if (screen == "achievements") {
+        services->showAchievements();
+    } else {
+        sky::logWarning(std::string("SKYLORN_SERVICES_SCREEN=") + chosen +
+                        " names no screen (signin, leaderboards, achievements)");
+    }
+}
+
 void BuildShowcaseScene(World& world) {
     Builder b(world);
     SceneObject& camera = addLookAndLight(world);
@@ -643,6 +667,7 @@ void BuildShowcaseScene(World& world) {
     addCore(b);
     addSigns(b);
     addUnsavedNotice(world, camera);
+    addServiceScreens(world, camera);
 }
 
 } // namespace skylorn
