@@ -1017,9 +1017,9 @@ std::pair<Json, Json> robot3() {
     }
 
     Node& base = root.child("joint_base", {0.0f, 0.56f, 0.0f});
-    Node& shell = base.shell("shell", sphere(0.74f, p.shell, 20, 12), {0.0f, 0.0f, 0.0f}, {},
-                             {1.0f, 0.62f, 1.08f});
-    (void)shell;
+    // The shell is a child, so the squash of its sphere leaves the parts on it round.
+    base.shell("shell", sphere(0.74f, p.shell, 20, 12), {0.0f, 0.0f, 0.0f}, {},
+               {1.0f, 0.62f, 1.08f});
     base.trim("rim", cylinder(0.76f, 0.14f, p.trim, 20), {0.0f, -0.06f, 0.0f}, {}, {1, 1, 1.08f});
     base.trim("hatch", cylinder(0.26f, 0.12f, p.trim, 14), {0.0f, 0.46f, -0.06f});
     base.trim("stalk", cylinder(0.05f, 0.3f, kDark, 8), {0.0f, 0.62f, -0.06f});
