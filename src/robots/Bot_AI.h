@@ -95,7 +95,6 @@ public:
     static constexpr int kBodyLayer = 9;
     static constexpr int kFlashLayer = 0;
 
-    int botType() const { return m_botType; }
     // Types 2 to 5: hit points, sparks on the last one, a flash at each hit.
     bool HasDamageModel() const { return m_lifePoints > 1; }
     // The clip of this type by its short name: "walk" is "bot_0N_walk".

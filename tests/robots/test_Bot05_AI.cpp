@@ -4,6 +4,7 @@
 #include "arena_control/InGame_Navigation.h"
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/sound_emitter.h"
 #include "engine/scene/scene_object.h"
 #include "robots/robot_arena.h"
 
@@ -159,6 +160,24 @@ TEST_P(Bot05OwnShot, CountsOnceItIsASecondOld) {
     EXPECT_EQ(shot.activeSelf(), !c.counts);
     EXPECT_EQ(bot.bot_lifePoints, c.lifePoints - (c.counts ? 1 : 0));
     EXPECT_EQ(arena.navigation->bot05AchievementCount, c.achievements);
+}
+
+// No clip of ours asks for the extra shot; one that names it gets a homing shot from the
+// shoot point, with the shoot point's sound.
+TEST(Bot05_AI, TheExtraShotLeavesFromTheShootPointWhenAskedByName) {
+    RobotArena arena;
+    SceneObject& robot = arena.landed(5, 30.0f, -20.0f);
+    auto& bot = robot.component<Bot05_AI>();
+    RobotArena::stopBehaviour(bot);
+    const std::size_t before = arena.activeShots02().size();
+    ASSERT_TRUE(bot.callMethod("BotShootAction2"));
+    ASSERT_EQ(arena.activeShots02().size(), before + 1);
+    const sky::Transform& point = *bot.childShootPoint;
+    const SceneObject& shot = *arena.activeShots02().back();
+    EXPECT_LT(sky::distance(shot.transform().position(),
+                            Vec3(point.position().x, 0.0f, point.position().z)),
+              1e-4f);
+    EXPECT_EQ(robot.component<sky::SoundEmitter>().clip().name(), "shoot01Fx.ogg");
 }
 
 // Its own shot is judged by that shot's age, whatever older shots of its own the pool holds.
