@@ -47,6 +47,7 @@ int AppLoop::run() {
     platformOptions.headless = m_options.headless;
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
+    platformOptions.servicesDir = m_options.servicesDir;
     sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,

@@ -52,6 +52,10 @@ private:
             if (const auto value = argument(name)) {
                 o.dataDir = std::filesystem::path(*value);
             }
+        } else if (name == "--services-dir") {
+            if (const auto value = argument(name)) {
+                o.servicesDir = std::filesystem::path(*value);
+            }
         } else if (name == "--screenshot") {
             if (const auto value = argument(name)) {
                 o.screenshot = std::filesystem::path(*value);
@@ -131,6 +135,8 @@ std::string commandLineUsage() {
            "  --fullscreen           desktop full screen\n"
            "  --windowed             a 1280x720 window (default)\n"
            "  --data-dir DIR         keep the saved progress in DIR\n"
+           "  --services-dir DIR     keep the game-services account (scores, achievements)\n"
+           "                         in DIR; profiles may share one (default: the data folder)\n"
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
            "  --seconds N            stop after N seconds of game time\n"

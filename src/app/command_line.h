@@ -17,6 +17,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;
     std::optional<float> seconds;                    // of game time, then quit
     std::optional<std::filesystem::path> screenshot; // written after the last frame

@@ -25,6 +25,7 @@
 #include "platform/music_player.h"
 #include "platform/sound_pool.h"
 #include "state/DataHolder.h"
+#include "state/StoredProgress.h"
 
 #include <algorithm>
 #include <cassert>
@@ -56,33 +57,6 @@ constexpr std::size_t kSyncWritten = MainMenu_Text::kCloudSync + 3;
 constexpr std::size_t kSyncLoaded = MainMenu_Text::kCloudSync + 4;
 constexpr std::size_t kSyncFailed = MainMenu_Text::kCloudSync + 5;
 
-// Store keys of the values the menu reads and writes.
-std::string Key(const char* prefix, std::size_t i) {
-    return prefix + std::to_string(i);
-}
-constexpr const char* kSettingKey = "opSettings";
-constexpr const char* kOptionKey = "opOptions";
-constexpr const char* kStatisticKey = "opStatistics";
-constexpr const char* kBestKeys[] = {"NS1", "NS2", "NS3", "DS1", "DS2", "DS3"};
-constexpr const char* kTodayKey = "todayString";
-constexpr const char* kTodayDateKey = "todayDate";
-
-// The older marker runs day, month and year together, so 1 November and 11 January read
-// alike; the full date beside it tells them apart.
-std::string IsoDate(const sky::LocalDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year % 10000, date.month % 100,
-                  date.day % 100);
-    return text;
-}
-
-bool DailyPlayedOn(const sky::KeyValueStore& store, const sky::LocalDate& date) {
-    if (store.hasKey(kTodayDateKey)) {
-        return store.getString(kTodayDateKey) == IsoDate(date);
-    }
-    return store.getString(kTodayKey, "none") == MainMenu_Navigation::TodayString(date);
-}
-
 int Clamped(int value, int setting) {
     const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[std::size_t(setting)];
     return std::clamp(value, limits.min, limits.max);
@@ -104,10 +78,6 @@ int Cycled(int value, int highest) {
 int MainMenu_Navigation::FrameRateFor(int refreshRate) {
     const int half = refreshRate / 2;
     return half <= 59 ? refreshRate : half;
-}
-
-std::string MainMenu_Navigation::TodayString(const sky::LocalDate& date) {
-    return std::to_string(date.day) + std::to_string(date.month) + std::to_string(date.year);
 }
 
 std::string MainMenu_Navigation::SavedGameDescription(const std::tm& when) {
@@ -175,62 +145,28 @@ void MainMenu_Navigation::awake() {
 // The store is read once a process; later visits keep what memory holds.
 void MainMenu_Navigation::LoadStore() {
     sky::Platform& platform = world().platform();
-    sky::KeyValueStore& store = *platform.store;
-    const bool first = store.getInt("FirstAccess", 0) == 0;
-    DataHolder::FirstAccess(first);
-    if (first) {
-        DataHolder::op_Settings = DataHolder::FirstLaunchSettings(
-            platform.display->systemLanguage(), !input().connectedGamepads().empty());
-        if (input().connectedGamepads().empty() && !platform.display->touchScreen()) {
-            DataHolder::op_Settings[4] = kControlKeys;
-        }
-        m_schemeAwaitsGamepads = true;
-        store.setInt("FirstAccess", 1);
+    const bool gamepad = !input().connectedGamepads().empty();
+    StoredProgress::Load(*platform.store, platform.display->systemLanguage(), gamepad);
+    if (!DataHolder::FirstAccess()) {
         return;
     }
-    using Setter = void (*)(int);
-    static constexpr Setter kBest[] = {DataHolder::NormalScore1, DataHolder::NormalScore2,
-                                       DataHolder::NormalScore3, DataHolder::DailyScore1,
-                                       DataHolder::DailyScore2,  DataHolder::DailyScore3};
-    for (std::size_t i = 0; i < std::size(kBestKeys); ++i) {
-        kBest[i](store.getInt(kBestKeys[i], 0));
+    // A desktop without a pad or a touch screen steers with its keys.
+    if (!gamepad && !platform.display->touchScreen()) {
+        DataHolder::op_Settings[4] = kControlKeys;
     }
-    for (std::size_t i = 0; i < DataHolder::op_Settings.size(); ++i) {
-        DataHolder::op_Settings[i] = store.getInt(Key(kSettingKey, i), 0);
-    }
-    for (std::size_t i = 0; i < DataHolder::op_Options.size(); ++i) {
-        DataHolder::op_Options[i] = store.getInt(Key(kOptionKey, i), 0);
-    }
-    for (std::size_t i = 0; i < DataHolder::op_Statistics.size(); ++i) {
-        DataHolder::op_Statistics[i] = store.getInt(Key(kStatisticKey, i), 0);
-    }
-    DataHolder::TiltCenter({store.getFloat("tiltCenterX", 0.0f), store.getFloat("tiltCenterY")});
+    m_schemeAwaitsGamepads = true;
 }
 
 void MainMenu_Navigation::SaveOptions() {
-    sky::KeyValueStore& store = *world().platform().store;
-    for (std::size_t i = 0; i < DataHolder::op_Settings.size(); ++i) {
-        store.setInt(Key(kSettingKey, i), DataHolder::op_Settings[i]);
-    }
-    for (std::size_t i = 0; i < DataHolder::op_Options.size(); ++i) {
-        store.setInt(Key(kOptionKey, i), DataHolder::op_Options[i]);
-    }
-    store.setFloat("tiltCenterX", DataHolder::TiltCenter().x);
-    store.setFloat("tiltCenterY", DataHolder::TiltCenter().y);
+    StoredProgress::SaveOptions(*world().platform().store);
     toSave = false;
-    DataHolder::FirstAccess(false);
 }
 
 // Values adopted from the cloud copy are kept at once, so a crash cannot lose them.
 void MainMenu_Navigation::StoreRecord() {
     sky::KeyValueStore& store = *world().platform().store;
-    const SavedGameRecord::Record record = SavedGameRecord::FromMemory();
-    for (std::size_t i = 0; i < std::size(kBestKeys); ++i) {
-        store.setInt(kBestKeys[i], record[i]);
-    }
-    for (std::size_t i = 0; i < DataHolder::op_Statistics.size(); ++i) {
-        store.setInt(Key(kStatisticKey, i), DataHolder::op_Statistics[i]);
-    }
+    StoredProgress::SaveBestScores(store);
+    StoredProgress::SalvaStats(store, false, false);
 }
 
 void MainMenu_Navigation::start() {
@@ -248,7 +184,7 @@ void MainMenu_Navigation::start() {
     ChangeCharLock();
     SelectCharacter();
     m_Icons[4]->sceneObject().setActive(!DataHolder::CharacterUnlocked(DataHolder::op_Options[1]));
-    dailyPlay = DailyPlayedOn(*platform.store, platform.display->localDate());
+    dailyPlay = StoredProgress::DailyPlayedOn(*platform.store, platform.display->localDate());
     m_Icons[1]->sceneObject().setActive(dailyPlay);
     StartOpeningFlight();
 }
@@ -291,7 +227,12 @@ void MainMenu_Navigation::update() {
     if (m_Pointer->parent() != panel) {
         m_Pointer->setParent(panel, false);
     }
-    if (!changingMenu && !connectingGPG) {
+    // A screen of the game services takes the keys; the frame it closes in is still its own.
+    const bool serviceScreen =
+        world().platform().services->screen().kind != sky::ServiceScreen::Kind::None;
+    const bool screenWasUp = m_serviceScreenUp;
+    m_serviceScreenUp = serviceScreen;
+    if (!changingMenu && !connectingGPG && !serviceScreen && !screenWasUp) {
         MenuInput();
     }
 }
@@ -573,9 +514,7 @@ void MainMenu_Navigation::StageStart() {
     }
     m_Pointer->setActive(false);
     if (DataHolder::GameMode() == 1) {
-        const sky::LocalDate today = platform.display->localDate();
-        platform.store->setString(kTodayKey, TodayString(today));
-        platform.store->setString(kTodayDateKey, IsoDate(today));
+        StoredProgress::MarkDailyPlay(*platform.store, platform.display->localDate());
     }
     platform.music->pause(musicTitle);
     platform.music->release(musicTitle);
@@ -828,6 +767,8 @@ void MainMenu_Navigation::BarText(int bar, std::string_view text) {
 void MainMenu_Navigation::LanguageApply() {
     changingMenu = true;
     stringList = TextDocument::Strings(XmlFile, DataHolder::op_Settings[1], kStringCount);
+    world().platform().services->setLanguage(TextDocument::languages[std::size_t(
+        TextDocument::LanguageIndex(DataHolder::op_Settings[1]))]);
     TextChange(-1, -1);
     changingMenu = false;
 }

@@ -98,8 +98,7 @@ public:
 
     // The target frame rate for a display refreshing `refreshRate` times a second.
     static int FrameRateFor(int refreshRate);
-    // Day, month and year run together without leading zeros, as the daily marker stores it.
-    static std::string TodayString(const sky::LocalDate& date);
+
     // The cloud copy's description for a commit at local time `when`.
     static std::string SavedGameDescription(const std::tm& when);
 
@@ -169,8 +168,10 @@ private:
     std::vector<std::shared_ptr<sky::Material>> m_charLooks;         // unlocked, by character
     int m_syncSerial = 0;                                            // late answers are ignored
     bool m_syncWaiting = false;
-    bool m_schemeAwaitsGamepads = false; // a first start chose the scheme before any frame
-    float m_syncWaited = 0.0f;           // real seconds
+    bool m_schemeAwaitsGamepads = false;
+    bool m_serviceScreenUp = false; // a game-services screen was showing last frame // a first
+                                    // start chose the scheme before any frame
+    float m_syncWaited = 0.0f;      // real seconds
 };
 
 } // namespace skylorn

@@ -5,6 +5,7 @@
 #include "engine/content/component_registry.h"
 #include "menus/menus_components.h"
 #include "player/player_components.h"
+#include "robots/robots_components.h"
 #include "scenes/MainMenuPreview.h"
 #include "scenes/ShowcasePlay.h"
 
@@ -16,6 +17,7 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterArenaComponents(filled);
         RegisterArenaControlComponents(filled);
         RegisterPlayerComponents(filled);
+        RegisterRobotComponents(filled);
         RegisterMenusComponents(filled);
         filled.bind<MainMenuPreview>("MainMenuPreview").field("panel", &MainMenuPreview::panel);
         filled.bind<ShowcasePlay>("ShowcasePlay").field("heading", &ShowcasePlay::heading);

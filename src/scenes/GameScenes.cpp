@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuPreview.h"
+#include "scenes/RobotsPreview.h"
 #include "scenes/ShowcaseScene.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@ namespace skylorn {
 void AddGameScenes(sky::World& world) {
     world.addScene(std::string(kShowcaseScene), BuildShowcaseScene);
     world.addScene(std::string(kMenuPreviewScene), BuildMenuPreviewScene);
+    world.addScene(std::string(kRobotsPreviewScene), BuildRobotsPreviewScene);
     world.addScene(std::string(kMainMenuScene), BuildMainMenuScene);
 }
 
@@ -20,7 +22,10 @@ std::string_view OpeningScene() {
     if (std::getenv("SKYLORN_MAIN_PANEL")) {
         return kMainMenuScene;
     }
-    return std::getenv("SKYLORN_MENU_PREVIEW") ? kMenuPreviewScene : kFirstScene;
+    if (std::getenv("SKYLORN_MENU_PREVIEW")) {
+        return kMenuPreviewScene;
+    }
+    return std::getenv("SKYLORN_ROBOTS_PREVIEW") ? kRobotsPreviewScene : kFirstScene;
 }
 
 } // namespace skylorn

@@ -22,6 +22,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/ui/service_screen_view.h"
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"
@@ -719,6 +720,7 @@ void BuildMainMenuScene(World& world) {
     AddBars(b, camera, serviceBar, world.object("station_title"));
     SceneObject& gui = world.createObject("GUI_Audio", &camera);
     nav.c_audioS_GUI = &gui.addComponent<sky::SoundEmitter>();
+    world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
     manager.setActive(true);
 
     if (const char* chosen = std::getenv("SKYLORN_MAIN_PANEL")) {

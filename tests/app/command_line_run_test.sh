@@ -13,6 +13,11 @@ printf '%s' "$out" | grep -q '"frames":120' || fail "2 s at 1/60 s should be 120
 printf '%s' "$out" | grep -q '"seed":7' || fail "the seed is not reported: $out"
 
 out=$("$game" --headless --frames 5 2>&1) || fail "--frames run exited with $?"
+
+account=$(mktemp -d)
+"$game" --headless --frames 2 --services-dir "$account" >/dev/null 2>&1 || fail "--services-dir run exited with $?"
+[ -f "$account/services.db" ] || fail "--services-dir left no services.db in $account"
+rm -rf "$account"
 printf '%s' "$out" | grep -q '"frames":5' || fail "--frames 5 ran otherwise: $out"
 
 # A run without a limit goes on until stopped, and still reports what it did.

@@ -22,13 +22,14 @@ TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
 }
 
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
-    const CommandLineResult r =
-        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--seed", "42", "--seconds", "12.5",
-               "--screenshot", "shot.png", "--frames", "30", "--version"});
+    const CommandLineResult r = parse({"--fullscreen", "--data-dir", "/tmp/sky", "--services-dir",
+                                       "/tmp/account", "--seed", "42", "--seconds", "12.5",
+                                       "--screenshot", "shot.png", "--frames", "30", "--version"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const CommandLine& o = r.options;
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/sky"));
+    EXPECT_EQ(o.servicesDir, std::filesystem::path("/tmp/account"));
     EXPECT_EQ(o.seed, 42u);
     EXPECT_FLOAT_EQ(o.seconds.value_or(0.0f), 12.5f);
     EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
@@ -65,6 +66,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "2.5"}, "2.5"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--services-dir", "--headless"}, "--services-dir"},
         {{"--screenshot", "a.png", "--headless"}, "--headless"},
         {{"--screenshot", "a.png"}, "--frames"},
     };
@@ -84,7 +86,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
     for (const char* flag :
          {"--help", "--version", "--list-components", "--fullscreen", "--windowed", "--data-dir",
-          "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
+          "--services-dir", "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -60,6 +60,7 @@ public:
     std::vector<std::uint8_t> cloud;
     std::string failing; // "open", "read" or "commit"
     std::vector<std::string> requests;
+    std::string language;
 
     void initialise(const sky::GameServicesConfig& config) override {
         requests.push_back(config.savedGames ? "initialise savedGames" : "initialise");
@@ -79,6 +80,9 @@ public:
     void reportScore(std::int64_t, std::string_view, Done) override {}
     void reportAchievement(std::string_view, double, Done) override {}
     void showLeaderboards() override { requests.push_back("showLeaderboards"); }
+    void setLanguage(std::string_view code) override { language = code; }
+    const sky::ServiceScreen& screen() const override { return m_screen; }
+    void answerScreen(bool) override {}
     void showAchievements() override { requests.push_back("showAchievements"); }
     void openSavedGame(std::string_view name, Opened done) override {
         requests.push_back("open " + std::string(name));
@@ -119,6 +123,7 @@ private:
         }
     }
     std::vector<std::function<void()>> m_due;
+    sky::ServiceScreen m_screen;
 };
 
 class MainMenuTest : public testing::Test {
@@ -276,7 +281,7 @@ TEST_F(MainMenuTest, LaterStartsReadTheStoreAndReturnsToTheMenuDoNot) {
     open();
     EXPECT_FALSE(DataHolder::FirstAccess());
     EXPECT_EQ(DataHolder::op_Settings[3], 4);
-    EXPECT_EQ(DataHolder::op_Settings[6], 0) << "a missing key reads 0";
+    EXPECT_EQ(DataHolder::op_Settings[6], 2) << "a missing key reads its first-start value";
     EXPECT_EQ(DataHolder::op_Statistics[0], 321);
     EXPECT_EQ(DataHolder::NormalScore2(), 17);
 
@@ -501,6 +506,7 @@ TEST_F(MainMenuTest, ChangingTheLanguageRefillsEveryLabel) {
     go(Nav::kSettingsPanel);
     nudge(1, Key::Right);
     EXPECT_EQ(text(3), "FRA");
+    EXPECT_EQ(services().language, "FRA");
     EXPECT_EQ(nav->m_Main[0]->text(), nav->stringList[1]);
     EXPECT_EQ(text(21).rfind(nav->stringList[MainMenu_Text::kRoundsCaption], 0), 0u);
     EXPECT_NE(nav->m_Main[0]->text(), "Play");
@@ -664,6 +670,7 @@ TEST_F(MainMenuTest, TheGamepadAloneReachesTheStageStart) {
 class CloudSyncTest : public MainMenuTest {
 protected:
     void signedInOnScores() {
+        DataHolder::FirstPlay(false);
         services().signedIn = true;
         open();
         go(Nav::kScoresPanel);

@@ -18,6 +18,7 @@
 #include "engine/render/shadow_receiver.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/ui/service_screen_view.h"
 
 #include <algorithm>
 
@@ -217,6 +218,8 @@ void bindEngineComponents(ComponentRegistry& registry) {
     registry.bind<SoundEmitter>("SoundEmitter")
         .field("volume", &SoundEmitter::setVolume, &SoundEmitter::volume)
         .field("loop", &SoundEmitter::setLoop, &SoundEmitter::loop);
+    // Under the main camera; what it shows comes from the game-services client.
+    registry.bind<ServiceScreenView>("ServiceScreenView");
 }
 
 } // namespace sky
