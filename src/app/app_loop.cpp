@@ -1,9 +1,11 @@
 #include "app/app_loop.h"
 
 #include "app/platform_choice.h"
+#include "engine/input/input.h"
 #include "engine/scene/random.h"
 #include "engine/scene/world.h"
 #include "platform/app_display.h"
+#include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
 #include "scenes/GameComponents.h"
@@ -61,6 +63,10 @@ int AppLoop::run() {
     }
     GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
+    if (!m_options.headless) {
+        sky::Platform& p = world.platform();
+        p.display->setFullscreen(StartsFullScreen(m_options, p.store->getInt(kFullScreenKey, 0)));
+    }
     AddGameScenes(world);
     world.loadSceneNow(OpeningScene());
     return play(world);
@@ -73,6 +79,10 @@ int AppLoop::play(sky::World& world) {
     while (!finished(world, frames)) {
         world.step(frameTime(world));
         ++frames;
+        if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
+            display->setFullscreen(!display->fullscreen());
+            world.platform().store->setInt(kFullScreenKey, display->fullscreen() ? 1 : 0);
+        }
         if (m_options.screenshot && renderer && finished(world, frames) &&
             !renderer->saveScreenshot(*m_options.screenshot)) {
             return 1;

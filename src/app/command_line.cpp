@@ -44,8 +44,10 @@ private:
             o.listComponents = true;
         } else if (name == "--fullscreen") {
             o.fullscreen = true;
+            o.screenModeGiven = true;
         } else if (name == "--windowed") {
             o.fullscreen = false;
+            o.screenModeGiven = true;
         } else if (name == "--headless") {
             o.headless = true;
         } else if (name == "--data-dir") {
@@ -142,6 +144,10 @@ std::string commandLineUsage() {
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";
+}
+
+bool StartsFullScreen(const CommandLine& options, int storedChoice) {
+    return options.screenModeGiven ? options.fullscreen : storedChoice == 1;
 }
 
 } // namespace skylorn

@@ -15,6 +15,7 @@ struct CommandLine {
     bool version = false;
     bool listComponents = false;
     bool fullscreen = false;
+    bool screenModeGiven = false; // --fullscreen or --windowed: the stored choice is not used
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
@@ -23,6 +24,13 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot; // written after the last frame
     std::optional<int> frames;                       // frames to run, then quit
 };
+
+// The store key that remembers the player's F11 choice of full screen.
+inline constexpr const char* kFullScreenKey = "fullScreen";
+
+// Whether the window opens full screen: as the command line says, else as F11 last left it
+// (`storedChoice` 1 full screen, anything else a window).
+bool StartsFullScreen(const CommandLine& options, int storedChoice);
 
 struct CommandLineResult {
     CommandLine options;

@@ -390,9 +390,9 @@ SceneObject& AddTitleRobot(Builder& b, const sky::ClipLibrary& clips) {
     b.part("pupil", &eye, Mesh::sphere(0.13f), b.unlit(rgb(0.1f, 0.75f, 1.0f)),
            Vec3(0.0f, 0.0f, -0.18f));
     auto& flare = eye.addComponent<sky::ParticleSystem>();
-    flare.startSize = 0.55f;
+    flare.startSize = 0.9f;
     flare.startSpeed = 0.05f;
-    flare.startLifetime = 0.35f;
+    flare.startLifetime = 0.4f;
     flare.emissionRate = 30.0f;
     flare.shape = sky::EmitterShape::Sphere;
     flare.shapeRadius = 0.02f;
