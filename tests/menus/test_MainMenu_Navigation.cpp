@@ -79,10 +79,17 @@ public:
     }
     void reportScore(std::int64_t, std::string_view, Done) override {}
     void reportAchievement(std::string_view, double, Done) override {}
-    void showLeaderboards() override { requests.push_back("showLeaderboards"); }
+    void showLeaderboards() override {
+        requests.push_back("showLeaderboards");
+        m_screen.kind = sky::ServiceScreen::Kind::Leaderboards;
+        ++m_screen.version;
+    }
     void setLanguage(std::string_view code) override { language = code; }
     const sky::ServiceScreen& screen() const override { return m_screen; }
-    void answerScreen(bool) override {}
+    void answerScreen(bool) override {
+        m_screen.kind = sky::ServiceScreen::Kind::None;
+        ++m_screen.version;
+    }
     void showAchievements() override { requests.push_back("showAchievements"); }
     void openSavedGame(std::string_view name, Opened done) override {
         requests.push_back("open " + std::string(name));
@@ -529,6 +536,7 @@ TEST_F(MainMenuTest, AStageStartStoresTheChoicesAndLoadsTheArena) {
     EXPECT_EQ(world.sceneName(), "scene_stageBase");
     EXPECT_EQ(DataHolder::GameMode(), 0);
     EXPECT_EQ(DataHolder::GameStage(), 2);
+    EXPECT_EQ(store().getInt("opOptions1"), 0);
     EXPECT_FALSE(DataHolder::FirstPlay());
     EXPECT_EQ(store().getInt("opSettings3"), 6);
     EXPECT_EQ(store().getInt("opSettings6"), 4);
@@ -608,10 +616,30 @@ TEST_F(MainMenuTest, TheScoresRowsNeedASignedInPlayer) {
     services().signedIn = true;
     nav->GPG_Check();
     choose(0);
+    EXPECT_EQ(services().requests.back(), "showLeaderboards");
+    services().answerScreen(false);
+    step(2);
     choose(1);
     EXPECT_EQ(services().requests.back(), "showAchievements");
     choose(2);
     EXPECT_EQ(nav->menuID, Nav::kStatisticsPanel);
+}
+
+TEST_F(MainMenuTest, TheKeysThatCloseAServicesScreenStayWithIt) {
+    services().signedIn = true;
+    open();
+    go(Nav::kScoresPanel);
+    choose(0);
+    ASSERT_EQ(services().screen().kind, sky::ServiceScreen::Kind::Leaderboards);
+    press(Key::Down);
+    EXPECT_EQ(nav->menuPos, 0) << "the menu waits while the list is up";
+    press(Key::Escape);
+    world.advance(1.5f);
+    EXPECT_EQ(services().screen().kind, sky::ServiceScreen::Kind::None);
+    EXPECT_EQ(nav->menuID, Nav::kScoresPanel);
+    press(Key::Escape);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kTitle);
 }
 
 TEST_F(MainMenuTest, ThePrivacyPageOpensByClickAndByKey) {
