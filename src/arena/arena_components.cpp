@@ -1,6 +1,7 @@
 #include "arena/arena_components.h"
 
 #include "arena/SelfDeactive.h"
+#include "arena/SpawnPoint_Point.h"
 #include "arena/bulletCollider.h"
 #include "arena/fx_explosion_rotation.h"
 #include "engine/content/component_registry.h"
@@ -19,6 +20,11 @@ void RegisterArenaComponents(sky::ComponentRegistry& registry) {
                      auto& self = object.addComponent<SelfDeactive>();
                      self.timeToDeactive = p.getFloat("timeToDeactive", self.timeToDeactive);
                      return self;
+                 });
+    registry.add("SpawnPoint_Point",
+                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
+                     p.allowOnly({});
+                     return object.addComponent<SpawnPoint_Point>();
                  });
     registry.add("bulletCollider",
                  [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {

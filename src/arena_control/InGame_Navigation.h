@@ -2,6 +2,12 @@
 
 #include "engine/scene/component.h"
 
+#include <array>
+
+namespace sky {
+class Light;
+}
+
 namespace skylorn {
 
 // The arena controller, reduced to what the round's other components call on it. It keeps
@@ -10,6 +16,8 @@ namespace skylorn {
 class InGame_Navigation : public sky::Component {
 public:
     int menuID = 0; // 0 in-round display, 1 game-over menu, 9 pause menu
+    // [0] the placed stage's main light; [1]..[3] light the menus' showcases.
+    std::array<sky::Light*, 4> lights{};
 
     bool musicPlaying = true;
     int gameOverCount = 0;

@@ -2,6 +2,7 @@
 
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/IconPulse.h"
+#include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/properties.h"
@@ -22,6 +23,23 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
                      pulse.scaleMin = p.getFloat("scaleMin", pulse.scaleMin);
                      pulse.scaleFactor = p.getFloat("scaleFactor", pulse.scaleFactor);
                      return pulse;
+                 });
+    registry.add("InsertStageData",
+                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
+                     p.allowOnly({"spawnPoints", "envLightColor", "fogColor", "fogMinDist",
+                                  "fogMaxDist", "meshTree", "colTransf", "mainLight",
+                                  "shadowColor"});
+                     auto& stage = object.addComponent<InsertStageData>();
+                     stage.paths.spawnPoints = p.getStrings("spawnPoints");
+                     stage.envLightColor = p.getColour("envLightColor", stage.envLightColor);
+                     stage.fogColor = p.getColour("fogColor", stage.fogColor);
+                     stage.fogMinDist = p.getInt("fogMinDist", stage.fogMinDist);
+                     stage.fogMaxDist = p.getInt("fogMaxDist", stage.fogMaxDist);
+                     stage.paths.meshTree = p.getString("meshTree");
+                     stage.paths.colTransf = p.getString("colTransf");
+                     stage.paths.mainLight = p.getString("mainLight");
+                     stage.shadowColor = p.getColour("shadowColor", stage.shadowColor);
+                     return stage;
                  });
     registry.add("LookAtCam",
                  [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {

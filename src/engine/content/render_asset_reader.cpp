@@ -1,5 +1,6 @@
 #include "engine/content/render_asset_reader.h"
 
+#include "core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
@@ -18,6 +19,10 @@ constexpr std::pair<std::string_view, BlendMode> kBlendModes[] = {
 } // namespace
 
 std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
+    std::string description = f.json().dump();
+    if (const auto found = m_meshes.find(description); found != m_meshes.end()) {
+        return found->second;
+    }
     const std::optional<std::string> kind = f.string("kind");
     if (!kind) {
         f.fail("a mesh needs a \"kind\"");
@@ -58,6 +63,7 @@ std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
                "vertices)");
     }
     f.finish();
+    m_meshes.emplace(std::move(description), built);
     return built;
 }
 
@@ -109,6 +115,10 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     }
     auto built = std::make_shared<Material>(*shader);
     built->name = f.string("name").value_or("");
+    if (!built->name.empty() && !m_namedMaterials.emplace(built->name, built).second) {
+        f.fail("material \"" + built->name +
+               "\" is described twice; name it alone, as a string, to share it");
+    }
     if (const auto blend = blendMode(f, "blendMode")) {
         built->setBlendMode(*blend);
     }
@@ -135,6 +145,20 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     }
     f.finish();
     return built;
+}
+
+std::shared_ptr<Material> RenderAssetReader::material(const JsonFields::Json& value,
+                                                      std::string where) {
+    if (!value.is_string()) {
+        JsonFields f(value, std::move(where));
+        return material(f);
+    }
+    const auto found = m_namedMaterials.find(value.get<std::string>());
+    if (found == m_namedMaterials.end()) {
+        contentError(where + ": no material named \"" + value.get<std::string>() +
+                     "\" was described before");
+    }
+    return found->second;
 }
 
 void RenderAssetReader::readTextureSlot(Material& material, const std::string& slot,

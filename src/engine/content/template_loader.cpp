@@ -292,11 +292,17 @@ TemplateLoader::Attach TemplateLoader::readMeshRenderer(JsonFields& f, bool enab
     }
     std::shared_ptr<const Mesh> mesh = m_assets->mesh(*meshFields);
     std::vector<std::shared_ptr<Material>> materials;
-    if (std::optional<JsonFields> one = f.object("material")) {
-        materials.push_back(m_assets->material(*one));
+    if (const JsonFields::Json* one = f.raw("material")) {
+        materials.push_back(m_assets->material(*one, f.where() + ", material"));
     }
-    for (JsonFields& each : f.objects("materials")) {
-        materials.push_back(m_assets->material(each));
+    if (const JsonFields::Json* list = f.raw("materials")) {
+        if (!list->is_array()) {
+            f.fail("\"materials\" must be a list of materials or material names");
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            materials.push_back(m_assets->material((*list)[i], f.where() + ", materials[" +
+                                                                   std::to_string(i) + "]"));
+        }
     }
     if (materials.empty()) {
         f.fail("a MeshRenderer needs a \"material\" or \"materials\"");
