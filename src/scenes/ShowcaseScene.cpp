@@ -30,6 +30,7 @@
 #include "player/Controls.h"
 #include "player/player_components.h"
 #include "scenes/ShowcasePlay.h"
+#include "scenes/StageView.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>
@@ -525,6 +526,10 @@ std::optional<int> ShowcaseControlScheme(const char* chosen) {
 }
 
 void BuildShowcaseScene(World& world) {
+    if (const char* view = std::getenv("SKYLORN_VIEW"); view && *view != '\0') {
+        BuildStageView(world, view);
+        return;
+    }
     Builder b(world);
     SceneObject& camera = addLookAndLight(world);
     addFollow(camera);

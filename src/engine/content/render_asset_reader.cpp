@@ -115,7 +115,7 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     }
     auto built = std::make_shared<Material>(*shader);
     built->name = f.string("name").value_or("");
-    if (!built->name.empty() && !m_namedMaterials.emplace(built->name, built).second) {
+    if (!built->name.empty() && !m_namedMaterials->emplace(built->name, built).second) {
         f.fail("material \"" + built->name +
                "\" is described twice; name it alone, as a string, to share it");
     }
@@ -147,18 +147,17 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     return built;
 }
 
-std::shared_ptr<Material> RenderAssetReader::material(const JsonFields::Json& value,
-                                                      std::string where) {
-    if (!value.is_string()) {
-        JsonFields f(value, std::move(where));
-        return material(f);
+void RenderAssetReader::expectName(std::string name, std::string where) {
+    m_expectedNames.emplace_back(std::move(name), std::move(where));
+}
+
+void RenderAssetReader::checkNames() {
+    for (const auto& [name, where] : m_expectedNames) {
+        if (!m_namedMaterials->contains(name)) {
+            contentError(where + ": no material is described with the name \"" + name + "\"");
+        }
     }
-    const auto found = m_namedMaterials.find(value.get<std::string>());
-    if (found == m_namedMaterials.end()) {
-        contentError(where + ": no material named \"" + value.get<std::string>() +
-                     "\" was described before");
-    }
-    return found->second;
+    m_expectedNames.clear();
 }
 
 void RenderAssetReader::readTextureSlot(Material& material, const std::string& slot,

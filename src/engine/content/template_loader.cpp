@@ -215,6 +215,7 @@ void TemplateLoader::loadFile(const std::filesystem::path& file) {
         m_world.addTemplate(std::move(tmpl));
     }
     fields.finish();
+    m_assets->checkNames();
 }
 
 TemplateLoader::ObjectRecipe TemplateLoader::readObject(JsonFields& f,
@@ -291,23 +292,39 @@ TemplateLoader::Attach TemplateLoader::readMeshRenderer(JsonFields& f, bool enab
         f.fail("a MeshRenderer needs a \"mesh\"");
     }
     std::shared_ptr<const Mesh> mesh = m_assets->mesh(*meshFields);
+    // Entries that name a shared material stay empty until the object is built, since the
+    // material may be described later in the file.
     std::vector<std::shared_ptr<Material>> materials;
-    if (const JsonFields::Json* one = f.raw("material")) {
-        materials.push_back(m_assets->material(*one, f.where() + ", material"));
+    std::vector<std::pair<std::size_t, std::string>> named;
+    const auto readMaterial = [&](const Json& value, const std::string& where) {
+        if (value.is_string()) {
+            named.emplace_back(materials.size(), value.get<std::string>());
+            m_assets->expectName(value.get<std::string>(), where);
+            materials.emplace_back();
+        } else {
+            JsonFields described(value, where);
+            materials.push_back(m_assets->material(described));
+        }
+    };
+    if (const Json* one = f.raw("material")) {
+        readMaterial(*one, f.where() + ", material");
     }
-    if (const JsonFields::Json* list = f.raw("materials")) {
+    if (const Json* list = f.raw("materials")) {
         if (!list->is_array()) {
             f.fail("\"materials\" must be a list of materials or material names");
         }
         for (std::size_t i = 0; i < list->size(); ++i) {
-            materials.push_back(m_assets->material((*list)[i], f.where() + ", materials[" +
-                                                                   std::to_string(i) + "]"));
+            readMaterial((*list)[i], f.where() + ", materials[" + std::to_string(i) + "]");
         }
     }
     if (materials.empty()) {
         f.fail("a MeshRenderer needs a \"material\" or \"materials\"");
     }
-    steps.push_back([mesh, materials](MeshRenderer& r) {
+    steps.push_back([mesh, materials, named, names = m_assets->namedMaterials()](
+                        MeshRenderer& r) mutable {
+        for (const auto& [index, name] : named) {
+            materials[index] = names->at(name);
+        }
         r.setMesh(mesh);
         r.setSharedMaterials(materials);
     });

@@ -27,8 +27,9 @@
 //                     Additive), "colour" (sets _Color), "colours": { "_Param": colour },
 //                     "floats": { "_Param": number }, "textures": { "_MainTex":
 //                     "textures/x.png" or { "file", "offset", "scale" } },
-//                     A material with a "name" is shared by naming it again later, as a
-//                     string in place of the material; meshes described alike are one mesh.
+//                     A material with a "name" is shared by giving that name, as a string,
+//                     in place of a material anywhere in its file or in a later file;
+//                     meshes described alike are one mesh.
 //                   "sortingOrder", "castShadows", "receiveShadows"
 //   Light           "colour", "intensity", "shadowStrength"
 //   ParticleSystem  "startColour", "startSize", "startSpeed", "startLifetime", "duration",
