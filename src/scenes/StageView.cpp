@@ -152,7 +152,7 @@ void BuildStageView(sky::World& world, std::string_view text) {
             addCharacter(world, i + 1, kStart + Vec3(1.3f * (float(i) - 3.5f), 0.0f, 0.0f),
                          view.clip);
         }
-        camera.transform().setPosition(kStart + Vec3(0.0f, 1.9f, -8.2f));
+        camera.transform().setPosition(kStart + Vec3(0.0f, 2.2f, -10.5f));
         camera.transform().lookAt(kStart + Vec3(0.0f, -0.1f, 0.0f));
         return;
     }
