@@ -16,19 +16,19 @@ InsertStageData::InsertStageData() : matShadow(sky::Material::create("Skylorn/Pr
 
 void InsertStageData::awake() {
     const sky::SceneObject& stage = sceneObject();
-    for (const std::string& path : paths.spawnPoints) {
+    for (const std::string& path : spawnPointPaths) {
         spawnPoints.push_back(&stage.child(path));
     }
-    if (!paths.meshTree.empty()) {
-        sky::SceneObject& surface = stage.child(paths.meshTree);
+    if (!meshTreePath.empty()) {
+        sky::SceneObject& surface = stage.child(meshTreePath);
         meshTree = surface.component<sky::MeshRenderer>().mesh();
         colTransf = &surface.transform();
     }
-    if (!paths.colTransf.empty()) {
-        colTransf = &stage.child(paths.colTransf).transform();
+    if (!colTransfPath.empty()) {
+        colTransf = &stage.child(colTransfPath).transform();
     }
-    if (!paths.mainLight.empty()) {
-        mainLight = &stage.child(paths.mainLight).component<sky::Light>();
+    if (!mainLightPath.empty()) {
+        mainLight = &stage.child(mainLightPath).component<sky::Light>();
     }
 }
 

@@ -34,13 +34,10 @@ public:
 
     // Scene data names the stage's own objects by their paths below the object carrying this
     // component; they are looked up once the whole stage is built, before its first activation.
-    struct Paths {
-        std::vector<std::string> spawnPoints;
-        std::string meshTree;  // an object with a MeshRenderer, whose mesh is the tree
-        std::string colTransf; // empty: the meshTree object's own transform
-        std::string mainLight; // an object with a Light
-    };
-    Paths paths;
+    std::vector<std::string> spawnPointPaths;
+    std::string meshTreePath;  // an object with a MeshRenderer, whose mesh is the tree
+    std::string colTransfPath; // empty: the meshTree object's own transform
+    std::string mainLightPath; // an object with a Light
 
     InsertStageData();
 

@@ -1,59 +1,39 @@
 #include "arena_control/arena_control_components.h"
 
+#include "arena_control/Camera_InGame.h"
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/IconPulse.h"
+#include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
 #include "engine/content/component_registry.h"
-#include "engine/content/properties.h"
-#include "engine/scene/scene_object.h"
-
-#include <string>
-#include <string_view>
 
 namespace skylorn {
 
 void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
-    registry.add("IconPulse",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"scaleOriginal", "scaleMax", "scaleMin", "scaleFactor"});
-                     auto& pulse = object.addComponent<IconPulse>();
-                     pulse.scaleOriginal = p.getFloat("scaleOriginal", pulse.scaleOriginal);
-                     pulse.scaleMax = p.getFloat("scaleMax", pulse.scaleMax);
-                     pulse.scaleMin = p.getFloat("scaleMin", pulse.scaleMin);
-                     pulse.scaleFactor = p.getFloat("scaleFactor", pulse.scaleFactor);
-                     return pulse;
-                 });
-    registry.add("InsertStageData",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"spawnPoints", "envLightColor", "fogColor", "fogMinDist",
-                                  "fogMaxDist", "meshTree", "colTransf", "mainLight",
-                                  "shadowColor"});
-                     auto& stage = object.addComponent<InsertStageData>();
-                     stage.paths.spawnPoints = p.getStrings("spawnPoints");
-                     stage.envLightColor = p.getColour("envLightColor", stage.envLightColor);
-                     stage.fogColor = p.getColour("fogColor", stage.fogColor);
-                     stage.fogMinDist = p.getInt("fogMinDist", stage.fogMinDist);
-                     stage.fogMaxDist = p.getInt("fogMaxDist", stage.fogMaxDist);
-                     stage.paths.meshTree = p.getString("meshTree");
-                     stage.paths.colTransf = p.getString("colTransf");
-                     stage.paths.mainLight = p.getString("mainLight");
-                     stage.shadowColor = p.getColour("shadowColor", stage.shadowColor);
-                     return stage;
-                 });
-    registry.add("LookAtCam",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({});
-                     return object.addComponent<LookAtCam>();
-                 });
-    registry.add("GUI_PointText",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"percentWidth", "percentHeight"});
-                     auto& text = object.addComponent<GUI_PointText>();
-                     text.percentWidth = p.getFloat("percentWidth", text.percentWidth);
-                     text.percentHeight = p.getFloat("percentHeight", text.percentHeight);
-                     return text;
-                 });
+    registry.bind<IconPulse>("IconPulse")
+        .field("scaleOriginal", &IconPulse::scaleOriginal)
+        .field("scaleMax", &IconPulse::scaleMax)
+        .field("scaleMin", &IconPulse::scaleMin)
+        .field("scaleFactor", &IconPulse::scaleFactor);
+    registry.bind<LookAtCam>("LookAtCam");
+    // Screen mode only: a guide is another object, which only a scene builder can hand over.
+    registry.bind<GUI_PointText>("GUI_PointText")
+        .field("percentWidth", &GUI_PointText::percentWidth)
+        .field("percentHeight", &GUI_PointText::percentHeight);
+    registry.bind<Camera_InGame>("Camera_InGame").field("camPosY", &Camera_InGame::camPosY);
+    registry.bind<InGame_Navigation>("InGame_Navigation");
+    // The stage's own objects by their paths below the stage's root.
+    registry.bind<InsertStageData>("InsertStageData")
+        .field("spawnPoints", &InsertStageData::spawnPointPaths)
+        .field("envLightColor", &InsertStageData::envLightColor)
+        .field("fogColor", &InsertStageData::fogColor)
+        .field("fogMinDist", &InsertStageData::fogMinDist)
+        .field("fogMaxDist", &InsertStageData::fogMaxDist)
+        .field("meshTree", &InsertStageData::meshTreePath)
+        .field("colTransf", &InsertStageData::colTransfPath)
+        .field("mainLight", &InsertStageData::mainLightPath)
+        .field("shadowColor", &InsertStageData::shadowColor);
 }
 
 } // namespace skylorn

@@ -2,19 +2,16 @@
 
 #include "arena/ObjPool.h"
 #include "arena/SpawnPoint_Manager.h"
-#include "arena/arena_components.h"
 #include "arena/arena_layers.h"
 #include "arena_control/InGame_Navigation.h"
-#include "arena_control/arena_control_components.h"
 #include "core/log.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
-#include "player/player_components.h"
+#include "scenes/GameComponents.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -92,11 +89,7 @@ void loadContent(sky::World& world) {
     if (world.hasTemplate("stage_01")) {
         return;
     }
-    sky::ComponentRegistry registry;
-    RegisterArenaComponents(registry);
-    RegisterArenaControlComponents(registry);
-    RegisterPlayerComponents(registry);
-    sky::TemplateLoader loader(world, clips(assets), registry, assets);
+    sky::TemplateLoader loader(world, clips(assets), GameComponents(), assets);
     loader.loadFile(assets / "templates" / "characters.json");
     loader.loadDirectory(assets / "stages");
 }

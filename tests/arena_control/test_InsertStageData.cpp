@@ -3,21 +3,19 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena/SpawnPoint_Point.h"
-#include "arena/arena_components.h"
 #include "arena/arena_fixture.h"
 #include "arena/arena_layers.h"
 #include "arena/bulletCollider.h"
 #include "arena_control/InGame_Navigation.h"
-#include "arena_control/arena_control_components.h"
 #include "engine/anim/clip_library.h"
 #include "engine/collision/box_collider.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/scene/scene_object.h"
+#include "scenes/GameComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +47,6 @@ constexpr Vec3 kStart{30.0f, 0.0f, 20.0f}; // the character's start on the floor
 class StageTemplate : public ::testing::TestWithParam<const char*> {
 protected:
     StageTemplate() {
-        skylorn::RegisterArenaComponents(registry);
-        skylorn::RegisterArenaControlComponents(registry);
         clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
         loader.loadFile(assetRoot() / "templates" / "pools.json");
         loader.loadDirectory(assetRoot() / "stages");
@@ -73,8 +69,7 @@ protected:
 
     ArenaScene scene;
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
-    sky::TemplateLoader loader{scene.world, clips, registry, assetRoot()};
+    sky::TemplateLoader loader{scene.world, clips, skylorn::GameComponents(), assetRoot()};
     sky::SceneObject* stage = nullptr;
     InsertStageData* data = nullptr;
 };

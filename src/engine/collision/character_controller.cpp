@@ -17,6 +17,9 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kNegligible = 1.0e-5f;
 constexpr float kEdgeProbe = 0.02f;
+// Beyond the rounding of a box's edge, which is at most 4 cm.
+constexpr float kSlopeProbe = 0.05f;
+constexpr float kSameSurface = 0.999f; // the cosine within which two normals are one surface
 
 } // namespace
 
@@ -45,7 +48,7 @@ CollisionFlags CharacterController::move(Vec3 motion) {
 }
 
 // Up by the rise asked for plus the step, across with sliding, then down by the fall asked
-// for plus whatever of the step was taken.
+// for plus whatever of the step was taken and of slopes was climbed.
 CharacterController::Attempt CharacterController::tryMove(Vec3 start, Vec3 motion,
                                                           float step) const {
     Attempt a;
@@ -57,21 +60,29 @@ CharacterController::Attempt CharacterController::tryMove(Vec3 start, Vec3 motio
     if (risen < rise - kNegligible) {
         a.flags |= CollisionFlags::Above;
     }
-    slide(a, Vec3(motion.x, 0.0f, motion.z));
+    const float climbed = slide(a, Vec3(motion.x, 0.0f, motion.z));
 
     const float stepTaken = std::max(risen - rise, 0.0f);
-    const float drop = fall + stepTaken;
+    const float drop = fall + stepTaken + climbed;
     if (drop > 0.0f) {
         const auto hit = sweepWithSkin(a.end, Vec3(0.0f, -drop, 0.0f));
         a.end.y -= hit.moved;
         if (hit.normal) {
-            // Ground closer than the skin (left by a rounded edge) gives the gap back.
-            a.end.y += std::max(skinWidth - hit.distance, 0.0f);
+            // The bottom floats a skin width above what it stands on: that is where the feet
+            // are, and what a step's top is measured from.
+            const ColliderGeometry g = worldGeometry();
+            const float feet = start.y - g.halfHeight - g.radius - skinWidth;
+            const bool reachable = hit.point->y <= feet + step + rise + climbed + kNegligible;
+            // Ground closer than the skin (left by a rounded edge) gives the gap back; an
+            // edge out of reach does not, or a pushing walker would ride up it.
+            if (reachable) {
+                a.end.y += std::max(skinWidth - hit.distance, 0.0f);
+            }
             if (fall > 0.0f) {
                 a.flags |= CollisionFlags::Below;
             }
             a.badStep =
-                stepTaken > 0.0f && !fairLanding(start, a.end, rise, *hit.point, *hit.normal);
+                stepTaken > 0.0f && (!reachable || !fairLanding(a.end, *hit.point, *hit.normal));
         }
     }
     return a;
@@ -105,47 +116,73 @@ float CharacterController::travel(Vec3& position, Vec3 motion) const {
     return hit.moved;
 }
 
-void CharacterController::slide(Attempt& a, Vec3 motion) const {
-    Vec3 remaining = motion;
-    for (int i = 0; i < kSlideIterations && glm::length(remaining) > kNegligible; ++i) {
-        const float length = glm::length(remaining);
-        const Sweep hit = sweepWithSkin(a.end, remaining);
-        a.end += remaining * (hit.moved / length);
+// Walls turn the motion aside; a slope that may be walked turns it up along itself, keeping
+// its way across as short moves stepping onto the slope would. Returns the height climbed.
+float CharacterController::slide(Attempt& a, Vec3 motion) const {
+    Vec3 across = motion;
+    std::optional<Vec3> slope;
+    float climbed = 0.0f;
+    for (int i = 0; i < kSlideIterations && glm::length(across) > kNegligible; ++i) {
+        Vec3 leg = across;
+        if (slope) {
+            leg.y = std::max(-glm::dot(*slope, across) / slope->y, 0.0f);
+        }
+        const float length = glm::length(leg);
+        const Sweep hit = sweepWithSkin(a.end, leg);
+        const float done = hit.moved / length;
+        a.end += leg * done;
+        climbed += leg.y * done;
         if (!hit.normal) {
-            return;
+            break;
         }
-        remaining *= 1.0f - hit.moved / length;
+        across *= 1.0f - done;
 
-        Vec3 plane = *hit.normal;
-        if (!walkable(plane)) {
-            a.flags |= plane.y < -0.5f ? CollisionFlags::Above : CollisionFlags::Sides;
+        const Vec3 normal = *hit.normal;
+        if (walkable(normal) && slopeGoesOn(*hit.point, normal)) {
+            slope = normal;
+            continue;
         }
-        // Nothing is climbed sideways, only by the step: the rounded bottom meets a step's
-        // edge at an angle that looks walkable. So only the horizontal facing counts.
-        const Vec3 flat(plane.x, 0.0f, plane.z);
-        if (glm::length(flat) > kNegligible) {
-            plane = glm::normalize(flat);
+        a.flags |= normal.y < -0.5f ? CollisionFlags::Above : CollisionFlags::Sides;
+        // Only the horizontal facing counts: a step's edge is climbed by the step alone.
+        Vec3 plane(normal.x, 0.0f, normal.z);
+        if (glm::length(plane) > kNegligible) {
+            plane = glm::normalize(plane);
         }
-        const float into = glm::dot(remaining, plane);
+        const float into = glm::dot(across, plane);
         if (into < 0.0f) {
-            remaining -= into * plane;
+            across -= into * plane;
         }
     }
+    return climbed;
 }
 
-// A step may lift the bottom by at most stepOffset (plus any rise asked for) and must not
-// land on a slope too steep to walk. Resting on a step's edge also gives a steep contact, so
-// the surface just beyond the contact decides between an edge and a steep slope.
-bool CharacterController::fairLanding(Vec3 start, Vec3 end, float rise, Vec3 contact,
-                                      Vec3 normal) const {
-    const ColliderGeometry g = worldGeometry();
-    const float startBottom = start.y - g.halfHeight - g.radius;
-    if (contact.y - startBottom > stepOffset + rise + kNegligible) {
-        return false;
+// The rounded bottom meets a step's edge at an angle that looks walkable; a slope is told
+// from an edge by the same surface going on just beyond the contact.
+bool CharacterController::slopeGoesOn(Vec3 contact, Vec3 normal) const {
+    const Vec3 facing(normal.x, 0.0f, normal.z);
+    const float lean = glm::length(facing);
+    if (lean < kNegligible) {
+        return true;
     }
+    if (normal.y < kNegligible) {
+        return false; // a wall, even when every slope may be walked
+    }
+    const Vec3 inward = -facing / lean;
+    const float rise = kSlopeProbe * lean / normal.y;
+    const Vec3 above = contact + inward * kSlopeProbe + Vec3(0.0f, rise + kSlopeProbe, 0.0f);
+    const auto beyond =
+        world().collision().probe(*this, above, Vec3(0.0f, -2.0f * kSlopeProbe, 0.0f));
+    return beyond && glm::dot(beyond->normal, normal) > kSameSurface;
+}
+
+// A step must not land on a slope too steep to walk. Resting on a step's edge also gives a
+// steep contact, so the surface just beyond the contact decides between an edge and a steep
+// slope.
+bool CharacterController::fairLanding(Vec3 end, Vec3 contact, Vec3 normal) const {
     if (walkable(normal)) {
         return true;
     }
+    const ColliderGeometry g = worldGeometry();
     Vec3 outward(contact.x - end.x, 0.0f, contact.z - end.z);
     if (glm::length(outward) < kNegligible) {
         return false;

@@ -50,8 +50,9 @@ private:
     Attempt tryMove(Vec3 start, Vec3 motion, float step) const;
     Sweep sweepWithSkin(Vec3 from, Vec3 motion) const;
     float travel(Vec3& position, Vec3 motion) const;
-    void slide(Attempt& attempt, Vec3 motion) const;
-    bool fairLanding(Vec3 start, Vec3 end, float rise, Vec3 contact, Vec3 normal) const;
+    float slide(Attempt& attempt, Vec3 motion) const;
+    bool slopeGoesOn(Vec3 contact, Vec3 normal) const;
+    bool fairLanding(Vec3 end, Vec3 contact, Vec3 normal) const;
     bool walkable(Vec3 normal) const;
     void checkSettings() const;
 

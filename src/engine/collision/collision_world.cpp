@@ -720,7 +720,7 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterCon
     }
     const ColliderGeometry g = mover.worldGeometry();
     const Mover who{&mover.sceneObject(), n.layers.meets(mover.layer())};
-    if (motion.x == 0.0f && motion.z == 0.0f) {
+    if (m_exactVerticalSweeps && motion.x == 0.0f && motion.z == 0.0f) {
         if (const auto vertical = verticalAmongLevelBoxes(n.solid, who, g, centre, motion.y)) {
             return vertical->hit;
         }

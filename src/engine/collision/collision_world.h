@@ -67,6 +67,9 @@ public:
     // The first blocking surface a controller's capsule meets moving from `centre` along
     // `motion`; the controller's own body, triggers and non-detecting controllers are passed.
     std::optional<SweepHit> sweep(const CharacterController& mover, Vec3 centre, Vec3 motion);
+    // Straight rises and drops among level boxes are worked out exactly, not cast; tests turn
+    // that off to hold the two side by side.
+    void setExactVerticalSweeps(bool exact) { m_exactVerticalSweeps = exact; }
     // A thin ray with the same rule of what blocks.
     std::optional<SweepHit> probe(const CharacterController& mover, Vec3 from, Vec3 motion);
     // Brings the solid colliders up to date with transform writes; `everything` also the
@@ -86,6 +89,7 @@ private:
     World& m_world;
     std::unique_ptr<Native> m_native;
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    bool m_exactVerticalSweeps = true;
 };
 
 } // namespace sky

@@ -8,16 +8,6 @@
 
 namespace sky {
 
-namespace {
-
-constexpr std::pair<std::string_view, BlendMode> kBlendModes[] = {
-    {"Opaque", BlendMode::Opaque},
-    {"AlphaBlend", BlendMode::AlphaBlend},
-    {"Additive", BlendMode::Additive},
-};
-
-} // namespace
-
 std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
     std::string description = f.json().dump();
     if (const auto found = m_meshes.find(description); found != m_meshes.end()) {
@@ -113,12 +103,25 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     if (!shader) {
         f.fail("unknown shader \"" + *shaderName + "\"");
     }
-    auto built = std::make_shared<Material>(*shader);
-    built->name = f.string("name").value_or("");
-    if (!built->name.empty() && !m_namedMaterials->emplace(built->name, built).second) {
-        f.fail("material \"" + built->name +
-               "\" is described twice; name it alone, as a string, to share it");
+    const std::string materialName = f.string("name").value_or("");
+    std::shared_ptr<Material> built;
+    if (materialName.empty()) {
+        built = std::make_shared<Material>(*shader);
+    } else {
+        NamedMaterial& named = m_namedMaterials[materialName];
+        if (named.described) {
+            f.fail("material \"" + materialName +
+                   "\" is described twice; give the name alone, as a string, to share it");
+        }
+        if (named.material) {
+            named.material->setShader(*shader); // named before: those uses get this one
+        } else {
+            named.material = std::make_shared<Material>(*shader);
+        }
+        named.described = true;
+        built = named.material;
     }
+    built->name = materialName;
     if (const auto blend = blendMode(f, "blendMode")) {
         built->setBlendMode(*blend);
     }
@@ -147,17 +150,25 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     return built;
 }
 
-void RenderAssetReader::expectName(std::string name, std::string where) {
-    m_expectedNames.emplace_back(std::move(name), std::move(where));
+std::shared_ptr<Material> RenderAssetReader::namedMaterial(const std::string& name,
+                                                           const std::string& where) {
+    NamedMaterial& named = m_namedMaterials[name];
+    if (!named.material) {
+        // Filled in by the description when it comes; any shader serves until then.
+        named.material =
+            std::make_shared<Material>(Shader::find("Customizado/BG_Unlit_texture_color"));
+        named.firstUse = where;
+    }
+    return named.material;
 }
 
-void RenderAssetReader::checkNames() {
-    for (const auto& [name, where] : m_expectedNames) {
-        if (!m_namedMaterials->contains(name)) {
-            contentError(where + ": no material is described with the name \"" + name + "\"");
+void RenderAssetReader::checkNames() const {
+    for (const auto& [name, named] : m_namedMaterials) {
+        if (!named.described) {
+            contentError(named.firstUse + ": no material is described with the name \"" + name +
+                         "\"");
         }
     }
-    m_expectedNames.clear();
 }
 
 void RenderAssetReader::readTextureSlot(Material& material, const std::string& slot,
@@ -178,7 +189,7 @@ void RenderAssetReader::readTextureSlot(Material& material, const std::string& s
 }
 
 std::optional<BlendMode> RenderAssetReader::blendMode(JsonFields& f, std::string_view key) {
-    return f.choice(key, kBlendModes);
+    return f.choice(key, kBlendModeNames);
 }
 
 std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& path,

@@ -7,33 +7,45 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace sky {
 
 class Mesh;
 class Texture;
 
+inline constexpr std::pair<std::string_view, BlendMode> kBlendModeNames[] = {
+    {"Opaque", BlendMode::Opaque},
+    {"AlphaBlend", BlendMode::AlphaBlend},
+    {"Additive", BlendMode::Additive},
+};
+
 // Builds the meshes, materials and textures that scene data describes. Each texture file is
 // opened once however many materials name it; paths are relative to the asset folder. Meshes
-// described alike are built once, and a material given a "name" is shared by naming it
-// elsewhere (the name alone, as a string, in place of the material), so that repeats of a
-// part draw together.
+// described alike are built once, and a material given a "name" is shared by giving that
+// name, as a string, in place of a material anywhere in the same file or a later one, so
+// that repeats of a part draw together.
+//
+// A mesh object: "kind", "colour", and by kind: box "size" | roundedBox "size", "radius",
+//   "segments" | sphere "radius", "segments", "rings" | cylinder, cone "radius", "height",
+//   "segments" | capsule "radius", "height", "segments", "rings" | plane "size" [x, z],
+//   "subdivisions" | triangles "positions" (corners in threes, normals per face) | vertices
+//   "vertices" [{ "position", "normal", "uv", "colour" }], "indices".
+// A material object: "shader" (by name), "name", "blendMode" (Opaque, AlphaBlend, Additive),
+//   "colour" (sets _Color), "colours": { "_Param": colour }, "floats": { "_Param": number },
+//   "textures": { "_MainTex": "textures/x.png" or { "file", "offset", "scale" } }.
 class RenderAssetReader {
 public:
     explicit RenderAssetReader(std::filesystem::path assetRoot) : m_root(std::move(assetRoot)) {}
 
     std::shared_ptr<const Mesh> mesh(JsonFields& fields);
-    using NamedMaterials = std::map<std::string, std::shared_ptr<Material>, std::less<>>;
-
     std::shared_ptr<Material> material(JsonFields& fields);
-    // Every material described with a name so far; filled as reading goes on, so a name may
-    // be used before the material it names is read.
-    std::shared_ptr<const NamedMaterials> namedMaterials() const { return m_namedMaterials; }
-    // Notes a use of a name, which checkNames() requires to be described by then.
-    void expectName(std::string name, std::string where);
-    void checkNames();
+    // The material described with this name, or the one its description will fill in when
+    // it comes later; `where` is the place of use, for checkNames().
+    std::shared_ptr<Material> namedMaterial(const std::string& name, const std::string& where);
+    // A content error for a name used but not described so far.
+    void checkNames() const;
     std::shared_ptr<const Texture> texture(const std::string& path, const JsonFields& at);
     static std::optional<BlendMode> blendMode(JsonFields& fields, std::string_view key);
 
@@ -44,10 +56,15 @@ private:
                          const JsonFields& at);
 
     std::filesystem::path m_root;
+    struct NamedMaterial {
+        std::shared_ptr<Material> material;
+        bool described = false;
+        std::string firstUse; // where it was named while not yet described
+    };
+
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> m_textures;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> m_meshes; // by description
-    std::shared_ptr<NamedMaterials> m_namedMaterials = std::make_shared<NamedMaterials>();
-    std::vector<std::pair<std::string, std::string>> m_expectedNames; // name, where used
+    std::map<std::string, NamedMaterial, std::less<>> m_namedMaterials;
 };
 
 } // namespace sky

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +188,190 @@ INSTANTIATE_TEST_SUITE_P(
                                CollisionFlags::None}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// A plate rising along +z from the floor at z = 2 over `run`, onto a landing as high as its
+// top that reaches to z = 12.
+void addRampOntoALanding(sky::World& world, float degrees, float run) {
+    const float a = glm::radians(degrees);
+    const float length = run / std::cos(a);
+    const float top = run * std::tan(a);
+    addBox(world, {0.0f, 0.5f * length * std::sin(a), 2.0f + 0.5f * run}, {10.0f, 0.01f, length},
+           {-degrees, 0.0f, 0.0f});
+    addBox(world, {0.0f, 0.5f * top, 7.0f + 0.5f * run}, {10.0f, top, 10.0f - run});
+}
+
+float rampTop(float degrees, float run) {
+    return run * std::tan(glm::radians(degrees));
+}
+
+// A step rising to `top` with its face at z = 2.
+void addStep(sky::World& world, float top) {
+    addBox(world, {0.0f, 0.5f * top, 4.0f}, {10.0f, top, 4.0f});
+}
+
+// Where a walker resting on the floor stops short of a step's face: its rounded bottom meets
+// the step's rounded edge, or its side meets the face. It ends touching or up to a skin width
+// back, depending on whether it last came across or down, so the middle is expected.
+float stopBeforeStep(float top) {
+    const float margin = std::min(0.04f, 0.25f * top);
+    const float centreAboveEdge = kSkin + 0.5f - (top - margin);
+    float touching = 2.0f - 0.5f;
+    if (centreAboveEdge > 0.0f) {
+        const float rounded = 0.5f + margin;
+        touching = 2.0f + margin - std::sqrt(rounded * rounded - centreAboveEdge * centreAboveEdge);
+    }
+    return touching - kSkin / 2.0f;
+}
+
+struct ClimbCase {
+    const char* name;
+    std::function<void(sky::World&)> scenery;
+    float stepOffset;
+    Vec3 motionPerFrame; // from the feet resting on the floor at the origin
+    int frames;
+    Vec3 expectedEnd;
+    CollisionFlags expectedFlags; // of the last move
+};
+
+void PrintTo(const ClimbCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ControllerClimbs : public ::testing::TestWithParam<ClimbCase> {};
+
+// However long the moves, slopes within the limit are walked up and steps are taken only when
+// their top is at most stepOffset above the floor the walker stands on.
+TEST_P(ControllerClimbs, ClimbOnlyWithinTheLimits) {
+    const ClimbCase& c = GetParam();
+    sky::World world;
+    c.scenery(world);
+    CharacterController& walker = addController(world, {0.0f, kSkin, 0.0f});
+    walker.stepOffset = c.stepOffset;
+    for (int i = 0; i < c.frames; ++i) {
+        world.step(kFrame);
+        walker.move(c.motionPerFrame);
+    }
+    expectNear(walker.transform().position(), c.expectedEnd, 0.05f);
+    EXPECT_EQ(walker.collisionFlags(), c.expectedFlags);
+}
+
+const auto kRamp30 = [](sky::World& w) {
+    addFloor(w);
+    addRampOntoALanding(w, 30.0f, 4.0f);
+};
+const Vec3 kOnTheLanding(0.0f, rampTop(30.0f, 4.0f) + kSkin, 7.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerClimbs,
+    ::testing::Values(
+        ClimbCase{"RampInShortMoves",
+                  kRamp30,
+                  0.3f,
+                  {0.0f, -0.05f, 0.05f},
+                  140,
+                  kOnTheLanding,
+                  CollisionFlags::Below},
+        ClimbCase{"RampInSixMoves",
+                  kRamp30,
+                  0.3f,
+                  {0.0f, -0.1f, 7.0f / 6.0f},
+                  6,
+                  kOnTheLanding,
+                  CollisionFlags::Below},
+        ClimbCase{"RampInThreeMoves",
+                  kRamp30,
+                  0.3f,
+                  {0.0f, -0.1f, 7.0f / 3.0f},
+                  3,
+                  kOnTheLanding,
+                  CollisionFlags::Below},
+        ClimbCase{"RampInThreeMovesWithoutAStepOffset",
+                  kRamp30,
+                  0.0f,
+                  {0.0f, -0.1f, 7.0f / 3.0f},
+                  3,
+                  kOnTheLanding,
+                  CollisionFlags::Below},
+        ClimbCase{"RampAcrossInThreeMoves",
+                  kRamp30,
+                  0.3f,
+                  {1.0f, -0.1f, 7.0f / 3.0f},
+                  3,
+                  kOnTheLanding + Vec3(3.0f, 0.0f, 0.0f),
+                  CollisionFlags::Below},
+        ClimbCase{"SteepRampInOneMoveIsAWall",
+                  [](sky::World& w) {
+                      addFloor(w);
+                      addRampOntoALanding(w, 60.0f, 1.0f);
+                  },
+                  0.3f,
+                  {0.0f, -0.1f, 2.0f},
+                  1,
+                  // the rounded front meets the plate 0.24 before its foot
+                  {0.0f, kSkin, 2.0f - 0.24f - kSkin},
+                  CollisionFlags::Sides | CollisionFlags::Below},
+        ClimbCase{"StepJustBelowTheOffset",
+                  [](sky::World& w) {
+                      addFloor(w);
+                      addStep(w, 0.29f);
+                  },
+                  0.3f,
+                  {0.0f, -0.05f, 0.05f},
+                  60,
+                  {0.0f, 0.29f + kSkin, 3.0f},
+                  CollisionFlags::Below},
+        ClimbCase{"StepJustBelowTheOffsetInOneMove",
+                  [](sky::World& w) {
+                      addFloor(w);
+                      addStep(w, 0.29f);
+                  },
+                  0.3f,
+                  {0.0f, -0.1f, 3.0f},
+                  1,
+                  {0.0f, 0.29f + kSkin, 3.0f},
+                  CollisionFlags::Below},
+        ClimbCase{"StepWithinTheSkinAboveTheOffset",
+                  [](sky::World& w) {
+                      addFloor(w);
+                      addStep(w, 0.39f);
+                  },
+                  0.3f,
+                  {0.0f, -0.05f, 0.05f},
+                  60,
+                  {0.0f, kSkin, stopBeforeStep(0.39f)},
+                  CollisionFlags::Sides | CollisionFlags::Below},
+        ClimbCase{"StepWithinTheSkinAboveASmallOffset",
+                  [](sky::World& w) {
+                      addFloor(w);
+                      addStep(w, 0.19f);
+                  },
+                  0.1f,
+                  {0.0f, -0.05f, 0.05f},
+                  60,
+                  {0.0f, kSkin, stopBeforeStep(0.19f)},
+                  CollisionFlags::Sides | CollisionFlags::Below},
+        ClimbCase{"LowEdgeWithoutAStepOffset",
+                  [](sky::World& w) {
+                      addFloor(w);
+                      addStep(w, 0.12f);
+                  },
+                  0.0f,
+                  {0.0f, -0.05f, 0.05f},
+                  60,
+                  {0.0f, kSkin, stopBeforeStep(0.12f)},
+                  CollisionFlags::Sides | CollisionFlags::Below},
+        ClimbCase{"StepAtTheTopOfARampAboveTheOffset",
+                  [](sky::World& w) {
+                      kRamp30(w);
+                      addBox(w, {0.0f, rampTop(30.0f, 4.0f) + 0.2f, 10.0f}, {10.0f, 0.4f, 4.0f});
+                  },
+                  0.3f,
+                  {0.0f, -0.1f, 3.0f},
+                  3,
+                  // its face on the landing at z = 8
+                  {0.0f, rampTop(30.0f, 4.0f) + kSkin, 6.0f + stopBeforeStep(0.4f)},
+                  CollisionFlags::Sides | CollisionFlags::Below}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 struct LandingCase {
     const char* name;
     std::function<void(sky::World&)> scenery;
@@ -315,6 +501,114 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {0.0f, 0.0f, 0.0f},
                                2.99f}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Straight rises and drops among level boxes are worked out exactly rather than by Bullet's
+// cast; the two must agree, so each case is run both ways side by side.
+struct VerticalCase {
+    const char* name;
+    std::function<void(sky::World&)> scenery;
+    Vec3 start; // feet
+    std::vector<Vec3> moves;
+};
+
+void PrintTo(const VerticalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<Vec3> repeated(Vec3 move, int times) {
+    return std::vector<Vec3>(std::size_t(times), move);
+}
+
+class ControllerVerticalSweeps : public ::testing::TestWithParam<VerticalCase> {};
+
+TEST_P(ControllerVerticalSweeps, EndAsBulletsCastDoes) {
+    const VerticalCase& c = GetParam();
+    sky::World exact;
+    sky::World cast;
+    cast.collision().setExactVerticalSweeps(false);
+    c.scenery(exact);
+    c.scenery(cast);
+    CharacterController& byExact = addController(exact, c.start);
+    CharacterController& byCast = addController(cast, c.start);
+    for (std::size_t i = 0; i < c.moves.size(); ++i) {
+        SCOPED_TRACE("move " + std::to_string(i));
+        exact.step(kFrame);
+        cast.step(kFrame);
+        EXPECT_EQ(byExact.move(c.moves[i]), byCast.move(c.moves[i]));
+        expectNear(byExact.transform().position(), byCast.transform().position(), 1.0e-3f);
+    }
+}
+
+const std::vector<Vec3> kLongDropThenPush{{0.0f, -5.0f, 0.0f}, {0.0f, -0.1f, 0.0f}};
+const std::vector<Vec3> kRises{
+    {0.0f, 0.5f, 0.0f}, {0.0f, 5.0f, 0.0f}, {0.0f, -0.3f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerVerticalSweeps,
+    ::testing::Values(
+        VerticalCase{"DropOntoTheFloor", kFloorOnly, {0.0f, 2.0f, 0.0f}, kLongDropThenPush},
+        VerticalCase{
+            "DropInSmallFalls", kFloorOnly, {0.0f, 0.5f, 0.0f}, repeated({0.0f, -0.03f, 0.0f}, 20)},
+        VerticalCase{"DropOntoAPlateThinnerThanTheMargin",
+                     [](sky::World& w) {
+                         addBox(w, {0.0f, 1.0f, 0.0f}, {4.0f, 0.02f, 4.0f});
+                     },
+                     {0.0f, 3.0f, 0.0f},
+                     kLongDropThenPush},
+        VerticalCase{"DropOntoTheHigherOfTwoTops",
+                     [](sky::World& w) { addBlock(w); },
+                     {0.5f, 3.0f, 0.0f},
+                     kLongDropThenPush},
+        VerticalCase{"DropOntoATopJustInsideItsRounding",
+                     [](sky::World& w) { addBlock(w); },
+                     {0.95f, 3.0f, 0.0f},
+                     kLongDropThenPush},
+        VerticalCase{"DropOntoARoundedEdge",
+                     [](sky::World& w) { addBlock(w); },
+                     {1.3f, 3.0f, 0.0f},
+                     kLongDropThenPush},
+        VerticalCase{"DropBesideAWall",
+                     [](sky::World& w) {
+                         addFloor(w);
+                         addBox(w, {1.05f, 1.5f, 0.0f}, {1.0f, 3.0f, 4.0f});
+                     },
+                     {0.0f, 2.0f, 0.0f},
+                     kLongDropThenPush},
+        VerticalCase{"RiseUnderACeiling",
+                     [](sky::World& w) {
+                         addFloor(w);
+                         addBox(w, {0.0f, 4.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+                     },
+                     {0.0f, kSkin, 0.0f},
+                     kRises},
+        VerticalCase{"RiseUnderTheLowerOfTwoCeilings",
+                     [](sky::World& w) {
+                         addBox(w, {0.5f, 3.5f, 0.0f}, {2.0f, 1.0f, 2.0f});
+                         addBox(w, {0.0f, 5.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+                     },
+                     {0.5f, 0.0f, 0.0f},
+                     kRises},
+        VerticalCase{"RiseUnderAPlateThinnerThanTheMargin",
+                     [](sky::World& w) {
+                         addBox(w, {0.0f, 3.0f, 0.0f}, {4.0f, 0.02f, 4.0f});
+                     },
+                     {0.0f, 0.0f, 0.0f},
+                     kRises},
+        VerticalCase{"WalkUpAndDownAStep",
+                     [](sky::World& w) {
+                         addFloor(w);
+                         addBox(w, {0.0f, 0.125f, 3.0f}, {10.0f, 0.25f, 2.0f});
+                     },
+                     {0.0f, kSkin, 0.0f},
+                     repeated({0.0f, -0.05f, 0.1f}, 50)},
+        VerticalCase{"WalkUnderALowCeiling",
+                     [](sky::World& w) {
+                         addFloor(w);
+                         addBox(w, {0.0f, 2.5f, 3.0f}, {10.0f, 0.6f, 2.0f});
+                     },
+                     {0.0f, kSkin, 0.0f},
+                     repeated({0.0f, -0.05f, 0.1f}, 50)}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 class ControllerTest : public ::testing::Test {
