@@ -28,6 +28,7 @@ using sky::Vec3;
 constexpr Vec3 kStart{30.0f, 0.76f, 20.0f};
 constexpr Vec3 kRoundCamera{30.0f, 26.2f, 5.0f}; // the follow's pose at the start
 constexpr int kCharacters = 8;
+constexpr std::string_view kAbduction = "char_abduct";
 
 struct View {
     int stage = 1;
@@ -119,6 +120,11 @@ SceneObject& addCharacter(sky::World& world, int character, Vec3 at, const std::
         world.instantiate(world.templateNamed("char_" + twoDigits(character)), &root);
     if (!clip.empty() && !model.component<sky::ClipPlayer>().play(clip)) {
         sky::logWarning("SKYLORN_VIEW: the characters have no clip \"" + clip + "\"");
+    }
+    if (clip == kAbduction) { // with the effects the abduction shows
+        model.child("fx_abduct").setActive(true);
+        model.child("fx_abduct_beam").setActive(true);
+        model.child("obj_AO").setActive(false);
     }
     return root;
 }

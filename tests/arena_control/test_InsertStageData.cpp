@@ -116,6 +116,30 @@ TEST_P(StageTemplate, EverySpawnPointIsFreeAtTheStartAndInsideTheWalls) {
     }
 }
 
+// A robot dropped by the arena and standing on the floor holds the point it fell on and no
+// other; one standing where the character starts holds none.
+TEST_P(StageTemplate, ARobotStandingOnASpawnPointHoldsItAndNoOther) {
+    scene.spawnPoints->SpawnBot(1);
+    sky::SceneObject& robot = *scene.activeRobots().at(0);
+    const Vec3 above = robot.transform().position();
+    robot.transform().setPosition({above.x, 0.0f, above.z});
+    scene.advance(0.1f);
+    int held = 0;
+    for (sky::SceneObject* point : scene.spawnPoints->spawnPointList) {
+        const Vec3 at = point->transform().position();
+        const bool under = at.x == above.x && at.z == above.z;
+        EXPECT_EQ(point->component<skylorn::SpawnPoint_Point>().ocupantes, under) << point->name();
+        held += under ? 1 : 0;
+    }
+    EXPECT_EQ(held, 1);
+
+    robot.transform().setPosition({kStart.x, 0.0f, kStart.z});
+    scene.advance(0.1f);
+    for (sky::SceneObject* point : scene.spawnPoints->spawnPointList) {
+        EXPECT_FALSE(point->component<skylorn::SpawnPoint_Point>().ocupantes) << point->name();
+    }
+}
+
 // A shot fired from the character's start in each of eight directions meets a wall,
 // which takes it and leaves the impact on the floor.
 TEST_P(StageTemplate, ItsWallsAbsorbShotsFromEveryDirection) {
