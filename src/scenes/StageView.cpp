@@ -35,6 +35,7 @@ struct View {
     int character = 1;
     bool intro = false;
     bool lineUp = false;
+    bool shield = false;
     std::string clip;
 };
 
@@ -57,6 +58,8 @@ View parse(std::string_view text) {
             view.character = character;
         } else if (word == "intro") {
             view.intro = true;
+        } else if (word == "shield") {
+            view.shield = true;
         } else if (word == "characters") {
             view.lineUp = true;
         } else if (!word.empty()) {
@@ -92,6 +95,7 @@ void loadContent(sky::World& world) {
     }
     sky::TemplateLoader loader(world, clips(assets), GameComponents(), assets);
     loader.loadFile(assets / "templates" / "characters.json");
+    loader.loadFile(assets / "templates" / "player_hud.json");
     loader.loadDirectory(assets / "stages");
 }
 
@@ -112,7 +116,8 @@ std::string twoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-SceneObject& addCharacter(sky::World& world, int character, Vec3 at, const std::string& clip) {
+SceneObject& addCharacter(sky::World& world, int character, Vec3 at, const View& view) {
+    const std::string& clip = view.clip;
     SceneObject& root = world.instantiate(world.templateNamed("player01"));
     root.transform().setPosition(at);
     root.transform().setEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
@@ -125,6 +130,9 @@ SceneObject& addCharacter(sky::World& world, int character, Vec3 at, const std::
         model.child("fx_abduct").setActive(true);
         model.child("fx_abduct_beam").setActive(true);
         model.child("obj_AO").setActive(false);
+    }
+    if (view.shield) {
+        world.instantiate(world.templateNamed("shield_bubble"), &root);
     }
     return root;
 }
@@ -148,14 +156,13 @@ void BuildStageView(sky::World& world, std::string_view text) {
 
     if (view.lineUp) {
         for (int i = 0; i < kCharacters; ++i) {
-            addCharacter(world, i + 1, kStart + Vec3(1.3f * (float(i) - 3.5f), 0.0f, 0.0f),
-                         view.clip);
+            addCharacter(world, i + 1, kStart + Vec3(1.3f * (float(i) - 3.5f), 0.0f, 0.0f), view);
         }
         camera.transform().setPosition(kStart + Vec3(0.0f, 2.2f, -10.5f));
         camera.transform().lookAt(kStart + Vec3(0.0f, -0.1f, 0.0f));
         return;
     }
-    addCharacter(world, view.character, kStart, view.clip);
+    addCharacter(world, view.character, kStart, view);
     camera.transform().setPosition(kRoundCamera);
     camera.transform().setEulerAngles(Vec3(60.0f, 0.0f, 0.0f));
     if (view.intro) {

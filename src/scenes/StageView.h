@@ -15,6 +15,7 @@ namespace skylorn {
 //   "char1" .. "char8"     the character on it (char1 by default)
 //   "intro"                the camera flies the stage's introduction instead
 //   "characters"           the eight characters in a row on the first stage
+//   "shield"               each character shown wears the shield bubble
 //   any other word         a clip every character shown plays, such as "char_run";
 //                          "char_abduct" also shows the abduction's effects
 // The showcase opens this instead of itself when $SKYLORN_VIEW gives a view.
