@@ -152,6 +152,7 @@ const sky::ClipLibrary& MenuClips(const std::filesystem::path& assets) {
     static const sky::ClipLibrary clips = [&] {
         sky::ClipLibrary library;
         library.loadFile((assets / "clips" / "main_menu.json").string());
+        library.loadFile((assets / "clips" / "title" / "title_robot.json").string());
         return library;
     }();
     return clips;
