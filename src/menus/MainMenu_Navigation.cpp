@@ -106,8 +106,12 @@ void MainMenu_Navigation::awake() {
         m_iconPictures.push_back(icon ? icon->texture : nullptr);
     }
     for (sky::SceneObject* c : chars) {
-        auto* renderer = c ? c->getComponent<sky::MeshRenderer>() : nullptr;
-        m_charLooks.push_back(renderer ? renderer->sharedMaterial() : nullptr);
+        std::vector<sky::MeshRenderer*> renderers;
+        c->getComponentsInChildren(renderers, true);
+        auto& looks = m_charLooks.emplace_back();
+        for (sky::MeshRenderer* r : renderers) {
+            looks.push_back({r, r->sharedMaterial()});
+        }
     }
     LanguageApply();
     menuPos = 0;
@@ -133,8 +137,8 @@ void MainMenu_Navigation::awake() {
         c_audioS_GUI->setEnabled(false);
     }
     if (DataHolder::op_Settings[0] == 1) {
-        for (const auto& look : m_charLooks) {
-            if (look) {
+        for (const auto& looks : m_charLooks) {
+            for (const auto& [renderer, look] : looks) {
                 look->setShader(kToon);
             }
         }
@@ -548,8 +552,9 @@ void MainMenu_Navigation::SelectCharacter() {
 void MainMenu_Navigation::ChangeCharLock() {
     const int limit = DataHolder::UnlockedCharacters();
     for (std::size_t e = 2; e < chars.size(); ++e) {
-        chars[e]->component<sky::MeshRenderer>().setSharedMaterial(int(e) > limit ? materials[0]
-                                                                                  : m_charLooks[e]);
+        for (const auto& [renderer, look] : m_charLooks[e]) {
+            renderer->setSharedMaterial(int(e) > limit ? materials[0] : look);
+        }
     }
 }
 

@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sky {
 class Material;
+class MeshRenderer;
 class SoundEmitter;
 class SpriteRenderer;
 class TextLabel;
@@ -71,7 +73,8 @@ public:
     // [4] character lock, [5] skin marker, [6]..[10] power-ups, [11]..[15] robot skins
     std::vector<sky::SpriteRenderer*> m_Icons;
     std::vector<std::shared_ptr<const sky::Texture>> sprites; // [0..2] stages, [8] the lock
-    // [0] locked look of the showcase characters, [2] the showcase robot's
+    // [0] locked look of the showcase characters, [2] the showcase robot's; the characters
+    // keep their own looks while unlocked
     std::vector<std::shared_ptr<sky::Material>> materials;
     std::vector<std::shared_ptr<const sky::Texture>> botTextures; // robot skins 0..4
     // Status bars, each with its text on the bar itself: [0], [7] sign-in, [1] loading,
@@ -165,8 +168,10 @@ private:
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);    // for late callbacks
     std::vector<std::shared_ptr<const sky::Texture>> m_iconPictures; // before any lock
-    std::vector<std::shared_ptr<sky::Material>> m_charLooks;         // unlocked, by character
-    int m_syncSerial = 0;                                            // late answers are ignored
+    // Every renderer of each showcase character with its own (unlocked) look.
+    std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>
+        m_charLooks;
+    int m_syncSerial = 0; // late answers are ignored
     bool m_syncWaiting = false;
     bool m_schemeAwaitsGamepads = false;
     bool m_serviceScreenUp = false; // a game-services screen was showing last frame // a first

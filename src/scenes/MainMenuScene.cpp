@@ -153,6 +153,7 @@ const sky::ClipLibrary& MenuClips(const std::filesystem::path& assets) {
         sky::ClipLibrary library;
         library.loadFile((assets / "clips" / "main_menu.json").string());
         library.loadFile((assets / "clips" / "title" / "title_robot.json").string());
+        library.loadFile((assets / "clips" / "characters.json").string());
         return library;
     }();
     return clips;
@@ -417,24 +418,23 @@ SceneObject& AddTitleRobot(Builder& b, const sky::ClipLibrary& clips) {
     return root;
 }
 
-// A showcase character: a round body in its colour (chars[i] is the body, whose renderer
-// takes the locked look), a beak, eyes and a cap.
+// A showcase character: the round's own model, turning on a stand. chars[i] is the model's
+// skeleton root, under which every renderer takes the locked look.
 SceneObject& AddCharacter(Builder& b, SceneObject& parent, int index) {
-    SceneObject& root = b.world().createObject("char_" + std::to_string(index), &parent);
-    root.transform().setLocalPosition({1.3f, -0.55f, 0.4f});
-    root.transform().setLocalScale(Vec3(0.55f));
-    auto& spin = root.addComponent<unlock_model_rotation>();
-    spin.rotationSpeed = 40.0f;
-    auto look = b.toon(kWhite, 0.6f, b.texture("character" + std::to_string(index) + ".png"));
-    SceneObject& body =
-        b.part("body", &root, Mesh::capsule(0.42f, 1.1f, 16, 8), look, Vec3(0.0f, 0.55f, 0.0f));
-    b.part("beak", &body, Mesh::cone(0.12f, 0.28f, 8), b.toon(rgb(1.0f, 0.55f, 0.15f)),
-           Vec3(0.0f, 0.2f, -0.42f), Vec3(-90.0f, 0.0f, 0.0f));
-    for (const float side : {-0.14f, 0.14f}) {
-        b.part("eye", &body, Mesh::sphere(0.07f, 8, 6), b.unlit(rgb(0.1f, 0.1f, 0.15f)),
-               Vec3(side, 0.32f, -0.34f));
+    SceneObject& stand = b.world().createObject("char_stand", &parent);
+    stand.transform().setLocalPosition({1.3f, -0.45f, 0.4f});
+    stand.transform().setLocalRotation(sky::euler(0.0f, 180.0f, 0.0f));
+    stand.transform().setLocalScale(Vec3(0.62f));
+    stand.addComponent<unlock_model_rotation>().rotationSpeed = 40.0f;
+    World& world = b.world();
+    SceneObject& model =
+        world.instantiate(world.templateNamed("char_0" + std::to_string(index)), &stand);
+    model.transform().setLocalPosition(Vec3(0.0f));
+    SceneObject* skeleton = model.findChild("joint_root");
+    if (!skeleton) {
+        sky::contentError("character template \"" + model.name() + "\" has no joint_root");
     }
-    return body;
+    return *skeleton;
 }
 
 void AddCharacterShowcase(Builder& b, SceneObject& panel) {
@@ -679,6 +679,9 @@ void BuildMainMenuScene(World& world) {
     if (!world.hasTemplate(kManagerTemplate)) {
         sky::TemplateLoader loader(world, clips, GameComponents(), assets);
         loader.loadFile(assets / "templates" / "main_menu.json");
+        if (!world.hasTemplate("char_01")) {
+            loader.loadFile(assets / "templates" / "characters.json");
+        }
     }
     AddLook(world);
 

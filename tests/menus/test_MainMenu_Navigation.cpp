@@ -430,7 +430,7 @@ TEST_F(MainMenuTest, ALockedCharacterNeverLeavesTheCharacterPanel) {
         EXPECT_EQ(DataHolder::op_Options[1], 8);
         EXPECT_TRUE(iconShown(4));
         EXPECT_TRUE(nav->chars[8]->parent()->activeSelf());
-        EXPECT_EQ(nav->chars[8]->component<sky::MeshRenderer>().sharedMaterial(),
+        EXPECT_EQ(nav->chars[8]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
                   nav->materials[0]);
         switch (w.way) {
         case Way::ConfirmOnChoice:
@@ -465,8 +465,10 @@ TEST_F(MainMenuTest, AnUnlockedCharacterAndSkinStayChosen) {
     nudge(0, Key::Right);
     EXPECT_EQ(DataHolder::op_Options[1], 2);
     EXPECT_FALSE(iconShown(4));
-    EXPECT_NE(nav->chars[2]->component<sky::MeshRenderer>().sharedMaterial(), nav->materials[0]);
-    EXPECT_EQ(nav->chars[4]->component<sky::MeshRenderer>().sharedMaterial(), nav->materials[0]);
+    EXPECT_NE(nav->chars[2]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
+    EXPECT_EQ(nav->chars[4]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
     press(Key::Escape);
     world.advance(1.5f);
     EXPECT_EQ(DataHolder::op_Options[1], 2);
@@ -828,11 +830,13 @@ TEST_F(CloudSyncTest, AdoptedRobotKillsUnlockTheirCharactersAndSkins) {
     std::string cloud = "-0-0-0-0-0-0-0-0-300-0-0-0-0-0-0-0-0";
     services().cloud = bytes(cloud);
     signedInOnScores();
-    EXPECT_EQ(nav->chars[3]->component<sky::MeshRenderer>().sharedMaterial(), nav->materials[0]);
+    EXPECT_EQ(nav->chars[3]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
     sync();
     EXPECT_EQ(DataHolder::op_Statistics[2], 300);
     EXPECT_EQ(nav->botElimSum, 300);
-    EXPECT_NE(nav->chars[3]->component<sky::MeshRenderer>().sharedMaterial(), nav->materials[0]);
+    EXPECT_NE(nav->chars[3]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
     EXPECT_NE(nav->m_Icons[12]->texture, nav->sprites[8]);
     EXPECT_EQ(nav->m_Icons[15]->texture, nav->sprites[8]);
 }
