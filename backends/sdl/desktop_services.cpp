@@ -36,6 +36,7 @@ void addSound(Platform& platform) {
 
 void addDesktopServices(Platform& platform, const PlatformOptions& options) {
     addSound(platform);
+    platform.startup.mark("audio");
     platform.services = std::make_unique<OfflineGameServices>();
     platform.assetDir = resolveAssetDir(options);
 }

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "engine/render/draw_list.h"
+#include "platform/startup_phases.h"
 #include "sdl/gl_font.h"
 #include "sdl/gl_frame.h"
 #include "sdl/gl_mesh_cache.h"
@@ -46,18 +47,27 @@ void defaultState() {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window) {
+std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, StartupPhases* phases) {
     auto programs = std::make_unique<GlPrograms>();
     if (!programs->valid()) {
         logError("the renderer's shaders do not build on this OpenGL");
         return nullptr;
     }
-    return std::unique_ptr<GlRenderer>(new GlRenderer(window, std::move(programs)));
+    if (phases) {
+        phases->mark("shaders");
+    }
+    std::unique_ptr<GlFont> font = loadFont();
+    if (phases) {
+        phases->mark("font");
+    }
+    return std::unique_ptr<GlRenderer>(
+        new GlRenderer(window, std::move(programs), std::move(font)));
 }
 
-GlRenderer::GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs)
+GlRenderer::GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs,
+                       std::unique_ptr<GlFont> font)
     : m_window(window), m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
-      m_textures(std::make_unique<GlTextureCache>()), m_font(loadFont()),
+      m_textures(std::make_unique<GlTextureCache>()), m_font(std::move(font)),
       m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_programs, *m_meshes, *m_textures)),
       m_overlayDrawer(std::make_unique<GlOverlayDrawer>(*m_programs, *m_textures, *m_meshDrawer,
                                                         m_font.get())) {

@@ -13,6 +13,7 @@ class GlOverlayDrawer;
 class GlPrograms;
 class GlTextureCache;
 class SdlWindow;
+class StartupPhases;
 struct DrawList;
 
 // Draws a frame's draw list with OpenGL 3.3 into the window's back buffer, forward and
@@ -21,7 +22,8 @@ struct DrawList;
 class GlRenderer : public RenderDevice {
 public:
     // Null, with the reason logged, when the shaders do not build on this GL.
-    static std::unique_ptr<GlRenderer> create(SdlWindow& window);
+    // `phases`, when given, learns how long the shaders and the font took.
+    static std::unique_ptr<GlRenderer> create(SdlWindow& window, StartupPhases* phases = nullptr);
     ~GlRenderer() override;
 
     void render(const DrawList& list) override;
@@ -34,7 +36,8 @@ public:
     void resized();
 
 private:
-    GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs);
+    GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs,
+               std::unique_ptr<GlFont> font);
 
     SdlWindow& m_window;
     std::unique_ptr<GlPrograms> m_programs;
