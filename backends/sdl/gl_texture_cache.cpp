@@ -1,6 +1,7 @@
 #include "sdl/gl_texture_cache.h"
 
 #include "engine/render/texture.h"
+#include "sdl/gl_mipmaps.h"
 #include "sdl/gl_stale_sweep.h"
 
 #include <epoxy/gl.h>
@@ -22,10 +23,7 @@ GLuint makeTexture(int width, int height, const std::uint8_t* rgba, TextureUse u
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint format = use == TextureUse::Colour ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(width, height, rgba, use == TextureUse::Colour ? GL_SRGB8_ALPHA8 : GL_RGBA8);
     const bool nearest = filter == TextureFilter::Nearest;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
