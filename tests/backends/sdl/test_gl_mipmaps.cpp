@@ -17,9 +17,13 @@ TEST(HalvedRgba, EachTexelIsItsBlockFilteredRowsFirst) {
         std::uint8_t a, b, c, d, mean;
     };
     const Case cases[] = {
-        {"equal", 200, 200, 200, 200, 200},   {"sum 2 rounds up", 0, 0, 1, 1, 1},
-        {"sum 1 rounds down", 0, 0, 0, 1, 0}, {"sum 6 rounds up", 1, 1, 2, 2, 2},
-        {"full range", 0, 255, 0, 255, 128},  {"top", 255, 255, 255, 254, 255},
+        {"equal", 200, 200, 200, 200, 200},
+        {"halves round up", 0, 0, 1, 1, 1},
+        {"a quarter rounds up twice", 0, 0, 0, 1, 1},
+        {"rows before columns", 0, 1, 2, 1, 2}, // columns first would give 1
+        {"two and a half", 1, 2, 3, 4, 3},
+        {"full range", 0, 255, 0, 255, 128},
+        {"top", 255, 255, 255, 254, 255},
     };
     for (const Case& k : cases) {
         // One channel carries the case; the others stay constant, so channels must not mix.
