@@ -210,11 +210,11 @@ MeshUniforms meshUniforms(const GlShader& shader) {
 
 } // namespace
 
-GlPrograms::GlPrograms()
-    : toon("Customizado/Toon Bump Specular", kMeshVertex, kToonFragment),
-      unlit("Customizado/BG_Unlit_texture_color", kMeshVertex, kUnlitFragment),
-      flat("flat colour", kFlatVertex, kFlatFragment), quad("quads", kQuadVertex, kQuadFragment),
-      toonUniforms(meshUniforms(toon)),
+GlPrograms::GlPrograms(const GlProgramCache* cache)
+    : toon("Customizado/Toon Bump Specular", kMeshVertex, kToonFragment, cache),
+      unlit("Customizado/BG_Unlit_texture_color", kMeshVertex, kUnlitFragment, cache),
+      flat("flat colour", kFlatVertex, kFlatFragment, cache),
+      quad("quads", kQuadVertex, kQuadFragment, cache), toonUniforms(meshUniforms(toon)),
       unlitUniforms(meshUniforms(unlit)), flatUniforms{flat.uniform("u_viewProjection"),
                                                        flat.uniform("u_colour")},
       quadUniforms{quad.uniform("u_viewProjection"), quad.uniform("u_coverageOnly")} {

@@ -37,7 +37,7 @@ struct FlatUniforms {
 // 1 uv, 2 colour. Texture units: 0 main texture, 1 normal map.
 class GlPrograms {
 public:
-    GlPrograms();
+    explicit GlPrograms(const GlProgramCache* cache = nullptr);
 
     bool valid() const;
 

@@ -8,6 +8,7 @@
 #include "sdl/gl_mesh_cache.h"
 #include "sdl/gl_mesh_drawer.h"
 #include "sdl/gl_overlay_drawer.h"
+#include "sdl/gl_program_cache.h"
 #include "sdl/gl_programs.h"
 #include "sdl/gl_texture_cache.h"
 #include "sdl/png_file.h"
@@ -48,7 +49,8 @@ void defaultState() {
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, StartupPhases* phases) {
-    auto programs = std::make_unique<GlPrograms>();
+    const std::unique_ptr<GlProgramCache> cache = GlProgramCache::open();
+    auto programs = std::make_unique<GlPrograms>(cache.get());
     if (!programs->valid()) {
         logError("the renderer's shaders do not build on this OpenGL");
         return nullptr;
