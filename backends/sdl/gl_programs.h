@@ -41,10 +41,11 @@ public:
 
     bool valid() const;
 
-    GlShader toon;  // "Customizado/Toon Bump Specular"
-    GlShader unlit; // "Customizado/BG_Unlit_texture_color"
-    GlShader flat;  // shadows and stencil marks: one colour
-    GlShader quad;  // sprites, text, particles
+    GlShader toon;   // "Customizado/Toon Bump Specular"
+    GlShader unlit;  // "Customizado/BG_Unlit_texture_color"
+    GlShader flat;   // shadows and stencil marks: one colour
+    GlShader quad;   // sprites, text, particles
+    GlShader mipmap; // sRGB texture levels, drawn from the level above; texture unit 0
 
     MeshUniforms toonUniforms;
     MeshUniforms unlitUniforms;

@@ -7,6 +7,7 @@
 #include "sdl/gl_frame.h"
 #include "sdl/gl_mesh_cache.h"
 #include "sdl/gl_mesh_drawer.h"
+#include "sdl/gl_mipmaps.h"
 #include "sdl/gl_overlay_drawer.h"
 #include "sdl/gl_program_cache.h"
 #include "sdl/gl_programs.h"
@@ -69,7 +70,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, StartupPhases*
 GlRenderer::GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs,
                        std::unique_ptr<GlFont> font)
     : m_window(window), m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
-      m_textures(std::make_unique<GlTextureCache>()), m_font(std::move(font)),
+      m_mipmaps(std::make_unique<GlMipmapPass>(m_programs->mipmap)),
+      m_textures(std::make_unique<GlTextureCache>(m_mipmaps.get())), m_font(std::move(font)),
       m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_programs, *m_meshes, *m_textures)),
       m_overlayDrawer(std::make_unique<GlOverlayDrawer>(*m_programs, *m_textures, *m_meshDrawer,
                                                         m_font.get())) {

@@ -9,6 +9,7 @@ namespace sky {
 class GlFont;
 class GlMeshCache;
 class GlMeshDrawer;
+class GlMipmapPass;
 class GlOverlayDrawer;
 class GlPrograms;
 class GlTextureCache;
@@ -42,6 +43,7 @@ private:
     SdlWindow& m_window;
     std::unique_ptr<GlPrograms> m_programs;
     std::unique_ptr<GlMeshCache> m_meshes;
+    std::unique_ptr<GlMipmapPass> m_mipmaps;
     std::unique_ptr<GlTextureCache> m_textures;
     std::unique_ptr<GlFont> m_font;
     std::unique_ptr<GlMeshDrawer> m_meshDrawer;
