@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <system_error>
@@ -68,7 +69,9 @@ int AppLoop::run() {
         p.display->setFullscreen(StartsFullScreen(m_options, p.store->getInt(kFullScreenKey, 0)));
     }
     AddGameScenes(world);
+    world.platform().startup.mark("world");
     world.loadSceneNow(OpeningScene());
+    world.platform().startup.mark("scene");
     return play(world);
 }
 
@@ -79,6 +82,9 @@ int AppLoop::play(sky::World& world) {
     while (!finished(world, frames)) {
         world.step(frameTime(world));
         ++frames;
+        if (frames == 1) {
+            world.platform().startup.mark("first_step");
+        }
         if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
             display->setFullscreen(!display->fullscreen());
             world.platform().store->setInt(kFullScreenKey, display->fullscreen() ? 1 : 0);
@@ -90,11 +96,29 @@ int AppLoop::play(sky::World& world) {
         if (display) {
             display->present();
         }
+        if (frames == 1) {
+            firstFrameShown(world);
+        }
     }
     if (m_options.headless && !printSummary(world, frames)) {
         return 1;
     }
     return 0;
+}
+
+void AppLoop::firstFrameShown(sky::World& world) {
+    sky::StartupPhases& startup = world.platform().startup;
+    startup.mark("first_present");
+    // For a stopwatch outside the process: the same clock as CLOCK_MONOTONIC.
+    if (std::getenv("SKYLORN_FIRST_FRAME_STAMP")) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        std::fprintf(m_err, "skylorn: first frame shown at monotonic %.6f s\n", now);
+    }
+    if (m_options.stats) {
+        std::fprintf(m_err, "%s\n", startup.json().c_str());
+    }
 }
 
 bool AppLoop::finished(const sky::World& world, int frames) const {

@@ -50,6 +50,8 @@ private:
             o.screenModeGiven = true;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--stats") {
+            o.stats = true;
         } else if (name == "--data-dir") {
             if (const auto value = argument(name)) {
                 o.dataDir = std::filesystem::path(*value);
@@ -143,7 +145,9 @@ std::string commandLineUsage() {
            "  --headless             play without a window or sound\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
-           "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";
+           "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n"
+           "  --stats                print where the start-up time went, up to the first\n"
+           "                         frame, as one JSON line on stderr\n";
 }
 
 bool StartsFullScreen(const CommandLine& options, int storedChoice) {
