@@ -5,6 +5,7 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/headless/scripted_input_source.h"
 #include "platform/platform.h"
 #include "platform/service_catalog.h"
 #include "scenes/MainMenuScene.h"
@@ -159,6 +160,39 @@ TEST_F(SharedServicesTest, AConflictBetweenTwoProfilesKeepsTheOnePlayedLonger) {
 
         EXPECT_EQ(SettledCopy(), c.kept);
     }
+}
+
+TEST_F(SharedServicesTest, SigningInOnTheServicesScreenKeepsTheMenuWaitingForTheAnswer) {
+    sky::World world;
+    sky::LocalGameServicesOptions options; // an account in memory, asked on its screen
+    options.playerName = "ana";
+    world.platform().services =
+        std::make_unique<sky::LocalGameServices>(std::move(options), catalog);
+    world.addScene(std::string(skylorn::kMainMenuScene), skylorn::BuildMainMenuScene);
+    world.loadSceneNow(skylorn::kMainMenuScene);
+    auto& nav = world.object("Menu_Manager").component<MainMenu_Navigation>();
+    world.advance(4.0f);
+    nav.NextMenu(MainMenu_Navigation::kPlayMode, true);
+    world.advance(1.5f);
+    sky::ScriptedInputSource& input = sky::scriptedInput(world.platform());
+    const auto press = [&](sky::Key key) {
+        input.pressKey(key);
+        world.step(kFrame);
+        input.releaseKey(key);
+        world.step(kFrame);
+    };
+    nav.menuPos = 2;
+    press(sky::Key::Return);
+    world.advance(1.0f);
+    ASSERT_EQ(world.platform().services->screen().kind, sky::ServiceScreen::Kind::SignIn);
+    EXPECT_TRUE(nav.connectingGPG);
+    EXPECT_FALSE(DataHolder::conectedGPG);
+    press(sky::Key::Return); // the screen's answer, not the menu's
+    world.advance(0.5f);
+    EXPECT_TRUE(DataHolder::conectedGPG);
+    EXPECT_FALSE(nav.connectingGPG);
+    EXPECT_EQ(nav.menuID, MainMenu_Navigation::kPlayMode);
+    EXPECT_EQ(nav.m_Text_ops[25]->text(), nav.stringList[9]);
 }
 
 } // namespace
