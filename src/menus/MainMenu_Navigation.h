@@ -136,6 +136,7 @@ protected:
     void ButtonBack() override;
     void TapHit(sky::Collider& collider, bool onArrows) override;
     void OpeningFlightStarted() override;
+    int BackGamepad() const override { return 0; } // the first gamepad's only
 
 private:
     sky::Routine BotAnimations();

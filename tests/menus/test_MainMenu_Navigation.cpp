@@ -688,6 +688,13 @@ TEST_F(MainMenuTest, TheGamepadAloneReachesTheStageStart) {
     tap(sky::gamepad::kSouth);
     tap(sky::gamepad::kSouth);
     ASSERT_EQ(nav->menuID, Nav::kStage);
+    const int second = input.connectGamepad();
+    step();
+    input.pressGamepadButton(second, sky::gamepad::kEast);
+    step();
+    input.releaseGamepadButton(second, sky::gamepad::kEast);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kStage) << "back listens to the first gamepad only";
     tap(sky::gamepad::kEast);
     EXPECT_EQ(nav->menuID, Nav::kPlayMode);
     tap(sky::gamepad::kSouth);
