@@ -18,11 +18,11 @@
 
 #include "core/log.h"
 #include "core/maths.h"
+#include "engine/content/content_json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 namespace sky {
@@ -220,22 +220,20 @@ std::unique_ptr<AnimationClip> parseClip(const Json& entry, const std::string& f
     return clip;
 }
 
-Json readJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        contentError("clip file \"" + path + "\" cannot be read");
-    }
-    try {
-        return Json::parse(in, nullptr, true, true);
-    } catch (const Json::exception& e) {
-        contentError("clip file \"" + path + "\" is not valid JSON: " + e.what());
-    }
-}
-
 } // namespace
 
 void ClipLibrary::loadFile(const std::string& path) {
-    const Json root = readJson(path);
+    if (const std::optional<std::string> error = tryLoadFile(path)) {
+        contentError(*error);
+    }
+}
+
+std::optional<std::string> ClipLibrary::tryLoadFile(const std::string& path) {
+    return catchContentError([&] { readFile(path); });
+}
+
+void ClipLibrary::readFile(const std::string& path) {
+    const Json root = readContentJson(path, "clip file");
     if (!root.is_object() || !root.contains("clips") || !root["clips"].is_array()) {
         contentError("clip file \"" + path + "\" needs a \"clips\" array");
     }
