@@ -3,7 +3,9 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace sky {
 
@@ -36,6 +38,13 @@ std::optional<int> JsonFields::integer(std::string_view key) {
     }
     if (!v->is_number_integer()) {
         fail("\"" + std::string(key) + "\" must be a whole number, not " + v->dump());
+    }
+    const bool fits = v->is_number_unsigned()
+                          ? v->get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                          : v->get<std::int64_t>() >= INT_MIN && v->get<std::int64_t>() <= INT_MAX;
+    if (!fits) {
+        fail("\"" + std::string(key) + "\" must be a whole number from " + std::to_string(INT_MIN) +
+             " to " + std::to_string(INT_MAX) + ", not " + v->dump());
     }
     return v->get<int>();
 }

@@ -1,5 +1,7 @@
 #include "engine/content/render_asset_reader.h"
 
+#include "core/log.h"
+#include "engine/content/content_path.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
@@ -15,6 +17,19 @@ constexpr std::pair<std::string_view, BlendMode> kBlendModes[] = {
     {"Additive", BlendMode::Additive},
 };
 
+// Smoother than any round mesh needs; more would only take memory (a rounded box has
+// 6 × (2 × divisions + 2)² corners).
+constexpr int kMaxMeshDivisions = 128;
+
+int divisions(JsonFields& f, std::string_view key, int fallback) {
+    const int count = f.integer(key).value_or(fallback);
+    if (count > kMaxMeshDivisions) {
+        f.fail("\"" + std::string(key) + "\" is " + std::to_string(count) + ", more than " +
+               std::to_string(kMaxMeshDivisions));
+    }
+    return count;
+}
+
 } // namespace
 
 std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
@@ -29,25 +44,25 @@ std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
     } else if (*kind == "roundedBox") {
         const Vec3 size = f.vec3("size").value_or(Vec3(1.0f));
         built = Mesh::roundedBox(size, f.number("radius").value_or(0.1f),
-                                 f.integer("segments").value_or(3), colour);
+                                 divisions(f, "segments", 3), colour);
     } else if (*kind == "sphere") {
         const float radius = f.number("radius").value_or(0.5f);
-        built = Mesh::sphere(radius, f.integer("segments").value_or(16),
-                             f.integer("rings").value_or(12), colour);
+        built =
+            Mesh::sphere(radius, divisions(f, "segments", 16), divisions(f, "rings", 12), colour);
     } else if (*kind == "cylinder" || *kind == "cone") {
         const float radius = f.number("radius").value_or(0.5f);
         const float height = f.number("height").value_or(1.0f);
-        const int segments = f.integer("segments").value_or(16);
+        const int segments = divisions(f, "segments", 16);
         built = *kind == "cylinder" ? Mesh::cylinder(radius, height, segments, colour)
                                     : Mesh::cone(radius, height, segments, colour);
     } else if (*kind == "capsule") {
         const float radius = f.number("radius").value_or(0.5f);
         const float height = f.number("height").value_or(2.0f);
-        built = Mesh::capsule(radius, height, f.integer("segments").value_or(16),
-                              f.integer("rings").value_or(8), colour);
+        built = Mesh::capsule(radius, height, divisions(f, "segments", 16),
+                              divisions(f, "rings", 8), colour);
     } else if (*kind == "plane") {
-        built = Mesh::plane(f.vec2("size").value_or(Vec2(1.0f)),
-                            f.integer("subdivisions").value_or(1), colour);
+        built = Mesh::plane(f.vec2("size").value_or(Vec2(1.0f)), divisions(f, "subdivisions", 1),
+                            colour);
     } else if (*kind == "triangles") {
         built = triangleMesh(f, colour);
     } else if (*kind == "vertices") {
@@ -163,12 +178,21 @@ std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& pat
     if (const auto found = m_textures.find(path); found != m_textures.end()) {
         return found->second;
     }
-    const std::filesystem::path file = m_root / path;
+    const std::optional<std::filesystem::path> inside = contentPathInside(m_root, path);
+    if (!inside) {
+        at.fail("texture \"" + path + "\" lies outside the content folder " + m_root.string());
+    }
+    const std::filesystem::path& file = *inside;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         at.fail("texture \"" + path + "\" does not exist in " + m_root.string());
     }
-    return m_textures.emplace(path, Texture::fromFile(file)).first->second;
+    // The decoder's complaint, told with the place that names the file.
+    std::shared_ptr<const Texture> loaded;
+    if (const auto problem = catchContentError([&] { loaded = Texture::fromFile(file); })) {
+        at.fail(*problem);
+    }
+    return m_textures.emplace(path, std::move(loaded)).first->second;
 }
 
 } // namespace sky

@@ -106,7 +106,7 @@ class TemplateLoaderTest : public ::testing::Test {
 protected:
     TemplateLoaderTest() {
         fs::create_directories(m_root / "textures");
-        std::ofstream(m_root / "textures" / "panel.png") << "read only when drawn";
+        fs::copy_file(assetPath("textures/flat_Bump.png"), m_root / "textures" / "panel.png");
         clips.loadFile(assetPath("clips/test_clips.json"));
         registry.add("bulletCollider",
                      [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
