@@ -19,6 +19,7 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/content/content_json.h"
+#include "engine/content/json_fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,8 +80,7 @@ std::vector<std::vector<float>> parseKeys(const Json& keys, const char* channel,
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const Json& key = keys[i];
         const bool numbers =
-            key.is_array() &&
-            std::all_of(key.begin(), key.end(), [](const Json& v) { return v.is_number(); });
+            key.is_array() && std::all_of(key.begin(), key.end(), JsonFields::isFloat);
         if (!numbers || key.size() != width + 1) {
             place.fail(what + ": key " + std::to_string(i) + " " + key.dump() + " needs " +
                        std::to_string(width + 1) + " numbers");
@@ -165,7 +165,7 @@ std::unique_ptr<AnimationClip> parseClip(const Json& entry, const std::string& f
             continue;
         }
         if (field == "length") {
-            if (!value.is_number() || value.get<float>() <= 0.0f) {
+            if (!JsonFields::isFloat(value) || value.get<float>() <= 0.0f) {
                 place.fail("length must be a number of seconds above 0");
             }
             length = value.get<float>();

@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -125,7 +126,7 @@ std::vector<JsonFields> JsonFields::objects(std::string_view key) {
 }
 
 float JsonFields::asNumber(const Json& value, std::string_view what) const {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
+    if (!isFloat(value)) {
         fail("\"" + std::string(what) + "\" must be a number, not " + value.dump());
     }
     return value.get<float>();
@@ -134,9 +135,7 @@ float JsonFields::asNumber(const Json& value, std::string_view what) const {
 std::vector<float> JsonFields::asNumbers(const Json& value, std::size_t minCount,
                                          std::size_t maxCount, std::string_view what) const {
     const bool fits = value.is_array() && value.size() >= minCount && value.size() <= maxCount &&
-                      std::all_of(value.begin(), value.end(), [](const Json& n) {
-                          return n.is_number() && std::isfinite(n.get<double>());
-                      });
+                      std::all_of(value.begin(), value.end(), isFloat);
     if (!fits) {
         const std::string count =
             minCount == maxCount ? std::to_string(minCount)
@@ -160,6 +159,10 @@ Vec3 JsonFields::asVec3(const Json& value, std::string_view what) const {
 Color JsonFields::asColour(const Json& value, std::string_view what) const {
     const std::vector<float> n = asNumbers(value, 3, 4, what);
     return Color{n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+}
+
+bool JsonFields::isFloat(const Json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= double(FLT_MAX);
 }
 
 void JsonFields::finish() const {

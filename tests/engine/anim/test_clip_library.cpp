@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({ "clips": [ { "name": "walk", "length": 1 },
                                    { "name": "walk", "length": 2 } ] })",
                    "clip \"walk\" is defined twice"},
+        BrokenCase{"LengthPastAFloat", R"({ "clips": [ { "name": "walk", "length": 3.4e39 } ] })",
+                   "clip \"walk\": length must be a number of seconds above 0"},
+        BrokenCase{"KeyPastAFloat",
+                   R"({ "clips": [ { "name": "walk", "joints": { "": {
+                        "scale": [[0, 1, 1, 1], [1, 1e39, 1, 1]] } } } ] })",
+                   "scale keys: key 1 .* needs 4 numbers"},
         BrokenCase{"NestedDeep", clipNested(20000),
                    "NestedDeep.json\" nests arrays and objects deeper than 100 levels"},
         BrokenCase{"DeepKeyInTheMessage", clipNested(90), "key 0 \\[\\[\\[.* needs 4 numbers"}),
