@@ -6,6 +6,7 @@
 #include "engine/content/template_loader.h"
 #include "engine/scene/world.h"
 #include "input_file.h"
+#include "scenes/GameComponents.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,10 +29,9 @@ const sky::ClipLibrary& clips() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path file = skyfuzz::writeInput(data, size, ".json");
-    static const sky::ComponentRegistry registry;
     sky::World world;
-    sky::TemplateLoader loader(world, clips(), registry, kAssets);
-    if (sky::catchContentError([&] { loader.loadFile(file); })) {
+    sky::TemplateLoader loader(world, clips(), skylorn::GameComponents(), kAssets);
+    if (loader.tryLoadFile(file)) {
         return 0;
     }
     const auto root = nlohmann::json::parse(data, data + size, nullptr, false, true);

@@ -11,6 +11,14 @@ void GUI_PointText::onEnable() {
     MenuPosition();
 }
 
+void GUI_PointText::update() {
+    const sky::Camera* camera = sky::Camera::main(world());
+    if (camera &&
+        (camera->pixelWidth() != m_placedWidth || camera->pixelHeight() != m_placedHeight)) {
+        MenuPosition();
+    }
+}
+
 void GUI_PointText::MenuPosition() {
     if (relativeToObject) {
         if (!objGuide) {
@@ -25,8 +33,10 @@ void GUI_PointText::MenuPosition() {
     if (!camera) {
         sky::contentError("GUI_PointText: the scene has no main camera");
     }
-    const float w = float(camera->pixelWidth());
-    const float h = float(camera->pixelHeight());
+    m_placedWidth = camera->pixelWidth();
+    m_placedHeight = camera->pixelHeight();
+    const float w = float(m_placedWidth);
+    const float h = float(m_placedHeight);
     scorePos = camera->screenToWorldPoint(w - percentWidth * w, h - percentHeight * h, 1.0f);
     transform().setPosition(scorePos);
     sky::Vec3 local = transform().localPosition();

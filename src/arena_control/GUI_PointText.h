@@ -6,8 +6,8 @@
 namespace skylorn {
 
 // Places an on-screen element in front of the camera when it is activated: at a fraction of
-// the screen from the top-right corner, or at an offset from a guide element. A later change
-// of screen size is not followed.
+// the screen from the top-right corner, or at an offset from a guide element; and again
+// whenever the screen changes size, so a resized window keeps it in its corner.
 class GUI_PointText : public sky::Component {
 public:
     sky::Vec3 scorePos{0.0f};      // the last computed world position
@@ -19,6 +19,11 @@ public:
     void MenuPosition();
 
     void onEnable() override;
+    void update() override;
+
+private:
+    int m_placedWidth = 0; // the screen size of the last placement
+    int m_placedHeight = 0;
 };
 
 } // namespace skylorn

@@ -1,14 +1,21 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/scene/world.h"
+#include "scenes/MenuPreview.h"
 #include "scenes/ShowcaseScene.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace skylorn {
 
 void AddGameScenes(sky::World& world) {
     world.addScene(std::string(kShowcaseScene), BuildShowcaseScene);
+    world.addScene(std::string(kMenuPreviewScene), BuildMenuPreviewScene);
+}
+
+std::string_view OpeningScene() {
+    return std::getenv("SKYLORN_MENU_PREVIEW") ? kMenuPreviewScene : kFirstScene;
 }
 
 } // namespace skylorn

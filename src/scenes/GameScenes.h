@@ -15,4 +15,7 @@ inline constexpr std::string_view kFirstScene = kShowcaseScene;
 // Makes every scene of the game loadable by name.
 void AddGameScenes(sky::World& world);
 
+// The first scene, unless $SKYLORN_MENU_PREVIEW asks for a look at a menu panel.
+std::string_view OpeningScene();
+
 } // namespace skylorn

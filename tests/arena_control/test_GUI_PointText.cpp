@@ -78,17 +78,21 @@ TEST_F(GUI_PointTextTest, GuideModeOffsetsFromTheGuideAtLocalDepthOne) {
     expectNear(text.transform().localPosition(), {0.35f, -0.1f, 1.0f});
 }
 
-TEST_F(GUI_PointTextTest, PlacesOnlyWhenActivated) {
+TEST_F(GUI_PointTextTest, PlacesWhenActivatedAndWhenTheScreenChangesSize) {
     GUI_PointText& text = addElement(0.0f, 0.0f);
     const Vec3 placed = text.transform().position();
     text.percentWidth = 0.5f;
-    world.render().setViewportSize(640, 480);
     world.step(1.0f / 60.0f);
     expectNear(text.transform().position(), placed);
 
+    world.render().setViewportSize(640, 480);
+    world.step(1.0f / 60.0f);
+    expectNear(camera->worldToScreenPoint(text.transform().position()), {320.0f, 480.0f, 1.0f});
+
+    text.percentWidth = 0.25f;
     text.sceneObject().setActive(false);
     text.sceneObject().setActive(true);
-    expectNear(camera->worldToScreenPoint(text.transform().position()), {320.0f, 480.0f, 1.0f});
+    expectNear(camera->worldToScreenPoint(text.transform().position()), {480.0f, 480.0f, 1.0f});
 }
 
 } // namespace

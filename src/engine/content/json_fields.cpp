@@ -87,6 +87,18 @@ std::optional<Color> JsonFields::colour(std::string_view key) {
     return v ? std::optional(asColour(*v, key)) : std::nullopt;
 }
 
+std::optional<std::vector<float>> JsonFields::numbers(std::string_view key) {
+    const Json* v = raw(key);
+    if (!v) {
+        return std::nullopt;
+    }
+    const bool allNumbers = v->is_array() && std::all_of(v->begin(), v->end(), isFloat);
+    if (!allNumbers) {
+        fail("\"" + std::string(key) + "\" must be a list of numbers, not " + v->dump());
+    }
+    return v->get<std::vector<float>>();
+}
+
 std::optional<std::vector<std::string>> JsonFields::strings(std::string_view key) {
     const Json* v = raw(key);
     if (!v) {

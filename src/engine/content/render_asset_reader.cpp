@@ -11,12 +11,6 @@ namespace sky {
 
 namespace {
 
-constexpr std::pair<std::string_view, BlendMode> kBlendModes[] = {
-    {"Opaque", BlendMode::Opaque},
-    {"AlphaBlend", BlendMode::AlphaBlend},
-    {"Additive", BlendMode::Additive},
-};
-
 // Smoother than any round mesh needs; more would only take memory (a rounded box has
 // 6 × (2 × divisions + 2)² corners).
 constexpr int kMaxMeshDivisions = 128;
@@ -105,7 +99,7 @@ std::shared_ptr<const Mesh> RenderAssetReader::vertexMesh(JsonFields& f) {
     }
     std::vector<std::uint32_t> indices;
     for (const JsonFields::Json& i : *indexList) {
-        if (!i.is_number_unsigned()) {
+        if (!i.is_number_unsigned() || i.get<std::uint64_t>() > UINT32_MAX) {
             f.fail("\"indices\" must be whole numbers from 0, not " + i.dump());
         }
         indices.push_back(i.get<std::uint32_t>());
@@ -170,7 +164,7 @@ void RenderAssetReader::readTextureSlot(Material& material, const std::string& s
 }
 
 std::optional<BlendMode> RenderAssetReader::blendMode(JsonFields& f, std::string_view key) {
-    return f.choice(key, kBlendModes);
+    return f.choice(key, kBlendModeNames);
 }
 
 std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& path,

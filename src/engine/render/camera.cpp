@@ -37,6 +37,15 @@ float Camera::aspect() const {
     return height > 0 ? float(pixelWidth()) / float(height) : 1.0f;
 }
 
+float Camera::effectiveFieldOfView() const {
+    const float a = aspect();
+    if (narrowestAspect <= 0.0f || a >= narrowestAspect) {
+        return fieldOfView;
+    }
+    const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * narrowestAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / a));
+}
+
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     const Mat4 cameraToWorld =
@@ -50,7 +59,7 @@ Mat4 Camera::projectionMatrix() const {
         const float halfWidth = halfHeight * aspect();
         return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClip, farClip);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(effectiveFieldOfView()), aspect(), nearClip, farClip);
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {
@@ -72,7 +81,7 @@ Vec3 Camera::viewportToCameraSpace(Vec3 viewport) const {
     if (orthographic) {
         return {ndcX * orthographicSize * aspect(), ndcY * orthographicSize, depth};
     }
-    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * depth;
+    const float halfHeight = std::tan(glm::radians(effectiveFieldOfView()) * 0.5f) * depth;
     return {ndcX * halfHeight * aspect(), ndcY * halfHeight, depth};
 }
 

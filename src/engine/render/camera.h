@@ -17,6 +17,10 @@ public:
     static Camera* main(World& world);
 
     float fieldOfView = 60.0f; // vertical, degrees
+    // A view narrower than this aspect opens its vertical field until it sees as far across
+    // as this aspect would, so a 4:3 or portrait screen loses nothing at the sides; 0: the
+    // vertical field stays whatever the aspect.
+    float narrowestAspect = 0.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     bool orthographic = false;
@@ -26,6 +30,7 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    float effectiveFieldOfView() const; // vertical, degrees, after narrowestAspect
 
     Vec3 worldToScreenPoint(Vec3 world) const;
     Vec3 worldToViewportPoint(Vec3 world) const;

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,14 @@ std::string assetPath(const std::string& relative) {
     return std::string(dir ? dir : SKYLORN_ASSET_DIR) + "/" + relative;
 }
 
-// Stands in for a game component: keeps what its factory read.
+// Stands in for a game component with a field of each plain kind.
 class BulletProbe : public sky::Component {
 public:
-    int damage = 0;
-    float radius = 0.0f;
+    int damage = 1;
+    float radius = 0.1f;
     bool armed = false;
-    std::string owner;
+    std::string owner = "nobody";
+    std::string shape;
     Vec3 offset{0.0f};
     sky::Color tint{};
     std::vector<std::string> targets;
@@ -108,18 +110,15 @@ protected:
         fs::create_directories(m_root / "textures");
         fs::copy_file(assetPath("textures/flat_Bump.png"), m_root / "textures" / "panel.png");
         clips.loadFile(assetPath("clips/test_clips.json"));
-        registry.add("bulletCollider",
-                     [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                         auto& probe = object.addComponent<BulletProbe>();
-                         probe.damage = p.getInt("damage", 1);
-                         probe.radius = p.getFloat("radius", 0.1f);
-                         probe.armed = p.getBool("armed");
-                         probe.owner = p.getString("owner", "nobody");
-                         probe.offset = p.getVec3("offset");
-                         probe.tint = p.getColour("tint");
-                         probe.targets = p.getStrings("targets");
-                         return probe;
-                     });
+        registry.bind<BulletProbe>("bulletCollider")
+            .field("damage", &BulletProbe::damage)
+            .field("radius", &BulletProbe::radius)
+            .field("armed", &BulletProbe::armed)
+            .field("owner", &BulletProbe::owner)
+            .field("shape", &BulletProbe::shape)
+            .field("offset", &BulletProbe::offset)
+            .field("tint", &BulletProbe::tint)
+            .field("targets", &BulletProbe::targets);
     }
     ~TemplateLoaderTest() override { fs::remove_all(m_root); }
 
@@ -253,10 +252,10 @@ TEST_F(TemplateLoaderTest, LoadsEveryFileOfAFolderInNameOrder) {
 }
 
 TEST_F(TemplateLoaderTest, AGameComponentReadingAPropertyOfTheWrongKindStopsNamingIt) {
-    load(R"({ "templates": [ { "name": "shot",
+    EXPECT_EXIT(load(R"({ "templates": [ { "name": "shot",
         "children": [ { "name": "glow", "components": [
-          { "type": "bulletCollider", "damage": 2.5 } ] } ] } ] })");
-    EXPECT_EXIT(make("shot"), ::testing::ExitedWithCode(3),
+          { "type": "bulletCollider", "damage": 2.5 } ] } ] } ] })"),
+                ::testing::ExitedWithCode(3),
                 "test_templates.json\", object \"shot/glow\", component \"bulletCollider\": "
                 "\"damage\" must be a whole number");
 }
@@ -274,6 +273,20 @@ TEST_P(BrokenTemplateFile, IsAContentErrorNamingTheFileAndWhatIsWrong) {
     const std::string file = write(std::string(GetParam().name) + ".json", GetParam().text);
     EXPECT_EXIT(loader.loadFile(file), ::testing::ExitedWithCode(3),
                 std::string(GetParam().name) + ".json.*" + GetParam().message);
+}
+
+// `depth` arrays, each inside the one before.
+std::string nestedArrays(int depth) {
+    return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+}
+
+// A template whose root has a chain of `depth` children, each under the one before.
+std::string chainOfChildren(int depth) {
+    std::string tree = R"({ "name": "leaf" })";
+    for (int i = 0; i < depth; ++i) {
+        tree = R"({ "name": "j)" + std::to_string(i) + R"(", "children": [ )" + tree + " ] }";
+    }
+    return R"({ "templates": [ )" + tree + " ] }";
 }
 
 // One object "bot" with one joint, so the messages can point into it.
@@ -332,12 +345,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "component \"CharacterController\": stepOffset must not exceed height"},
         BrokenCase{"SameNameTwice",
                    R"({ "templates": [ { "name": "core" }, { "name": "core" } ] })",
-                   "template \"core\" is defined twice"}),
+                   "template \"core\" is defined twice"},
+        BrokenCase{"TwoBillionParticles",
+                   botWith(R"({ "type": "ParticleSystem", "maxParticles": 2000000000 })"),
+                   "component \"ParticleSystem\": \"maxParticles\" is 2000000000, more than 10000"},
+        BrokenCase{"ArraysTwentyThousandDeep",
+                   R"({ "templates": [ { "name": "bot", "scale": )" + nestedArrays(20000) +
+                       " } ] }",
+                   "\" nests arrays and objects deeper than 100 levels\n$"},
+        BrokenCase{"ObjectsFiveThousandDeep",
+                   R"({ "templates": )" +
+                       [] {
+                           std::string deep = "1";
+                           for (int i = 0; i < 5000; ++i) {
+                               deep = R"({ "a": )" + deep + " }";
+                           }
+                           return deep;
+                       }() +
+                       " }",
+                   "\" nests arrays and objects deeper than 100 levels\n$"},
+        BrokenCase{"ObjectTreeTooDeep", chainOfChildren(60), "deeper than 100 levels\n$"},
+        BrokenCase{"DeepValueInTheMessage",
+                   R"({ "templates": [ { "name": "bot", "tag": )" + nestedArrays(95) + " } ] }",
+                   "object \"bot\": \"tag\" must be a string, not \\[\\[\\[[][]*\n$"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(TemplateLoaderTest, AnObjectTreeFortyJointsDeepLoads) {
+    load(chainOfChildren(40));
+    EXPECT_TRUE(world.hasTemplate("j39"));
+}
+
+TEST_F(TemplateLoaderTest, TheNonStoppingLoadHandsBackTheError) {
+    EXPECT_EQ(loader.tryLoadFile(write("a.json", R"({ "templates": [ { "name": "a" } ] })")),
+              std::nullopt);
+    EXPECT_TRUE(world.hasTemplate("a"));
+    EXPECT_EQ(loader.tryLoadFile(write("b.json", R"({ "templates": [ { "name": "a" } ] })")),
+              "template file \"" + (m_root / "b.json").string() +
+                  "\": template \"a\" is defined twice");
+}
 
 TEST_F(TemplateLoaderTest, AMissingFileOrFolderStopsNamingIt) {
     EXPECT_EXIT(loader.loadFile(m_root / "bots.json"), ::testing::ExitedWithCode(3),
                 "template file \".*bots.json\" cannot be read");
+    fs::create_directories(m_root / "folder.json");
+    EXPECT_EXIT(loader.loadFile(m_root / "folder.json"), ::testing::ExitedWithCode(3),
+                "^skylorn: content error: template file \".*folder.json\" is not a file\n$");
     EXPECT_EXIT(loader.loadDirectory(m_root / "nowhere"), ::testing::ExitedWithCode(3),
                 "template folder \".*nowhere\" cannot be read");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using sky::Vec3;
@@ -132,6 +134,34 @@ TEST_F(CameraTest, ConvertsWithTheViewportSizeItIsGiven) {
     expectNear(camera->worldToScreenPoint({0.0f, 0.0f, 5.0f}), {400.0f, 300.0f, 5.0f}, 0.01f);
     world.render().setViewportSize(0, -1); // ignored
     EXPECT_EQ(camera->pixelWidth(), 800);
+}
+
+// A point at the edge of the 16:9 view stays at the screen's edge on narrower screens, and
+// both the projection and the screen conversions agree on it.
+TEST_F(CameraTest, ANarrowViewKeepsTheNarrowestAspectsWidth) {
+    camera->fieldOfView = 50.0f;
+    camera->narrowestAspect = 16.0f / 9.0f;
+    const float depth = 10.0f;
+    const float halfWidth = std::tan(glm::radians(25.0f)) * depth * 16.0f / 9.0f;
+    const float halfHeight = std::tan(glm::radians(25.0f)) * depth;
+    struct Case {
+        int width;
+        int height;
+        float fieldOfView;
+    } cases[] = {
+        {1280, 720, 50.0f},    {3840, 2160, 50.0f},    {2560, 1080, 50.0f}, // 21:9: as set
+        {1024, 768, 63.7420f}, {720, 1280, 111.6834f}, // 4:3 and portrait open up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        world.render().setViewportSize(c.width, c.height);
+        EXPECT_NEAR(camera->effectiveFieldOfView(), c.fieldOfView, 1e-3f);
+        const float edgeX = c.fieldOfView > 50.0f ? halfWidth : halfHeight * camera->aspect();
+        expectNear(camera->worldToScreenPoint({edgeX, 0.0f, depth}),
+                   {float(c.width), float(c.height) * 0.5f, depth}, 0.05f);
+        expectNear(camera->screenToWorldPoint(float(c.width), 0.0f, depth),
+                   {edgeX, -edgeX / camera->aspect(), depth}, 1e-3f);
+    }
 }
 
 TEST_F(CameraTest, ProjectionMapsNearAndFarToClipDepthEnds) {

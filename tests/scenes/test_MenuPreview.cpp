@@ -1,0 +1,59 @@
+#include "scenes/MenuPreview.h"
+
+#include "arena_control/InGame_Navigation.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "scenes/GameScenes.h"
+#include "state/DataHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using skylorn::MenuPreview;
+using skylorn::ParseMenuPreview;
+
+TEST(MenuPreview, NamesAPanelAndOptionallyALanguage) {
+    struct Case {
+        const char* chosen;
+        bool valid;
+        int panel;
+        int language;
+    } cases[] = {
+        {"9 FRA", true, 9, 3},  {"1 POR-BRA", true, 1, 1}, {"3", true, 3, 0},
+        {"0  ITA", true, 0, 4}, {"10 ENG", false, 0, 0},   {"9 fra", false, 0, 0},
+        {"", false, 0, 0},      {"x ENG", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const std::optional<MenuPreview> preview = ParseMenuPreview(c.chosen);
+        ASSERT_EQ(preview.has_value(), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(preview->panel, c.panel);
+            EXPECT_EQ(preview->language, c.language);
+        }
+    }
+}
+
+TEST(MenuPreview, OpensThePanelInTheLanguage) {
+    setenv("SKYLORN_MENU_PREVIEW", "1 ITA", 1);
+    sky::World world;
+    skylorn::AddGameScenes(world);
+    world.loadSceneNow(skylorn::OpeningScene());
+    world.step(1.0f / 60.0f);
+    unsetenv("SKYLORN_MENU_PREVIEW");
+    const auto& nav = world.object("Game_Manager").component<skylorn::InGame_Navigation>();
+    EXPECT_EQ(nav.menuID, skylorn::InGame_Navigation::kGameOverPanel);
+    EXPECT_TRUE(nav.m_Menus[1]->activeSelf());
+    EXPECT_FALSE(nav.m_Menus[0]->activeSelf());
+    EXPECT_EQ(nav.m_GameOver[0]->text(), "Gioca ancora");
+    skylorn::DataHolder::GameOver(false);
+    skylorn::DataHolder::op_Settings = {};
+    skylorn::DataHolder::op_Options = {};
+    skylorn::DataHolder::TiltCenter({0.0f, 0.0f});
+}
+
+} // namespace
