@@ -1,4 +1,4 @@
-#include "engine/content/content_json.h"
+#include "platform/content_json.h"
 
 #include "core/log.h"
 
