@@ -40,7 +40,19 @@ void contentError(std::string_view message) {
     if (g_catching > 0) {
         throw CaughtContentError{std::string(message)};
     }
-    std::fprintf(stderr, "skylorn: content error: %.*s\n", int(message.size()), message.data());
+    // One line whatever the content held: a name may carry a line break or a terminal code.
+    std::string line;
+    for (const char c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            line += "\\x";
+            line += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            line += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            line += c;
+        }
+    }
+    std::fprintf(stderr, "skylorn: content error: %s\n", line.c_str());
     std::fflush(stderr);
     std::_Exit(3);
 }
