@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "scenes/MenuPreview.h"
+#include "scenes/RobotsPreview.h"
 #include "scenes/ShowcaseScene.h"
 
 #include <cstdlib>
@@ -12,10 +13,14 @@ namespace skylorn {
 void AddGameScenes(sky::World& world) {
     world.addScene(std::string(kShowcaseScene), BuildShowcaseScene);
     world.addScene(std::string(kMenuPreviewScene), BuildMenuPreviewScene);
+    world.addScene(std::string(kRobotsPreviewScene), BuildRobotsPreviewScene);
 }
 
 std::string_view OpeningScene() {
-    return std::getenv("SKYLORN_MENU_PREVIEW") ? kMenuPreviewScene : kFirstScene;
+    if (std::getenv("SKYLORN_MENU_PREVIEW")) {
+        return kMenuPreviewScene;
+    }
+    return std::getenv("SKYLORN_ROBOTS_PREVIEW") ? kRobotsPreviewScene : kFirstScene;
 }
 
 } // namespace skylorn
