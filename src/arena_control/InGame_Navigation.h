@@ -2,12 +2,14 @@
 
 #include "menus/Menu_Navigation.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace sky {
+class Light;
 class SoundEmitter;
 class SpriteRenderer;
 class TextLabel;
@@ -61,6 +63,8 @@ public:
     bool unPausing = false;
     float unPauseTime = 0.0f; // real seconds since the resume was chosen
 
+    // [0] the placed stage's main light; [1]..[3] light the menus' showcases.
+    std::array<sky::Light*, 4> lights{};
     Controls* s_Controls = nullptr;              // its joystick sprite hides while paused
     sky::SoundEmitter* camAudioSource = nullptr; // follows the music volume
     int musicGame = 0;

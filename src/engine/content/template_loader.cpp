@@ -130,6 +130,7 @@ void TemplateLoader::readFile(const std::filesystem::path& file) {
         m_world.addTemplate(std::move(tmpl));
     }
     fields.finish();
+    m_assets->checkNames();
 }
 
 TemplateLoader::ObjectRecipe TemplateLoader::readObject(JsonFields& f,
