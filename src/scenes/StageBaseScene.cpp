@@ -1,0 +1,215 @@
+#include "scenes/StageBaseScene.h"
+
+#include "arena/ObjPool.h"
+#include "arena/SpawnBots_Core.h"
+#include "arena/SpawnPoint_Manager.h"
+#include "arena/arena_components.h"
+#include "arena/arena_layers.h"
+#include "arena_control/Camera_InGame.h"
+#include "arena_control/InGame_Navigation.h"
+#include "arena_control/arena_control_components.h"
+#include "core/maths.h"
+#include "engine/anim/clip_library.h"
+#include "engine/anim/clip_player.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/character_controller.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/template_loader.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "player/Character_Life.h"
+#include "player/Controls.h"
+#include "player/player_components.h"
+#include "scenes/ArenaMenus.h"
+#include "state/DataHolder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace skylorn {
+
+namespace {
+
+using sky::SceneObject;
+using sky::Vec3;
+using sky::World;
+
+// Names of the pools' templates, in ObjPool's order.
+constexpr std::array<std::string_view, 12> kPoolTemplates{
+    "obj_shootball_01", "obj_shootball_02", "fx_shootDeath", "fx_botFall",
+    "fx_botExplosion",  "obj_coreBall",     "fx_coreDeath",  "bot_01",
+    "bot_02",           "bot_03",           "bot_04",        "bot_05"};
+constexpr std::array<const char*, 3> kPoolSounds{"robotExplosion.ogg", "coreExpiry.ogg",
+                                                 "corePickup.ogg"};
+constexpr float kCameraFieldOfView = 42.0f;
+
+SceneObject& AddCamera(World& world, const sky::ClipLibrary& clips) {
+    SceneObject& camera = world.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    auto& eye = camera.addComponent<sky::Camera>();
+    eye.fieldOfView = kCameraFieldOfView;
+    eye.narrowestAspect = 16.0f / 9.0f;
+    world.createObject("cam_shake", &camera);
+    auto& anim = camera.addComponent<sky::ClipPlayer>();
+    auto& follow = camera.addComponent<Camera_InGame>();
+    for (std::size_t i = 0; i < ArenaContent::kIntroClips.size(); ++i) {
+        anim.addClip(clips.clip(ArenaContent::kIntroClips[i]));
+        follow.startAnim[i] = std::string(ArenaContent::kIntroClips[i]);
+    }
+    for (const char* shake : {"cam_shake_01", "cam_shake_02"}) {
+        if (const sky::AnimationClip* clip = clips.find(shake)) {
+            anim.addClip(*clip);
+        }
+    }
+    // Where the introduction ends: above and behind the character's start.
+    const Vec3 start =
+        follow.FollowTarget(DataHolder::GameStage(), InGame_Navigation::kStartPosition);
+    camera.transform().setPosition(start);
+    camera.transform().lookAt(InGame_Navigation::kStartPosition);
+    return camera;
+}
+
+// The character's root, still inactive: its life finds "Game_Manager" when it wakes.
+SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& nav) {
+    SceneObject& player = world.createObject("player01");
+    player.setActive(false);
+    player.setTag("Player");
+    player.transform().setPosition(InGame_Navigation::kStartPosition);
+    auto& body = player.addComponent<sky::CharacterController>();
+    body.height = 1.5f;
+    body.radius = 0.45f;
+    body.center = Vec3(0.0f, body.height * 0.5f - 0.76f, 0.0f);
+
+    SceneObject& joystick = world.instantiate(world.templateNamed("joystick_sprite"), &camera);
+    player.addComponent<Controls>().joystickSprite = &joystick;
+
+    SceneObject& display = world.instantiate(world.templateNamed("inGameGUI"), &camera);
+    auto& life = player.addComponent<Character_Life>();
+    life.inGameGUI = &display;
+    life.scorePUpIcon = &display.childAt(2);
+    auto& shadowScore = display.childAt(0).component<sky::TextLabel>();
+    auto& score = display.childAt(1).component<sky::TextLabel>();
+    life.pointCounter = {&shadowScore, &score};
+    life.shieldObjIn = &world.instantiate(world.templateNamed("shield_bubble"), &player);
+    life.shieldObjOut = &world.instantiate(world.templateNamed("shield_break"), &player);
+    SceneObject& layers = world.instantiate(world.templateNamed("shield_layers"), &player);
+    life.particleShieldOn = {&life.shieldObjIn->component<sky::ParticleSystem>(),
+                             &layers.component<sky::ParticleSystem>()};
+    SceneObject& voice = world.createObject("audioSource", &player);
+    life.audioSource = &voice.addComponent<sky::SoundEmitter>();
+    life.audios = {world.audioClips().clip("shieldHit.ogg"),
+                   world.audioClips().clip("shieldGain.ogg")};
+
+    // The score is the pause tap target; the display is the round's panel.
+    SceneObject& scoreObject = score.sceneObject();
+    scoreObject.setLayer(kLayerGUI);
+    auto& tap = scoreObject.addComponent<sky::BoxCollider>();
+    tap.size = Vec3(0.16f, 0.08f, 0.02f);
+    tap.center = Vec3(-0.06f, -0.03f, 0.0f);
+    nav.inGameScore = {&score, &shadowScore};
+    world.destroy(*nav.m_Menus[InGame_Navigation::kRound]);
+    nav.m_Menus[InGame_Navigation::kRound] = &display;
+
+    for (const std::string_view name : ArenaContent::kCharacters) {
+        SceneObject& model = world.instantiate(world.templateNamed(name), &player);
+        model.setActive(false);
+        nav.playerChars.push_back(&model);
+    }
+    return player;
+}
+
+void AddPools(World& world, SceneObject& gameManager, ObjPool& pool) {
+    for (std::size_t i = 0; i < pool.objToSpawn.size(); ++i) {
+        pool.objToSpawn[i] = &world.templateNamed(kPoolTemplates[i]);
+    }
+    for (std::size_t i = 0; i < pool.audioSourcePoint.size(); ++i) {
+        SceneObject& source =
+            world.createObject("audioSourcePoint_" + std::to_string(i), &gameManager);
+        pool.audioSourcePoint[i] = &source.addComponent<sky::SoundEmitter>();
+        pool.audios[i] = world.audioClips().clip(kPoolSounds[i]);
+    }
+}
+
+void AddPictures(World& world, InGame_Navigation& nav) {
+    const std::filesystem::path textures = world.platform().assetDir / "textures";
+    const auto picture = [&](const std::string& file) {
+        return sky::Texture::fromFile(textures / file, sky::TextureWrap::Clamp);
+    };
+    nav.sprites.resize(11);
+    for (int k = 1; k <= 4; ++k) {
+        nav.sprites[std::size_t(k)] = picture("icon_skin" + std::to_string(k) + ".png");
+    }
+    nav.sprites[5] = picture("icon_lock.png");
+    for (int p = 0; p <= 4; ++p) {
+        nav.sprites[std::size_t(6 + p)] = picture("icon_powerup" + std::to_string(p) + ".png");
+    }
+    for (int k = 0; k <= 4; ++k) {
+        nav.botTextures.push_back(picture("robot_skin" + std::to_string(k) + ".png"));
+    }
+}
+
+} // namespace
+
+void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
+    if (world.hasTemplate(kPoolTemplates[0])) {
+        return;
+    }
+    sky::ComponentRegistry registry;
+    RegisterArenaComponents(registry);
+    RegisterArenaControlComponents(registry);
+    RegisterPlayerComponents(registry);
+    sky::TemplateLoader loader(world, clips, registry, world.platform().assetDir);
+    loader.loadDirectory(world.platform().assetDir / "templates");
+}
+
+const sky::ClipLibrary& ArenaClips(World& world) {
+    static const std::unique_ptr<sky::ClipLibrary> clips = [&] {
+        auto library = std::make_unique<sky::ClipLibrary>();
+        for (const auto& entry :
+             std::filesystem::directory_iterator(world.platform().assetDir / "clips")) {
+            if (entry.path().extension() == ".json" && entry.path().stem() != "test_clips") {
+                library->loadFile(entry.path().string());
+            }
+        }
+        return library;
+    }();
+    return *clips;
+}
+
+void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
+    LoadArenaTemplates(world, clips);
+    SetArenaLayerCollisions(world.collision());
+    for (const char* group : {"group_shadows", "group_robots", "group_shoots", "group_itens_fx"}) {
+        world.createObject(group);
+    }
+    SceneObject& camera = AddCamera(world, clips);
+
+    // Woken together once everything is in place: the controller places the stage then.
+    SceneObject& gameManager = world.createObject("Game_Manager");
+    gameManager.setActive(false);
+    InGame_Navigation& nav = AddArenaMenus(world, gameManager, camera);
+    nav.XmlFile = world.platform().assetDir / "texts" / "arena.xml";
+    auto& pool = gameManager.addComponent<ObjPool>();
+    gameManager.addComponent<SpawnPoint_Manager>();
+    gameManager.addComponent<SpawnBots_Core>();
+    AddPools(world, gameManager, pool);
+    AddPictures(world, nav);
+    for (const std::string_view name : ArenaContent::kStages) {
+        nav.stagesList.push_back(&world.templateNamed(name));
+    }
+
+    SceneObject& player = AddCharacter(world, camera, nav);
+    DataHolder::player01 = &player;
+    gameManager.setActive(true);
+    player.setActive(true);
+}
+
+} // namespace skylorn

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace sky {
+class ClipLibrary;
+class World;
+} // namespace sky
+
+namespace skylorn {
+
+inline constexpr std::string_view kStageBaseScene = "scene_stageBase";
+
+// What the arena is built from: templates and clips by name. A template already registered
+// with the world is used as it is (tests add stand-ins so); the others come from the template
+// files in assets/templates/.
+struct ArenaContent {
+    static constexpr std::array<std::string_view, 3> kStages{"stage_01", "stage_02", "stage_03"};
+    static constexpr std::array<std::string_view, 8> kCharacters{
+        "character_01", "character_02", "character_03", "character_04",
+        "character_05", "character_06", "character_07", "character_08"};
+    static constexpr std::array<std::string_view, 3> kIntroClips{
+        "cam_intro_stage1", "cam_intro_stage2", "cam_intro_stage3"};
+};
+
+// The arena: "Game_Manager" with InGame_Navigation, SpawnBots_Core, ObjPool and
+// SpawnPoint_Manager; the groups; the main camera with its follow and introduction; the
+// character with its eight models, controls, life and display; the menus. The controller
+// then places the stage of DataHolder::GameStage and starts the first round. The clips
+// library must outlive the scene.
+void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
+
+// Every template file of assets/templates/, unless the world has the pools' templates
+// already; the scene builder calls it, and a test before it adds its stand-ins.
+void LoadArenaTemplates(sky::World& world, const sky::ClipLibrary& clips);
+
+// The clips of assets/clips/, loaded once for the process.
+const sky::ClipLibrary& ArenaClips(sky::World& world);
+
+} // namespace skylorn
