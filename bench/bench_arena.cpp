@@ -5,7 +5,6 @@
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
 #include "engine/collision/sphere_collider.h"
-#include "engine/content/component_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -71,7 +70,6 @@ void addBox(sky::World& world, std::string name, Vec3 at, Vec3 size) {
 struct PeakArena {
     sky::World world;
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
     ObjPool* pool = nullptr;
 
     PeakArena() {
@@ -108,7 +106,7 @@ struct PeakArena {
     }
 
     void addPools() {
-        skybench::LoadPoolTemplates(world, clips, registry);
+        skybench::LoadPoolTemplates(world, clips);
         pool = &skybench::AddPoolManager(world);
     }
 

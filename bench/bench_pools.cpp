@@ -1,6 +1,5 @@
 #include "arena/ObjPool.h"
 #include "engine/anim/clip_library.h"
-#include "engine/content/component_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -23,12 +22,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct PoolArena {
     sky::World world;
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
     ObjPool* pool = nullptr;
 
     explicit PoolArena(bool realTemplates) {
         if (realTemplates) {
-            skybench::LoadPoolTemplates(world, clips, registry);
+            skybench::LoadPoolTemplates(world, clips);
         } else {
             for (const char* name : skybench::kPoolTemplates) {
                 world.addTemplate({name, nullptr});

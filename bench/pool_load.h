@@ -3,15 +3,14 @@
 // The pools of a busy round, shared by the benchmarks that load them.
 
 #include "arena/ObjPool.h"
-#include "arena/arena_components.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/anim/clip_library.h"
 #include "engine/audio/sound_emitter.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "scenes/GameComponents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,11 +33,9 @@ inline std::filesystem::path assetRoot() {
 }
 
 // The real shot, core and effect templates, particles, trigger bodies and all.
-inline void LoadPoolTemplates(sky::World& world, sky::ClipLibrary& clips,
-                              sky::ComponentRegistry& registry) {
+inline void LoadPoolTemplates(sky::World& world, sky::ClipLibrary& clips) {
     clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
-    skylorn::RegisterArenaComponents(registry);
-    sky::TemplateLoader loader(world, clips, registry, assetRoot());
+    sky::TemplateLoader loader(world, clips, skylorn::GameComponents(), assetRoot());
     loader.loadFile(assetRoot() / "templates" / "pools.json");
 }
 

@@ -1,8 +1,6 @@
 #include "sdl/gl_frame.h"
 
 #include "engine/render/draw_list.h"
-#include "engine/render/light.h"
-#include "engine/render/render_settings.h"
 
 #include <cmath>
 
@@ -24,15 +22,14 @@ GlFrame GlFrame::from(const DrawList& list) {
     f.pixelHeight = camera.pixelHeight;
     f.orthographic = camera.orthographic;
     f.nearClip = camera.nearClip;
-    if (const Light* light = list.mainLight) {
-        f.lightDirection = -light->direction();
-        f.lightColour = Vec3(linearColour(light->colour)) * light->intensity;
+    if (list.hasLight) {
+        f.lightDirection = -list.light.direction;
+        f.lightColour = Vec3(linearColour(list.light.colour)) * list.light.intensity;
     }
-    if (const RenderSettings* settings = list.settings) {
-        f.ambient = Vec3(linearColour(settings->ambientLight));
-        f.fog = {settings->fogStart, settings->fogEnd, settings->fog ? 1.0f : 0.0f};
-        f.fogColour = Vec3(linearColour(settings->fogColour));
-    }
+    const RenderSettings& settings = list.settings;
+    f.ambient = Vec3(linearColour(settings.ambientLight));
+    f.fog = {settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f};
+    f.fogColour = Vec3(linearColour(settings.fogColour));
     return f;
 }
 

@@ -1,9 +1,7 @@
 #include "sdl/gl_mesh_drawer.h"
 
 #include "engine/render/draw_list.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/texture.h"
 #include "sdl/gl_mesh_cache.h"
 #include "sdl/gl_programs.h"
 #include "sdl/gl_texture_cache.h"
@@ -20,12 +18,6 @@ constexpr GLuint kModelLocation = 4; // four columns: 4 to 7
 
 const void* byteOffset(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
-}
-
-Vec4 textureTransform(const Material& material, std::string_view slot) {
-    const Vec2 scale = material.textureScale(slot);
-    const Vec2 offset = material.textureOffset(slot);
-    return {scale.x, scale.y, offset.x, offset.y};
 }
 
 void setBlend(BlendMode mode) {
@@ -59,7 +51,7 @@ void GlMeshDrawer::beginFrame(const DrawList& list, const GlFrame& frame) {
     m_list = &list;
     m_frame = frame;
     m_program = nullptr;
-    m_material = nullptr;
+    m_material = kNoMaterial;
     m_framesSet = 0;
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.instances.size() * sizeof(Mat4)),
@@ -81,43 +73,39 @@ void GlMeshDrawer::setFrameUniforms(const GlShader& shader, const MeshUniforms& 
     glUniform3fv(u.fogColour, 1, glm::value_ptr(m_frame.fogColour));
 }
 
-const MeshUniforms* GlMeshDrawer::useProgram(const Material& material) {
-    const bool lit = material.shader().kind() == ShaderKind::ToonBumpSpecular;
-    const GlShader& shader = lit ? m_programs.toon : m_programs.unlit;
-    const MeshUniforms& uniforms = lit ? m_programs.toonUniforms : m_programs.unlitUniforms;
+const MeshUniforms* GlMeshDrawer::useProgram(const MaterialView& material) {
+    const GlShader& shader = material.lit ? m_programs.toon : m_programs.unlit;
+    const MeshUniforms& uniforms =
+        material.lit ? m_programs.toonUniforms : m_programs.unlitUniforms;
     if (m_program != &shader) {
         shader.use();
         m_program = &shader;
-        m_material = nullptr;
+        m_material = kNoMaterial;
     }
     setFrameUniforms(shader, uniforms);
     return &uniforms;
 }
 
-void GlMeshDrawer::applyMaterial(const Material& material, const MeshUniforms& u) {
-    if (m_material == &material && m_materialVersion == material.version()) {
+void GlMeshDrawer::applyMaterial(std::uint32_t index, const MeshUniforms& u) {
+    if (m_material == index) {
         return;
     }
-    m_material = &material;
-    m_materialVersion = material.version();
-    glUniform4fv(u.colour, 1, glm::value_ptr(linearColour(material.colour())));
-    glUniform4fv(u.mainTransform, 1,
-                 glm::value_ptr(textureTransform(material, Material::kMainTexture)));
+    m_material = index;
+    const MaterialView& material = m_list->materials[index];
+    glUniform4fv(u.colour, 1, glm::value_ptr(linearColour(material.colour)));
+    glUniform4fv(u.mainTransform, 1, glm::value_ptr(material.mainTransform));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_textures.get(material.mainTexture().get(), TextureUse::Colour));
+    glBindTexture(GL_TEXTURE_2D, m_textures.get(material.mainTexture, TextureUse::Colour));
     if (u.specularColour < 0) {
         return; // unlit
     }
-    glUniform4fv(u.specularColour, 1,
-                 glm::value_ptr(linearColour(material.getColour("_SpecColor"))));
-    glUniform1f(u.shininess, material.getFloat(Material::kShininess));
-    glUniform1f(u.bumpStrength, material.getFloat("_BumpStrength"));
-    const auto bump = material.getTexture(Material::kBumpMap);
-    glUniform1f(u.hasBump, bump ? 1.0f : 0.0f);
-    glUniform4fv(u.bumpTransform, 1,
-                 glm::value_ptr(textureTransform(material, Material::kBumpMap)));
+    glUniform4fv(u.specularColour, 1, glm::value_ptr(linearColour(material.specularColour)));
+    glUniform1f(u.shininess, material.shininess);
+    glUniform1f(u.bumpStrength, material.bumpStrength);
+    glUniform1f(u.hasBump, material.bumpMap ? 1.0f : 0.0f);
+    glUniform4fv(u.bumpTransform, 1, glm::value_ptr(material.bumpTransform));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_textures.get(bump.get(), TextureUse::Data));
+    glBindTexture(GL_TEXTURE_2D, m_textures.get(material.bumpMap, TextureUse::Data));
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -170,8 +158,8 @@ int GlMeshDrawer::drawWholeMesh(const Mesh& mesh, std::uint32_t instances) {
 }
 
 int GlMeshDrawer::drawBatch(const MeshBatch& batch) {
-    const MeshUniforms* uniforms = useProgram(*batch.material);
-    applyMaterial(*batch.material, *uniforms);
+    const MeshUniforms* uniforms = useProgram(m_list->materials[batch.material]);
+    applyMaterial(batch.material, *uniforms);
     bindMesh(*batch.mesh);
     bindInstances(batch.firstInstance);
     return drawSubMesh(*batch.mesh, batch.subMesh, batch.instanceCount);
@@ -187,8 +175,8 @@ int GlMeshDrawer::drawOpaque() {
 }
 
 int GlMeshDrawer::drawTransparent(const MeshBatch& batch) {
-    setBlend(batch.material->blendMode() == BlendMode::Opaque ? BlendMode::AlphaBlend
-                                                              : batch.material->blendMode());
+    const BlendMode blend = m_list->materials[batch.material].blend;
+    setBlend(blend == BlendMode::Opaque ? BlendMode::AlphaBlend : blend);
     return drawBatch(batch);
 }
 

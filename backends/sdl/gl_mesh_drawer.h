@@ -10,9 +10,9 @@ class GlMeshCache;
 class GlPrograms;
 class GlShader;
 class GlTextureCache;
-class Material;
 class Mesh;
 struct DrawList;
+struct MaterialView;
 struct MeshBatch;
 struct MeshUniforms;
 
@@ -32,10 +32,12 @@ public:
     int drawShadows();
 
 private:
+    static constexpr std::uint32_t kNoMaterial = ~std::uint32_t(0);
+
     int drawBatch(const MeshBatch& batch);
-    const MeshUniforms* useProgram(const Material& material);
+    const MeshUniforms* useProgram(const MaterialView& material);
     void setFrameUniforms(const GlShader& shader, const MeshUniforms& u);
-    void applyMaterial(const Material& material, const MeshUniforms& u);
+    void applyMaterial(std::uint32_t material, const MeshUniforms& u);
     void bindMesh(const Mesh& mesh);
     void bindInstances(std::uint32_t firstInstance);
     void bindSingleMatrix(const Mat4& matrix);
@@ -49,9 +51,10 @@ private:
     unsigned m_instanceBuffer = 0;
     const DrawList* m_list = nullptr;
     GlFrame m_frame;
-    const GlShader* m_program = nullptr;  // in use
-    const Material* m_material = nullptr; // whose values are in the program's uniforms
-    std::uint64_t m_materialVersion = 0;
+    const GlShader* m_program = nullptr; // in use
+    // The list's material whose values are in the program's uniforms; none when above
+    // the list's.
+    std::uint32_t m_material = kNoMaterial;
     unsigned m_framesSet = 0; // programs given this frame's uniforms, as bits
     unsigned m_indexType = 0; // of the bound mesh
     unsigned m_indexSize = 0;

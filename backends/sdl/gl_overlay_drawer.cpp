@@ -1,11 +1,6 @@
 #include "sdl/gl_overlay_drawer.h"
 
 #include "engine/render/draw_list.h"
-#include "engine/render/material.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/text_label.h"
-#include "engine/scene/transform.h"
 #include "sdl/gl_mesh_drawer.h"
 #include "sdl/gl_programs.h"
 #include "sdl/gl_texture_cache.h"
@@ -15,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -118,22 +114,21 @@ void GlOverlayDrawer::useQuads(const QuadState& state) {
     glBindTexture(GL_TEXTURE_2D, state.texture);
 }
 
-void GlOverlayDrawer::addSprite(const SpriteRenderer& sprite) {
-    useQuads(
-        {m_textures.get(sprite.texture.get(), TextureUse::Colour), false, BlendMode::AlphaBlend});
-    const Mat4 world = sprite.worldMatrix();
+void GlOverlayDrawer::addSprite(const SpriteQuad& sprite) {
+    useQuads({m_textures.get(sprite.texture, TextureUse::Colour), false, BlendMode::AlphaBlend});
     const Vec4 colour = linearColour(sprite.colour);
-    m_quads.add(corner(world, {0, 0}, {0, 0}, colour), corner(world, {1, 0}, {1, 0}, colour),
-                corner(world, {1, 1}, {1, 1}, colour), corner(world, {0, 1}, {0, 1}, colour));
+    const std::array<Vec3, 4>& at = sprite.corners;
+    m_quads.add({at[0], {0, 0}, colour}, {at[1], {1, 0}, colour}, {at[2], {1, 1}, colour},
+                {at[3], {0, 1}, colour});
 }
 
 // The pixel height one line has on screen, so glyphs are rasterised at the size they show.
-int GlOverlayDrawer::labelPixelSize(const TextLabel& label, const Mat4& world) const {
-    const float lineHeight = label.characterSize * glm::length(Vec3(world[1]));
+int GlOverlayDrawer::textPixelSize(const TextRun& run) const {
+    const float lineHeight = run.characterSize * glm::length(Vec3(run.world[1]));
     float pixelsPerUnit = float(m_frame.pixelHeight) * m_frame.projection[1][1] * 0.5f;
     if (!m_frame.orthographic) {
         const float depth =
-            glm::dot(Vec3(world[3]) - m_frame.cameraPosition, m_frame.cameraForward);
+            glm::dot(Vec3(run.world[3]) - m_frame.cameraPosition, m_frame.cameraForward);
         if (depth <= m_frame.nearClip) {
             return 0;
         }
@@ -142,40 +137,38 @@ int GlOverlayDrawer::labelPixelSize(const TextLabel& label, const Mat4& world) c
     return int(std::lround(lineHeight * pixelsPerUnit));
 }
 
-void GlOverlayDrawer::addLabel(const TextLabel& label) {
-    if (!m_font || label.text().empty() || label.characterSize <= 0.0f) {
+void GlOverlayDrawer::addText(const DrawList& list, const TextRun& run) {
+    if (!m_font) {
         return;
     }
-    const Mat4 world = label.transform().localToWorldMatrix();
-    const int pixelSize = labelPixelSize(label, world);
+    const int pixelSize = textPixelSize(run);
     if (pixelSize <= 0) {
         return;
     }
-    m_font->layout(label.text(), pixelSize, label.lineSpacing, textAlign(label.alignment),
+    m_font->layout(list.textOf(run), pixelSize, run.lineSpacing, textAlign(run.alignment),
                    m_layout);
     useQuads({m_font->texture(), true, BlendMode::AlphaBlend});
     const float unitsPerPixel =
-        label.characterSize / float(std::min(pixelSize, GlFont::kMaxPixelSize));
-    const Vec2 offset = anchorOffset(label.anchor, m_layout.width, m_layout.height);
-    const Vec4 colour = linearColour(label.colour);
+        run.characterSize / float(std::min(pixelSize, GlFont::kMaxPixelSize));
+    const Vec2 offset = anchorOffset(run.anchor, m_layout.width, m_layout.height);
+    const Vec4 colour = linearColour(run.colour);
     for (const TextQuad& q : m_layout.quads) {
         const Vec2 lo = (q.min + offset) * unitsPerPixel;
         const Vec2 hi = (q.max + offset) * unitsPerPixel;
         useQuads(m_state); // starts a new batch when this one is full
-        m_quads.add(corner(world, lo, q.uvMin, colour),
-                    corner(world, {hi.x, lo.y}, {q.uvMax.x, q.uvMin.y}, colour),
-                    corner(world, hi, q.uvMax, colour),
-                    corner(world, {lo.x, hi.y}, {q.uvMin.x, q.uvMax.y}, colour));
+        m_quads.add(corner(run.world, lo, q.uvMin, colour),
+                    corner(run.world, {hi.x, lo.y}, {q.uvMax.x, q.uvMin.y}, colour),
+                    corner(run.world, hi, q.uvMax, colour),
+                    corner(run.world, {lo.x, hi.y}, {q.uvMin.x, q.uvMax.y}, colour));
     }
 }
 
-void GlOverlayDrawer::addParticles(const ParticleSystem& system) {
+void GlOverlayDrawer::addParticles(const DrawList& list, const ParticleRun& run) {
     const unsigned texture =
-        system.texture ? m_textures.get(system.texture.get(), TextureUse::Colour) : m_softDot;
-    const BlendMode blend =
-        system.blendMode == BlendMode::Additive ? BlendMode::Additive : BlendMode::AlphaBlend;
-    useQuads({texture, false, blend});
-    for (const Particle& p : system.particles()) {
+        run.texture ? m_textures.get(run.texture, TextureUse::Colour) : m_softDot;
+    useQuads({texture, false, run.blend});
+    for (std::uint32_t i = 0; i < run.count; ++i) {
+        const Particle& p = list.particles[run.first + i];
         const Vec3 right = m_frame.cameraRight * (p.size * 0.5f);
         const Vec3 up = m_frame.cameraUp * (p.size * 0.5f);
         const Vec4 colour = linearColour(p.colour);
@@ -200,13 +193,13 @@ int GlOverlayDrawer::draw(const DrawList& list, const GlFrame& frame) {
             m_calls += m_meshes.drawTransparent(list.transparent[item.index]);
             break;
         case OverlayKind::Sprite:
-            addSprite(*list.sprites[item.index]);
+            addSprite(list.sprites[item.index]);
             break;
-        case OverlayKind::Label:
-            addLabel(*list.labels[item.index]);
+        case OverlayKind::Text:
+            addText(list, list.texts[item.index]);
             break;
         case OverlayKind::Particles:
-            addParticles(*list.particleSystems[item.index]);
+            addParticles(list, list.particleRuns[item.index]);
             break;
         }
     }

@@ -9,15 +9,15 @@ namespace sky {
 class GlMeshDrawer;
 class GlPrograms;
 class GlTextureCache;
-class ParticleSystem;
-class SpriteRenderer;
-class TextLabel;
 enum class BlendMode;
 struct DrawList;
+struct ParticleRun;
+struct SpriteQuad;
+struct TextRun;
 
 // Draws what is blended over the opaque scene, in the draw list's order: see-through
-// meshes, sprites, text labels and particles. Neighbours that share a texture and a blend
-// mode go out in one call, so a screen of labels costs one draw.
+// meshes, sprites, text and particles. Neighbours that share a texture and a blend
+// mode go out in one call, so a screen of text costs one draw.
 class GlOverlayDrawer {
 public:
     GlOverlayDrawer(GlPrograms& programs, GlTextureCache& textures, GlMeshDrawer& meshes,
@@ -39,10 +39,10 @@ private:
 
     void useQuads(const QuadState& state);
     int flush();
-    void addSprite(const SpriteRenderer& sprite);
-    void addLabel(const TextLabel& label);
-    void addParticles(const ParticleSystem& system);
-    int labelPixelSize(const TextLabel& label, const Mat4& world) const;
+    void addSprite(const SpriteQuad& sprite);
+    void addText(const DrawList& list, const TextRun& run);
+    void addParticles(const DrawList& list, const ParticleRun& run);
+    int textPixelSize(const TextRun& run) const;
 
     GlPrograms& m_programs;
     GlTextureCache& m_textures;

@@ -1,10 +1,7 @@
 #include "sdl/gl_renderer.h"
 
 #include "core/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/render_settings.h"
-#include "engine/scene/world.h"
 #include "sdl/gl_font.h"
 #include "sdl/gl_frame.h"
 #include "sdl/gl_mesh_cache.h"
@@ -75,17 +72,11 @@ void GlRenderer::resized() {
     m_height = size.y;
 }
 
-void GlRenderer::render(World& world) {
-    RenderScene& scene = world.render();
-    scene.setViewportSize(m_width, m_height);
-    draw(scene.buildDrawList(Camera::main(world)));
-}
-
-void GlRenderer::draw(const DrawList& list) {
+void GlRenderer::render(const DrawList& list) {
     m_drawCalls = 0;
     glViewport(0, 0, m_width, m_height);
     defaultState();
-    const Color clear = list.settings ? list.settings->clearColour : Color{0, 0, 0, 1};
+    const Color clear = list.settings.clearColour;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -15,7 +15,7 @@ class GlTextureCache;
 class SdlWindow;
 struct DrawList;
 
-// Draws the world's draw list with OpenGL 3.3 into the window's back buffer, forward and
+// Draws a frame's draw list with OpenGL 3.3 into the window's back buffer, forward and
 // in one pass per kind: opaque batches, projected shadows, then the blended overlay. The
 // caller presents the frame (SdlWindow::swap) after any screenshot.
 class GlRenderer : public RenderDevice {
@@ -24,7 +24,7 @@ public:
     static std::unique_ptr<GlRenderer> create(SdlWindow& window);
     ~GlRenderer() override;
 
-    void render(World& world) override;
+    void render(const DrawList& list) override;
     bool saveScreenshot(const std::filesystem::path& file) override;
     int drawCallsLastFrame() const override { return m_drawCalls; }
     int viewportWidth() const override { return m_width; }
@@ -32,8 +32,6 @@ public:
 
     // The window's drawable size changed.
     void resized();
-    // Draws a list built elsewhere (benchmarks build theirs without a world step).
-    void draw(const DrawList& list);
 
 private:
     GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs);

@@ -246,6 +246,9 @@ std::optional<SqliteKeyValueStore::Failure> SqliteKeyValueStore::prepareAll() {
         {&m_statements.upsert, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)"},
         {&m_statements.remove, "DELETE FROM entries WHERE key = ?1"},
         {&m_statements.removeAll, "DELETE FROM entries"},
+        {&m_statements.begin, "BEGIN IMMEDIATE"},
+        {&m_statements.commit, "COMMIT"},
+        {&m_statements.rollback, "ROLLBACK"},
     };
     for (const Entry& entry : entries) {
         sqlite3_stmt* statement = nullptr;
@@ -329,9 +332,15 @@ bool SqliteKeyValueStore::hasKey(std::string_view key) const {
 }
 
 void SqliteKeyValueStore::write(std::string_view key, const StoredValue& value) {
+    if (!writeRow(key, value)) {
+        reportFailure("writing");
+    }
+}
+
+bool SqliteKeyValueStore::writeRow(std::string_view key, const StoredValue& value) {
     sqlite3_stmt* statement = m_statements.upsert.get();
     if (!statement) {
-        return;
+        return false;
     }
     const StatementUse use(statement);
     int bound = bindKey(statement, key) ? SQLITE_OK : SQLITE_ERROR;
@@ -345,20 +354,52 @@ void SqliteKeyValueStore::write(std::string_view key, const StoredValue& value) 
             bound = sqlite3_bind_text(statement, 2, text.data(), int(text.size()), SQLITE_STATIC);
         }
     }
-    if (bound != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
-        reportFailure("writing");
-    }
+    return bound == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
 }
 
 void SqliteKeyValueStore::deleteKey(std::string_view key) {
-    sqlite3_stmt* statement = m_statements.remove.get();
-    if (!statement) {
-        return;
-    }
-    const StatementUse use(statement);
-    if (!bindKey(statement, key) || sqlite3_step(statement) != SQLITE_DONE) {
+    if (!removeRow(key)) {
         reportFailure("deleting");
     }
+}
+
+bool SqliteKeyValueStore::removeRow(std::string_view key) {
+    sqlite3_stmt* statement = m_statements.remove.get();
+    if (!statement) {
+        return false;
+    }
+    const StatementUse use(statement);
+    return bindKey(statement, key) && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+bool SqliteKeyValueStore::stepOnce(const Statement& statement) {
+    if (!statement) {
+        return false;
+    }
+    const StatementUse use(statement.get());
+    return sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
+bool SqliteKeyValueStore::apply(const KeyValueBatch& batch) {
+    if (!stepOnce(m_statements.begin)) {
+        reportFailure("starting a transaction");
+        return false;
+    }
+    for (const KeyValueBatch::Change& change : batch.changes()) {
+        const bool done =
+            change.value ? writeRow(change.key, *change.value) : removeRow(change.key);
+        if (!done) {
+            reportFailure("writing together");
+            stepOnce(m_statements.rollback);
+            return false;
+        }
+    }
+    if (!stepOnce(m_statements.commit)) {
+        reportFailure("committing");
+        stepOnce(m_statements.rollback);
+        return false;
+    }
+    return true;
 }
 
 void SqliteKeyValueStore::deleteAll() {

@@ -31,6 +31,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    bool apply(const KeyValueBatch& batch) override;
 
 protected:
     std::optional<StoredValue> read(std::string_view key) const override;
@@ -47,6 +48,9 @@ private:
         Statement upsert;
         Statement remove;
         Statement removeAll;
+        Statement begin;
+        Statement commit;
+        Statement rollback;
     };
 
     struct Failure {
@@ -64,6 +68,9 @@ private:
     std::optional<Failure> execute(const char* sql) const;
     Failure lastFailure() const;
     void close();
+    bool writeRow(std::string_view key, const StoredValue& value);
+    bool removeRow(std::string_view key);
+    bool stepOnce(const Statement& statement);
     void reportFailure(const char* action) const;
 
     std::filesystem::path m_file;

@@ -6,6 +6,7 @@
 #include "platform/app_display.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
+#include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,7 @@ int AppLoop::run() {
     platformOptions.headless = m_options.headless;
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
+    platformOptions.servicesDir = m_options.servicesDir;
     sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,
@@ -57,6 +59,7 @@ int AppLoop::run() {
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
     }
+    GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
     AddGameScenes(world);
     world.loadSceneNow(OpeningScene());

@@ -40,6 +40,8 @@ private:
             o.help = true;
         } else if (name == "--version") {
             o.version = true;
+        } else if (name == "--list-components") {
+            o.listComponents = true;
         } else if (name == "--fullscreen") {
             o.fullscreen = true;
         } else if (name == "--windowed") {
@@ -49,6 +51,10 @@ private:
         } else if (name == "--data-dir") {
             if (const auto value = argument(name)) {
                 o.dataDir = std::filesystem::path(*value);
+            }
+        } else if (name == "--services-dir") {
+            if (const auto value = argument(name)) {
+                o.servicesDir = std::filesystem::path(*value);
             }
         } else if (name == "--screenshot") {
             if (const auto value = argument(name)) {
@@ -125,9 +131,12 @@ std::string commandLineUsage() {
            "\n"
            "  --help                 show this help and exit\n"
            "  --version              print the version and exit\n"
+           "  --list-components      print what template files may set, and exit\n"
            "  --fullscreen           desktop full screen\n"
            "  --windowed             a 1280x720 window (default)\n"
            "  --data-dir DIR         keep the saved progress in DIR\n"
+           "  --services-dir DIR     keep the game-services account (scores, achievements)\n"
+           "                         in DIR; profiles may share one (default: the data folder)\n"
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
            "  --seconds N            stop after N seconds of game time\n"

@@ -13,9 +13,11 @@ namespace skylorn {
 struct CommandLine {
     bool help = false;
     bool version = false;
+    bool listComponents = false;
     bool fullscreen = false;
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;
     std::optional<float> seconds;                    // of game time, then quit
     std::optional<std::filesystem::path> screenshot; // written after the last frame

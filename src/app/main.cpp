@@ -1,5 +1,7 @@
 #include "app/app_loop.h"
 #include "app/command_line.h"
+#include "engine/content/component_registry.h"
+#include "scenes/GameComponents.h"
 
 #include <cstdio>
 #include <string_view>
@@ -18,6 +20,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.version) {
         std::printf("skylorn %s\n", SKYLORN_VERSION);
+        return 0;
+    }
+    if (parsed.options.listComponents) {
+        std::fputs(skylorn::GameComponents().listing().c_str(), stdout);
         return 0;
     }
     return skylorn::AppLoop(std::move(parsed.options), stdout, stderr).run();

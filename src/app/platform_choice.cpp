@@ -1,8 +1,10 @@
 #include "app/platform_choice.h"
 
+#include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/render_device.h"
 #include "sdl/desktop_platform.h"
+#include "sqlite/user_services.h"
 #include "sqlite/user_store.h"
 
 namespace skylorn {
@@ -16,6 +18,7 @@ sky::Platform openPlatform(const sky::PlatformOptions& options) {
     if (!options.headless || options.dataDir) {
         platform.store = sky::openUserStore(options);
     }
+    platform.services = sky::openUserServices(options);
     return platform;
 }
 

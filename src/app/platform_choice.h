@@ -6,7 +6,8 @@ namespace skylorn {
 
 // The platform a run plays on: the desktop's window, sound and input, or the headless twins;
 // the player's store on SQLite, except for a headless run without a data folder, which keeps
-// it in memory. Empty (no renderer) when a desktop window cannot open.
+// it in memory; the local game-services account beside the store. Empty (no renderer) when a
+// desktop window cannot open.
 sky::Platform openPlatform(const sky::PlatformOptions& options);
 
 } // namespace skylorn

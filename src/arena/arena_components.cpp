@@ -1,35 +1,27 @@
 #include "arena/arena_components.h"
 
+#include "arena/ObjPool.h"
 #include "arena/SelfDeactive.h"
+#include "arena/SpawnBots_Core.h"
+#include "arena/SpawnPoint_Manager.h"
+#include "arena/SpawnPoint_Point.h"
 #include "arena/bulletCollider.h"
 #include "arena/fx_explosion_rotation.h"
 #include "engine/content/component_registry.h"
-#include "engine/content/properties.h"
-#include "engine/scene/scene_object.h"
-
-#include <string>
-#include <string_view>
 
 namespace skylorn {
 
+// A class with no fields here is set up by its scene builder: what it holds are other objects.
 void RegisterArenaComponents(sky::ComponentRegistry& registry) {
-    registry.add("SelfDeactive",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"timeToDeactive"});
-                     auto& self = object.addComponent<SelfDeactive>();
-                     self.timeToDeactive = p.getFloat("timeToDeactive", self.timeToDeactive);
-                     return self;
-                 });
-    registry.add("bulletCollider",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({});
-                     return object.addComponent<bulletCollider>();
-                 });
-    registry.add("fx_explosion_rotation",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({});
-                     return object.addComponent<fx_explosion_rotation>();
-                 });
+    registry.bind<SelfDeactive>("SelfDeactive")
+        .field("timeToDeactive", &SelfDeactive::timeToDeactive);
+    registry.bind<bulletCollider>("bulletCollider");
+    registry.bind<fx_explosion_rotation>("fx_explosion_rotation");
+    registry.bind<ObjPool>("ObjPool");
+    registry.bind<SpawnBots_Core>("SpawnBots_Core").field("waitTime", &SpawnBots_Core::waitTime);
+    registry.bind<SpawnPoint_Manager>("SpawnPoint_Manager")
+        .field("numberBots", &SpawnPoint_Manager::numberBots);
+    registry.bind<SpawnPoint_Point>("SpawnPoint_Point");
 }
 
 } // namespace skylorn

@@ -6,8 +6,8 @@ class ComponentRegistry;
 
 namespace skylorn {
 
-// Makes the arena round's components available to template files by their class names:
-// "SelfDeactive" ("timeToDeactive"), "bulletCollider" and "fx_explosion_rotation".
+// Binds the arena round's component classes under their class names, for template files and
+// `skylorn --list-components`.
 void RegisterArenaComponents(sky::ComponentRegistry& registry);
 
 } // namespace skylorn

@@ -1,41 +1,27 @@
 #include "arena_control/arena_control_components.h"
 
+#include "arena_control/Camera_InGame.h"
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/IconPulse.h"
+#include "arena_control/InGame_Navigation.h"
 #include "arena_control/LookAtCam.h"
 #include "engine/content/component_registry.h"
-#include "engine/content/properties.h"
-#include "engine/scene/scene_object.h"
-
-#include <string>
-#include <string_view>
 
 namespace skylorn {
 
 void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
-    registry.add("IconPulse",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"scaleOriginal", "scaleMax", "scaleMin", "scaleFactor"});
-                     auto& pulse = object.addComponent<IconPulse>();
-                     pulse.scaleOriginal = p.getFloat("scaleOriginal", pulse.scaleOriginal);
-                     pulse.scaleMax = p.getFloat("scaleMax", pulse.scaleMax);
-                     pulse.scaleMin = p.getFloat("scaleMin", pulse.scaleMin);
-                     pulse.scaleFactor = p.getFloat("scaleFactor", pulse.scaleFactor);
-                     return pulse;
-                 });
-    registry.add("LookAtCam",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({});
-                     return object.addComponent<LookAtCam>();
-                 });
-    registry.add("GUI_PointText",
-                 [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                     p.allowOnly({"percentWidth", "percentHeight"});
-                     auto& text = object.addComponent<GUI_PointText>();
-                     text.percentWidth = p.getFloat("percentWidth", text.percentWidth);
-                     text.percentHeight = p.getFloat("percentHeight", text.percentHeight);
-                     return text;
-                 });
+    registry.bind<IconPulse>("IconPulse")
+        .field("scaleOriginal", &IconPulse::scaleOriginal)
+        .field("scaleMax", &IconPulse::scaleMax)
+        .field("scaleMin", &IconPulse::scaleMin)
+        .field("scaleFactor", &IconPulse::scaleFactor);
+    registry.bind<LookAtCam>("LookAtCam");
+    // Screen mode only: a guide is another object, which only a scene builder can hand over.
+    registry.bind<GUI_PointText>("GUI_PointText")
+        .field("percentWidth", &GUI_PointText::percentWidth)
+        .field("percentHeight", &GUI_PointText::percentHeight);
+    registry.bind<Camera_InGame>("Camera_InGame").field("camPosY", &Camera_InGame::camPosY);
+    registry.bind<InGame_Navigation>("InGame_Navigation");
 }
 
 } // namespace skylorn

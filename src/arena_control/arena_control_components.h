@@ -6,10 +6,8 @@ class ComponentRegistry;
 
 namespace skylorn {
 
-// Makes the on-screen helpers available to template files by their class names:
-// "IconPulse" ("scaleOriginal", "scaleMax", "scaleMin", "scaleFactor"), "LookAtCam" and
-// "GUI_PointText" ("percentWidth", "percentHeight"; screen mode, since a guide is another
-// object that only a scene builder can hand over).
+// Binds the arena controller's and the on-screen helpers' component classes under their class
+// names, for template files and `skylorn --list-components`.
 void RegisterArenaControlComponents(sky::ComponentRegistry& registry);
 
 } // namespace skylorn

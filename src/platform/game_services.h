@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/service_screen.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +14,9 @@ enum class ServiceStatus {
     Success,
     NotSignedIn,
     NotAvailable, // no network, no account, or this client cannot do it
+    UnknownId,    // no leaderboard, achievement or saved game of that identifier
+    Canceled,     // the player said no
+    TimedOut,     // no answer in time; whatever was asked may or may not have happened
 };
 
 struct GameServicesConfig {
@@ -21,7 +26,9 @@ struct GameServicesConfig {
 
 // The online game-services client: sign-in, leaderboards, achievements and saved games.
 // Requests never answer inside the call: their callbacks run later, on the game thread, from
-// poll(), which the world calls once per frame.
+// poll(), which the world calls once per frame. Every request is answered exactly once; one
+// the client cannot finish in time is answered TimedOut (a sign-in: false). A client that is
+// destroyed answers none of its pending requests: their callers may be gone too.
 class GameServices {
 public:
     using Done = std::function<void(ServiceStatus)>;
@@ -37,9 +44,18 @@ public:
     virtual void signOut() = 0;
 
     virtual void reportScore(std::int64_t score, std::string_view leaderboard, Done done) = 0;
+    // progress in percent, 100 unlocks; progress never goes back.
     virtual void reportAchievement(std::string_view achievement, double progress, Done done) = 0;
     virtual void showLeaderboards() = 0;
     virtual void showAchievements() = 0;
+
+    // The language of the client's titles and descriptions: "ENG", "POR-BRA", "ESP", "FRA"
+    // or "ITA".
+    virtual void setLanguage(std::string_view language) = 0;
+    // The screen this client wants the game to draw for it; Kind::None when there is none.
+    virtual const ServiceScreen& screen() const = 0;
+    // The player's answer on that screen: true signs in, false cancels; either closes a list.
+    virtual void answerScreen(bool accept) = 0;
 
     // Conflicts between copies resolve to the one with the longest play time.
     virtual void openSavedGame(std::string_view name, Opened done) = 0;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/key_value_batch.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace sky {
-
-// One stored value; its type is the type it was written with.
-using StoredValue = std::variant<int, float, std::string>;
 
 // The persistent store of integers, floats and strings by key. A read of a missing key, or
 // of a key written with another type, returns the default; only an integer read as a float
@@ -30,6 +28,9 @@ public:
     virtual bool hasKey(std::string_view key) const = 0;
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
+    // Every change of the batch, in order, in one transaction: a crash or a failure leaves
+    // the store as it was before. False (with a warning) when nothing was changed.
+    virtual bool apply(const KeyValueBatch& batch) = 0;
 
     // Empty while what is set outlasts this run, or when the run asked for a store in
     // memory; otherwise why it will not, in one line that names the file or folder.

@@ -50,6 +50,10 @@ void OfflineGameServices::showAchievements() {
     m_requests.emplace_back("showAchievements");
 }
 
+void OfflineGameServices::setLanguage(std::string_view language) {
+    m_requests.push_back("setLanguage " + std::string(language));
+}
+
 void OfflineGameServices::openSavedGame(std::string_view name, Opened done) {
     later("openSavedGame " + std::string(name), [done = std::move(done)] {
         if (done) {

@@ -21,6 +21,9 @@ public:
     void reportAchievement(std::string_view achievement, double progress, Done done) override;
     void showLeaderboards() override;
     void showAchievements() override;
+    void setLanguage(std::string_view language) override;
+    const ServiceScreen& screen() const override { return m_screen; } // never one
+    void answerScreen(bool) override {}
 
     void openSavedGame(std::string_view name, Opened done) override;
     void readSavedGame(int savedGame, Read done) override;
@@ -38,6 +41,7 @@ private:
     std::vector<std::function<void()>> m_pending;
     std::vector<std::function<void()>> m_running; // kept to reuse its storage
     std::vector<std::string> m_requests;
+    ServiceScreen m_screen;
 };
 
 } // namespace sky

@@ -23,6 +23,7 @@ struct PlatformOptions {
     int width = 1280;
     int height = 720;
     std::optional<std::filesystem::path> dataDir; // the player's store folder (opened by the app)
+    std::optional<std::filesystem::path> servicesDir; // game-services account; else dataDir's
     std::filesystem::path assetDir;
 };
 

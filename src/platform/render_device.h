@@ -4,16 +4,16 @@
 
 namespace sky {
 
-class World;
+struct DrawList;
 
-// Draws the world's render scene to the window. The world calls render() once a frame,
-// after the frame's updates and destruction; the device takes the draw list from
-// world.render().buildDrawList(Camera::main(world)).
+// Draws a frame's draw list to the window. The world calls render() once a frame, after the
+// frame's updates, destruction and particle step, with the list it built for the main
+// camera; the device sees nothing of the scene but that list.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
 
-    virtual void render(World& world) = 0;
+    virtual void render(const DrawList& list) = 0;
     // The last frame drawn, as PNG; false (and a logged reason) when it cannot be written.
     virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
     virtual int drawCallsLastFrame() const = 0;

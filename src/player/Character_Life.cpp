@@ -108,7 +108,7 @@ void Character_Life::FatalHit(const sky::SceneObject& shot) {
         // The pools report type 5 for a second-kind shot, which only type 5 fires.
         const int shooter = s_objpool->GetBotNumber(shot);
         assert(shooter >= 1 && shooter <= 5);
-        ++DataHolder::op_Statistics[std::size_t(DataHolder::RoundsLostToIndex(shooter))];
+        DataHolder::AddStatistic(DataHolder::RoundsLostToIndex(shooter));
     }
     shieldPoints = 0;
     DataHolder::CanControl(false);
@@ -151,7 +151,7 @@ void Character_Life::ItemAction(sky::SceneObject& core) {
     const sky::Vec3 here = transform().position();
     core.setActive(false);
     SpawnBots_Core::AddCore();
-    ++DataHolder::op_Statistics[0];
+    DataHolder::AddStatistic(0);
     const std::string score = std::to_string(SpawnBots_Core::numberCoreTotal);
     for (sky::TextLabel* label : pointCounter) {
         label->setText(score);

@@ -6,8 +6,8 @@ class ComponentRegistry;
 
 namespace skylorn {
 
-// Makes the character's small components available to template files by their class names:
-// "VirtualJoystick_Position".
+// Binds the character's component classes under their class names, for template files and
+// `skylorn --list-components`.
 void RegisterPlayerComponents(sky::ComponentRegistry& registry);
 
 } // namespace skylorn

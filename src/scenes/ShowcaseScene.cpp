@@ -1,14 +1,11 @@
 #include "scenes/ShowcaseScene.h"
 
-#include "arena/arena_components.h"
 #include "arena_control/Camera_InGame.h"
-#include "arena_control/arena_control_components.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -25,10 +22,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/service_screen_view.h"
+#include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "player/Controls.h"
-#include "player/player_components.h"
+#include "scenes/GameComponents.h"
 #include "scenes/ShowcasePlay.h"
 #include "state/DataHolder.h"
 
@@ -385,11 +384,7 @@ const sky::ClipLibrary& noClips() {
 // The on-screen joystick of the round's display, under the camera as the display expects.
 SceneObject& addJoystick(World& world, SceneObject& camera) {
     if (!world.hasTemplate(kJoystickTemplate)) {
-        sky::ComponentRegistry registry;
-        RegisterArenaComponents(registry);
-        RegisterArenaControlComponents(registry);
-        RegisterPlayerComponents(registry);
-        sky::TemplateLoader loader(world, noClips(), registry, world.platform().assetDir);
+        sky::TemplateLoader loader(world, noClips(), GameComponents(), world.platform().assetDir);
         loader.loadFile(world.platform().assetDir / "templates" / "player_hud.json");
     }
     return world.instantiate(world.templateNamed(kJoystickTemplate), &camera);
@@ -526,6 +521,28 @@ std::optional<int> ShowcaseControlScheme(const char* chosen) {
     return scheme;
 }
 
+// The game-services screens over the showcase; until the menus that open them exist,
+// SKYLORN_SERVICES_SCREEN=signin, leaderboards or achievements opens one at the start.
+void addServiceScreens(World& world, SceneObject& camera) {
+    world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
+    sky::GameServices* services = world.platform().services.get();
+    const char* chosen = std::getenv("SKYLORN_SERVICES_SCREEN");
+    if (!services || !chosen) {
+        return;
+    }
+    const std::string_view screen(chosen);
+    if (screen == "signin") {
+        services->signIn(nullptr);
+    } else if (screen == "leaderboards") {
+        services->showLeaderboards();
+    } else if (screen == "achievements") {
+        services->showAchievements();
+    } else {
+        sky::logWarning(std::string("SKYLORN_SERVICES_SCREEN=") + chosen +
+                        " names no screen (signin, leaderboards, achievements)");
+    }
+}
+
 void BuildShowcaseScene(World& world) {
     Builder b(world);
     SceneObject& camera = addLookAndLight(world);
@@ -541,6 +558,7 @@ void BuildShowcaseScene(World& world) {
     addShotsAndCore(b);
     addSigns(b);
     addUnsavedNotice(world, camera);
+    addServiceScreens(world, camera);
 }
 
 } // namespace skylorn

@@ -61,6 +61,21 @@ int DataHolder::LanguageFor(std::string_view systemLanguage) {
     return 0;
 }
 
+int DataHolder::BestScore(int stage, bool daily) {
+    return (daily ? playerScoreDaily : playerScoreNormal).at(static_cast<std::size_t>(stage));
+}
+
+void DataHolder::BestScore(int stage, bool daily, int value) {
+    (daily ? playerScoreDaily : playerScoreNormal).at(static_cast<std::size_t>(stage)) = value;
+}
+
+void DataHolder::AddStatistic(int index) {
+    int& count = op_Statistics[static_cast<std::size_t>(index)];
+    if (count < std::numeric_limits<int>::max()) {
+        ++count;
+    }
+}
+
 int DataHolder::RobotsDestroyed() {
     return SumOfStatistics(DestroyedIndex(1));
 }

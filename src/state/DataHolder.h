@@ -60,6 +60,9 @@ public:
     static void DailyScore2(int value) { playerScoreDaily[1] = value; }
     static int DailyScore3() { return playerScoreDaily[2]; }
     static void DailyScore3(int value) { playerScoreDaily[2] = value; }
+    // The same slots by stage (0..2) and mode.
+    static int BestScore(int stage, bool daily);
+    static void BestScore(int stage, bool daily, int value);
 
     // The values each setting may take: the menus cycle or clamp within them, and a stored
     // value outside them falls back to the first-launch default.
@@ -80,6 +83,9 @@ public:
     // Where the statistics book a robot type's rounds won and robots lost.
     static constexpr int RoundsLostToIndex(int botType) { return 2 * botType - 1; }
     static constexpr int DestroyedIndex(int botType) { return 2 * botType; }
+
+    // Counts one more at the index; a count at the largest integer stays there.
+    static void AddStatistic(int index);
 
     // Quantities derived from the statistics, one place for each rule.
     static int RobotsDestroyed(); // botElimSum

@@ -13,6 +13,11 @@ printf '%s' "$out" | grep -q '"frames":120' || fail "2 s at 1/60 s should be 120
 printf '%s' "$out" | grep -q '"seed":7' || fail "the seed is not reported: $out"
 
 out=$("$game" --headless --frames 5 2>&1) || fail "--frames run exited with $?"
+
+account=$(mktemp -d)
+"$game" --headless --frames 2 --services-dir "$account" >/dev/null 2>&1 || fail "--services-dir run exited with $?"
+[ -f "$account/services.db" ] || fail "--services-dir left no services.db in $account"
+rm -rf "$account"
 printf '%s' "$out" | grep -q '"frames":5' || fail "--frames 5 ran otherwise: $out"
 
 # A run without a limit goes on until stopped, and still reports what it did.
@@ -51,4 +56,9 @@ status=$?
 
 "$game" --version | grep -qE '^skylorn [0-9]+\.[0-9]+' || fail "--version"
 "$game" --help | grep -q -- '--screenshot' || fail "--help"
+# Engine and game classes alike, each with its fields; it needs no window.
+listing=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --list-components) || fail "--list-components exited with $?"
+printf '%s\n' "$listing" | grep -qx 'MeshRenderer' || fail "--list-components lacks MeshRenderer"
+printf '%s\n' "$listing" | grep -qx '  timeToDeactive: float, default 3.5' ||
+  fail "--list-components lacks SelfDeactive's field: $listing"
 echo "command line runs: ok"

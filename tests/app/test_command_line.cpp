@@ -22,18 +22,26 @@ TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
 }
 
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
-    const CommandLineResult r =
-        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--seed", "42", "--seconds", "12.5",
-               "--screenshot", "shot.png", "--frames", "30", "--version"});
+    const CommandLineResult r = parse({"--fullscreen", "--data-dir", "/tmp/sky", "--services-dir",
+                                       "/tmp/account", "--seed", "42", "--seconds", "12.5",
+                                       "--screenshot", "shot.png", "--frames", "30", "--version"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const CommandLine& o = r.options;
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/sky"));
+    EXPECT_EQ(o.servicesDir, std::filesystem::path("/tmp/account"));
     EXPECT_EQ(o.seed, 42u);
     EXPECT_FLOAT_EQ(o.seconds.value_or(0.0f), 12.5f);
     EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(o.frames, 30);
     EXPECT_TRUE(o.version);
+}
+
+TEST(CommandLine, ListComponentsIsAskedOnlyByItsFlag) {
+    EXPECT_FALSE(parse({"--headless"}).options.listComponents);
+    const CommandLineResult r = parse({"--list-components"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.listComponents);
 }
 
 TEST(CommandLine, TheLaterOfFullscreenAndWindowedWins) {
@@ -58,6 +66,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "2.5"}, "2.5"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--services-dir", "--headless"}, "--services-dir"},
         {{"--screenshot", "a.png", "--headless"}, "--headless"},
         {{"--screenshot", "a.png"}, "--frames"},
     };
@@ -75,8 +84,9 @@ TEST(CommandLine, AScreenshotAfterSomeSecondsKnowsItsLastFrame) {
 
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
-    for (const char* flag : {"--help", "--version", "--fullscreen", "--windowed", "--data-dir",
-                             "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
+    for (const char* flag :
+         {"--help", "--version", "--list-components", "--fullscreen", "--windowed", "--data-dir",
+          "--services-dir", "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

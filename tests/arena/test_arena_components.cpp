@@ -8,8 +8,8 @@
 #include "engine/anim/clip_player.h"
 #include "engine/collision/rigidbody.h"
 #include "engine/collision/sphere_collider.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
+#include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 #include "support/counting_allocator.h"
 
@@ -37,7 +37,6 @@ class PoolTemplates : public ::testing::Test {
 protected:
     PoolTemplates() {
         clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
-        skylorn::RegisterArenaComponents(registry);
         loader.loadFile(assetRoot() / "templates" / "pools.json");
         const char* const names[] = {"obj_shootball_01", "obj_shootball_02", "fx_shootDeath",
                                      "fx_botFall",       "fx_botExplosion",  "obj_coreBall",
@@ -51,8 +50,7 @@ protected:
 
     ArenaScene scene;
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
-    sky::TemplateLoader loader{scene.world, clips, registry, assetRoot()};
+    sky::TemplateLoader loader{scene.world, clips, skylorn::GameComponents(), assetRoot()};
 };
 
 TEST_F(PoolTemplates, ShotsAndCoresAreTaggedTriggers) {
@@ -101,12 +99,9 @@ TEST(ArenaComponents, AMisspeltSettingIsAContentError) {
         "components": [ { "type": "SelfDeactive", "timeToDeactiv": 2 } ] } ] })";
     sky::World world;
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
-    skylorn::RegisterArenaComponents(registry);
-    sky::TemplateLoader loader{world, clips, registry, assetRoot()};
-    loader.loadFile(file);
-    EXPECT_EXIT(world.instantiate(world.templateNamed("fx")), ::testing::ExitedWithCode(3),
-                "SelfDeactive.*unknown setting \"timeToDeactiv\"");
+    sky::TemplateLoader loader{world, clips, skylorn::GameComponents(), assetRoot()};
+    EXPECT_EXIT(loader.loadFile(file), ::testing::ExitedWithCode(3),
+                "SelfDeactive.*unknown key \"timeToDeactiv\"");
     fs::remove(file);
 }
 

@@ -1,10 +1,9 @@
-#include "arena/arena_components.h"
 #include "arena/arena_layers.h"
 #include "engine/anim/clip_library.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "scenes/GameComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +27,7 @@ TEST(ArenaLayers, ShotAndCoreTemplatesSitOnTheirLayers) {
     sky::World world;
     sky::ClipLibrary clips;
     clips.loadFile((assetRoot() / "clips" / "pool_fx.json").string());
-    sky::ComponentRegistry registry;
-    skylorn::RegisterArenaComponents(registry);
-    sky::TemplateLoader loader{world, clips, registry, assetRoot()};
+    sky::TemplateLoader loader{world, clips, skylorn::GameComponents(), assetRoot()};
     loader.loadFile(assetRoot() / "templates" / "pools.json");
     for (const char* shot : {"obj_shootball_01", "obj_shootball_02"}) {
         EXPECT_EQ(world.instantiate(world.templateNamed(shot)).layer(), kLayerShots) << shot;

@@ -19,5 +19,16 @@ done
 rm -f "$dir"/*
 printf '#include "engine/scene/world.h"\n#include <vector>\n' > "$dir/Game_Thing.h"
 "$check" "$dir" >/dev/null || { echo "FAIL: engine and standard headers were refused"; failures=$((failures + 1)); }
-[ $failures -eq 0 ] && echo "include check: catches every backend library"
+for header in '"engine/scene/world.h"' '"engine/render/text_label.h"' '"engine/render/material.h"'; do
+    rm -f "$dir"/*
+    printf '#include %s\n' "$header" > "$dir/gl_thing.cpp"
+    if "$check" --backend "$dir" >/dev/null 2>&1; then
+        echo "FAIL: a backend source including $header passed"
+        failures=$((failures + 1))
+    fi
+done
+rm -f "$dir"/*
+printf '#include "engine/render/draw_list.h"\n#include "engine/render/mesh.h"\n' > "$dir/gl_thing.cpp"
+"$check" --backend "$dir" >/dev/null || { echo "FAIL: the draw list was refused to a backend"; failures=$((failures + 1)); }
+[ $failures -eq 0 ] && echo "include check: catches every backend library and scene header"
 exit $failures

@@ -86,6 +86,25 @@ TEST_P(KeyValueStoreTest, KeysAreTakenLiterally) {
     EXPECT_FALSE(store->hasKey("it"));
 }
 
+TEST_P(KeyValueStoreTest, ABatchAppliesItsChangesInOrder) {
+    store->setInt("old", 7);
+    sky::KeyValueBatch batch;
+    batch.setInt("new", 7);
+    batch.deleteKey("old");
+    batch.setFloat("tilt", 0.5f);
+    batch.setString("day", "2026-11-01");
+    batch.setInt("twice", 1);
+    batch.setInt("twice", 2);
+    batch.deleteKey("never written");
+    ASSERT_TRUE(store->apply(batch));
+    EXPECT_FALSE(store->hasKey("old"));
+    EXPECT_EQ(store->getInt("new"), 7);
+    EXPECT_FLOAT_EQ(store->getFloat("tilt"), 0.5f);
+    EXPECT_EQ(store->getString("day"), "2026-11-01");
+    EXPECT_EQ(store->getInt("twice"), 2) << "the later change wins";
+    EXPECT_TRUE(store->apply(sky::KeyValueBatch{})) << "an empty batch is no failure";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, KeyValueStoreTest,
     ::testing::Values(Backend{"Memory",

@@ -1,14 +1,9 @@
-#include "player/player_components.h"
-
 #include "arena/ObjPool.h"
-#include "arena/arena_components.h"
 #include "arena/arena_fixture.h"
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/IconPulse.h"
-#include "arena_control/arena_control_components.h"
 #include "engine/anim/clip_library.h"
 #include "engine/audio/sound_emitter.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -16,6 +11,7 @@
 #include "engine/render/text_label.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
+#include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +32,12 @@ fs::path assetRoot() {
     return dir ? fs::path(dir) : fs::path(SKYLORN_ASSET_DIR);
 }
 
-void registerAll(sky::ComponentRegistry& registry) {
-    skylorn::RegisterArenaComponents(registry);
-    skylorn::RegisterArenaControlComponents(registry);
-    skylorn::RegisterPlayerComponents(registry);
-}
-
 // The arena scene's character wired as the arena's builder does it: its shield pieces, the
 // joystick and the in-round display all come from the template file.
 class PlayerHudTemplates : public ::testing::Test {
 protected:
     PlayerHudTemplates() {
         sky::World& world = scene.world;
-        registerAll(registry);
         loader.loadFile(assetRoot() / "templates" / "player_hud.json");
 
         cameraObject.setTag("MainCamera");
@@ -91,8 +80,7 @@ protected:
 
     skytest::ArenaScene scene;
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
-    sky::TemplateLoader loader{scene.world, clips, registry, assetRoot()};
+    sky::TemplateLoader loader{scene.world, clips, skylorn::GameComponents(), assetRoot()};
     sky::SceneObject& cameraObject = scene.world.createObject("Main Camera");
     sky::Camera* camera = nullptr;
     sky::SceneObject* joystick = nullptr;
@@ -154,14 +142,14 @@ TEST(PlayerComponents, HelpersReadTheirSettingsAndRejectMisspeltOnes) {
         { "name": "pulse", "components": [ { "type": "IconPulse", "scaleOriginal": 2,
           "scaleMin": 0.5, "scaleMax": 3, "scaleFactor": 4 } ] },
         { "name": "label", "components": [ { "type": "GUI_PointText", "percentWidth": 0.25,
-          "percentHeight": 0.5 }, { "type": "LookAtCam" } ] },
+          "percentHeight": 0.5 }, { "type": "LookAtCam" } ] } ] })";
+    const fs::path typo = fs::temp_directory_path() / "skylorn_player_components_typo.json";
+    std::ofstream(typo) << R"({ "templates": [
         { "name": "typo", "components": [ { "type": "IconPulse", "scaleMaxx": 3 } ] } ] })";
     sky::World world;
     world.createObject("Main Camera").addComponent<sky::Camera>();
     sky::ClipLibrary clips;
-    sky::ComponentRegistry registry;
-    registerAll(registry);
-    sky::TemplateLoader loader{world, clips, registry, assetRoot()};
+    sky::TemplateLoader loader{world, clips, skylorn::GameComponents(), assetRoot()};
     loader.loadFile(file);
 
     const auto& pulse =
@@ -175,9 +163,10 @@ TEST(PlayerComponents, HelpersReadTheirSettingsAndRejectMisspeltOnes) {
     EXPECT_FLOAT_EQ(text.percentWidth, 0.25f);
     EXPECT_FLOAT_EQ(text.percentHeight, 0.5f);
     EXPECT_FALSE(text.relativeToObject);
-    EXPECT_EXIT(world.instantiate(world.templateNamed("typo")), ::testing::ExitedWithCode(3),
-                "IconPulse.*unknown setting \"scaleMaxx\"");
+    EXPECT_EXIT(loader.loadFile(typo), ::testing::ExitedWithCode(3),
+                "IconPulse.*unknown key \"scaleMaxx\"");
     fs::remove(file);
+    fs::remove(typo);
 }
 
 } // namespace

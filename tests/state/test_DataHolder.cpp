@@ -36,6 +36,13 @@ TEST_F(DataHolderTest, ScorePropertiesMapStagesToTheirOwnSlot) {
     EXPECT_EQ(DataHolder::DailyScore1(), 44);
     EXPECT_EQ(DataHolder::DailyScore2(), 0);
     EXPECT_EQ(DataHolder::DailyScore3(), 66);
+    EXPECT_EQ(DataHolder::BestScore(0, false), 11);
+    EXPECT_EQ(DataHolder::BestScore(2, false), 33);
+    EXPECT_EQ(DataHolder::BestScore(2, true), 66);
+    DataHolder::BestScore(1, true, 55);
+    EXPECT_EQ(DataHolder::DailyScore2(), 55);
+    EXPECT_EQ(DataHolder::NormalScore2(), 0);
+    DataHolder::DailyScore2(0);
     DataHolder::NormalScore1(0);
     DataHolder::NormalScore3(0);
     DataHolder::DailyScore1(0);
@@ -151,6 +158,16 @@ TEST_F(DataHolderTest, HugeStoredStatisticsDoNotOverflowTheSums) {
     EXPECT_EQ(DataHolder::RobotsDestroyed(), std::numeric_limits<int>::max());
     EXPECT_EQ(DataHolder::UnlockedSkins(), 4);
     EXPECT_EQ(DataHolder::UnlockedCharacters(), 8);
+}
+
+TEST_F(DataHolderTest, CountingPastTheLargestIntegerStaysThere) {
+    DataHolder::op_Statistics[6] = std::numeric_limits<int>::max() - 1;
+    DataHolder::AddStatistic(6);
+    EXPECT_EQ(DataHolder::op_Statistics[6], std::numeric_limits<int>::max());
+    DataHolder::AddStatistic(6);
+    EXPECT_EQ(DataHolder::op_Statistics[6], std::numeric_limits<int>::max());
+    DataHolder::AddStatistic(0);
+    EXPECT_EQ(DataHolder::op_Statistics[0], 1);
 }
 
 } // namespace

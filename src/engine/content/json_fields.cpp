@@ -77,6 +77,20 @@ std::optional<Color> JsonFields::colour(std::string_view key) {
     return v ? std::optional(asColour(*v, key)) : std::nullopt;
 }
 
+std::optional<std::vector<float>> JsonFields::numbers(std::string_view key) {
+    const Json* v = raw(key);
+    if (!v) {
+        return std::nullopt;
+    }
+    const bool allNumbers = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& n) {
+                                return n.is_number() && std::isfinite(n.get<double>());
+                            });
+    if (!allNumbers) {
+        fail("\"" + std::string(key) + "\" must be a list of numbers, not " + v->dump());
+    }
+    return v->get<std::vector<float>>();
+}
+
 std::optional<std::vector<std::string>> JsonFields::strings(std::string_view key) {
     const Json* v = raw(key);
     if (!v) {

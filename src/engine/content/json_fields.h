@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,13 +35,20 @@ public:
     std::optional<std::string> string(std::string_view key);
     std::optional<Vec2> vec2(std::string_view key);
     std::optional<Vec3> vec3(std::string_view key);
-    std::optional<Color> colour(std::string_view key); // [r, g, b] or [r, g, b, a]
+    std::optional<Color> colour(std::string_view key);               // [r, g, b] or [r, g, b, a]
+    std::optional<std::vector<float>> numbers(std::string_view key); // any count
     std::optional<std::vector<std::string>> strings(std::string_view key);
     std::optional<JsonFields> object(std::string_view key);
     std::vector<JsonFields> objects(std::string_view key); // a list of objects, empty when absent
 
+    template <class E>
+    std::optional<E> choice(std::string_view key,
+                            std::span<const std::pair<std::string_view, E>> names);
     template <class E, std::size_t N>
-    std::optional<E> choice(std::string_view key, const std::pair<std::string_view, E> (&names)[N]);
+    std::optional<E> choice(std::string_view key,
+                            const std::pair<std::string_view, E> (&names)[N]) {
+        return choice(key, std::span<const std::pair<std::string_view, E>>(names));
+    }
 
     // The same conversions for values found by raw(); `what` names the value in messages.
     float asNumber(const Json& value, std::string_view what) const;
@@ -59,9 +67,9 @@ private:
     std::vector<std::string> m_asked; // present or not, for finish()
 };
 
-template <class E, std::size_t N>
+template <class E>
 std::optional<E> JsonFields::choice(std::string_view key,
-                                    const std::pair<std::string_view, E> (&names)[N]) {
+                                    std::span<const std::pair<std::string_view, E>> names) {
     const std::optional<std::string> name = string(key);
     if (!name) {
         return std::nullopt;

@@ -7,16 +7,6 @@
 
 namespace sky {
 
-namespace {
-
-constexpr std::pair<std::string_view, BlendMode> kBlendModes[] = {
-    {"Opaque", BlendMode::Opaque},
-    {"AlphaBlend", BlendMode::AlphaBlend},
-    {"Additive", BlendMode::Additive},
-};
-
-} // namespace
-
 std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
     const std::optional<std::string> kind = f.string("kind");
     if (!kind) {
@@ -155,7 +145,7 @@ void RenderAssetReader::readTextureSlot(Material& material, const std::string& s
 }
 
 std::optional<BlendMode> RenderAssetReader::blendMode(JsonFields& f, std::string_view key) {
-    return f.choice(key, kBlendModes);
+    return f.choice(key, kBlendModeNames);
 }
 
 std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& path,

@@ -7,14 +7,31 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace sky {
 
 class Mesh;
 class Texture;
 
+inline constexpr std::pair<std::string_view, BlendMode> kBlendModeNames[] = {
+    {"Opaque", BlendMode::Opaque},
+    {"AlphaBlend", BlendMode::AlphaBlend},
+    {"Additive", BlendMode::Additive},
+};
+
 // Builds the meshes, materials and textures that scene data describes. Each texture file is
 // opened once however many materials name it; paths are relative to the asset folder.
+//
+// A mesh object: "kind", "colour", and by kind: box "size" | roundedBox "size", "radius",
+//   "segments" | sphere "radius", "segments", "rings" | cylinder, cone "radius", "height",
+//   "segments" | capsule "radius", "height", "segments", "rings" | plane "size" [x, z],
+//   "subdivisions" | triangles "positions" (corners in threes, normals per face) | vertices
+//   "vertices" [{ "position", "normal", "uv", "colour" }], "indices".
+// A material object: "shader" (by name), "name", "blendMode" (Opaque, AlphaBlend, Additive),
+//   "colour" (sets _Color), "colours": { "_Param": colour }, "floats": { "_Param": number },
+//   "textures": { "_MainTex": "textures/x.png" or { "file", "offset", "scale" } }.
 class RenderAssetReader {
 public:
     explicit RenderAssetReader(std::filesystem::path assetRoot) : m_root(std::move(assetRoot)) {}

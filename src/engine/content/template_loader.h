@@ -13,46 +13,16 @@
 //     "components": [ { "type": "MeshRenderer", ... } ],     added in this order
 //     "children": [ { "name": "joint_base", ...the same keys... } ] } ] }
 //
-// Every component has "type" and may have "enabled" (true). The engine's types:
-//   MeshRenderer    "mesh": { "kind", "colour", and by kind:
-//                       box "size" | roundedBox "size", "radius", "segments" |
-//                       sphere "radius", "segments", "rings" | cylinder, cone "radius",
-//                       "height", "segments" | capsule "radius", "height", "segments",
-//                       "rings" | plane "size" [x, z], "subdivisions" |
-//                       triangles "positions" (corners in threes, normals per face) |
-//                       vertices "vertices" [{ "position", "normal", "uv", "colour" }],
-//                       "indices" },
-//                   "material": {...} or "materials": [{...}] (one per sub-mesh), each with
-//                     "shader" (by name), "name", "blendMode" (Opaque, AlphaBlend,
-//                     Additive), "colour" (sets _Color), "colours": { "_Param": colour },
-//                     "floats": { "_Param": number }, "textures": { "_MainTex":
-//                     "textures/x.png" or { "file", "offset", "scale" } },
-//                   "sortingOrder", "castShadows", "receiveShadows"
-//   Light           "colour", "intensity", "shadowStrength"
-//   ParticleSystem  "startColour", "startSize", "startSpeed", "startLifetime", "duration",
-//                   "looping", "playOnAwake", "gravity", "simulationSpace" (World, Local),
-//                   "maxParticles", "emissionRate", "burstCount", "shape" (Cone, Sphere),
-//                   "shapeAngle", "shapeRadius", "endSizeFactor", "endAlpha", "texture",
-//                   "blendMode", "sortingOrder"
-//   TextLabel       "text", "colour", "characterSize", "lineSpacing", "alignment" (Left,
-//                   Centre, Right), "anchor" (UpperLeft ... MiddleCentre ... LowerRight),
-//                   "sortingOrder"
-//   SpriteRenderer  "texture", "colour", "size" [w, h], "pivot" [x, y], "sortingOrder"
-//   ClipPlayer      "clips": [names from the clip library], "defaultClip",
-//                   "playAutomatically", "wrapMode" (Default, Once, Loop, PingPong,
-//                   ClampForever)
-//   BoxCollider     "isTrigger", "center", "size"
-//   SphereCollider  "isTrigger", "center", "radius"
-//   CapsuleCollider "isTrigger", "center", "radius", "height"
-//   CharacterController  "center", "height", "radius", "slopeLimit", "stepOffset",
-//                   "skinWidth", "minMoveDistance", "detectCollisions"
-//   Rigidbody       (no settings: marks a kinematic body)
-// Any other type is a game component registered under that name; its other keys reach the
-// factory as Properties (booleans, numbers, strings, lists of numbers or of strings).
+// Every component has "type", the name its class is bound under in the ComponentRegistry,
+// and may have "enabled" (true); its other keys are the fields of that binding. `skylorn
+// --list-components` prints every bound class with its fields, their kinds and defaults;
+// mesh and material objects are described in render_asset_reader.h.
 //
 // Colours are [r, g, b] or [r, g, b, a] from 0 to 1; textures are paths under the asset
-// folder. Unknown keys, component types, mesh kinds, shaders, textures and clips, and clips
-// that animate a joint the object does not have, are content errors naming the file.
+// folder. Unknown keys, values of the wrong kind, component types, mesh kinds, shaders,
+// textures and clips, and clips that animate a joint the object does not have, are content
+// errors naming the file, the object (its path starts with the template's name), the
+// component and the key.
 
 #include <filesystem>
 #include <functional>
@@ -75,7 +45,7 @@ class World;
 class TemplateLoader {
 public:
     // The clip library must outlive the objects built from these templates (clip players
-    // hold its clips); the registry is read only while loading, so fill it first.
+    // hold its clips); the registry is read only while loading.
     TemplateLoader(World& world, const ClipLibrary& clips, const ComponentRegistry& components,
                    std::filesystem::path assetRoot);
     ~TemplateLoader();
@@ -92,15 +62,6 @@ private:
 
     ObjectRecipe readObject(JsonFields& fields, const std::string& path);
     Attach readComponent(JsonFields& fields, const ObjectRecipe& owner);
-    Attach readMeshRenderer(JsonFields& fields, bool enabled);
-    Attach readLight(JsonFields& fields, bool enabled);
-    Attach readParticleSystem(JsonFields& fields, bool enabled);
-    Attach readTextLabel(JsonFields& fields, bool enabled);
-    Attach readSpriteRenderer(JsonFields& fields, bool enabled);
-    Attach readClipPlayer(JsonFields& fields, bool enabled, const ObjectRecipe& owner);
-    Attach readCollider(JsonFields& fields, const std::string& type, bool enabled);
-    Attach readCharacterController(JsonFields& fields, bool enabled);
-    Attach readGameComponent(JsonFields& fields, const std::string& type, bool enabled);
 
     World& m_world;
     const ClipLibrary& m_clips;

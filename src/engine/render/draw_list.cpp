@@ -4,16 +4,18 @@ namespace sky {
 
 void DrawList::clear() {
     hasCamera = false;
-    settings = nullptr;
-    mainLight = nullptr;
+    hasLight = false;
+    materials.clear();
     instances.clear();
     opaque.clear();
     transparent.clear();
     shadows.clear();
     shadowBatches.clear();
     sprites.clear();
-    labels.clear();
-    particleSystems.clear();
+    texts.clear();
+    text.clear();
+    particleRuns.clear();
+    particles.clear();
     overlay.clear();
 }
 

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "core/types.h"
+#include "engine/render/blend_mode.h"
+#include "engine/render/particle.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/text_style.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sky {
 
-class Light;
-class Material;
 class Mesh;
-class ParticleSystem;
-class ShadowReceiver;
-class SpriteRenderer;
-class TextLabel;
-struct RenderSettings;
+class Texture;
+
+// The draw list is all a device sees of a frame: plain values, plus pointers to meshes and
+// textures, which never change once built and which the scene holds while the frame is
+// drawn.
 
 // What the camera sees this frame.
 struct CameraView {
@@ -30,10 +35,33 @@ struct CameraView {
     bool orthographic = false;
 };
 
+// The light that shades lit materials.
+struct LightView {
+    Vec3 direction{0.0f, -1.0f, 0.0f}; // where it shines, normalised
+    Color colour{};
+    float intensity = 1.0f;
+};
+
+// A material's values as shading reads them this frame, taken once per material drawn.
+// Texture transforms are (scale.x, scale.y, offset.x, offset.y).
+struct MaterialView {
+    bool lit = false; // toon-lit with specular and bump; else texture × colour
+    BlendMode blend = BlendMode::Opaque;
+    Color colour{};
+    const Texture* mainTexture = nullptr; // null: white
+    Vec4 mainTransform{1.0f, 1.0f, 0.0f, 0.0f};
+    // Read only when lit.
+    Color specularColour{};
+    float shininess = 0.0f;
+    float bumpStrength = 0.0f;
+    const Texture* bumpMap = nullptr; // null: flat
+    Vec4 bumpTransform{1.0f, 1.0f, 0.0f, 0.0f};
+};
+
 // Repeats of one sub-mesh with one material: one instanced draw.
 struct MeshBatch {
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;
+    std::uint32_t material = 0; // into DrawList::materials
     std::uint32_t subMesh = 0;
     int sortingOrder = 0;
     bool receiveShadows = true;
@@ -53,45 +81,80 @@ struct ShadowBatch {
 // One receiver's shadows: mark the receiver mesh (e.g. in the stencil), then draw the
 // batches only there, each pixel blended once, so overlapping shadows do not darken twice.
 struct ShadowPass {
-    const ShadowReceiver* receiver = nullptr;
     const Mesh* receiverMesh = nullptr;
     Mat4 receiverWorld{1.0f};
-    const Material* material = nullptr;
     Color colour{0.0f, 0.0f, 0.0f, 0.5f}; // "_ShadowColor", alpha × the light's shadow strength
     std::uint32_t firstBatch = 0;         // into DrawList::shadowBatches
     std::uint32_t batchCount = 0;
 };
 
-enum class OverlayKind { Mesh, Sprite, Label, Particles };
+// A flat picture, alpha blended: texture × colour over the quad.
+struct SpriteQuad {
+    // World space, in the order bottom-left, bottom-right, top-right, top-left; the texture
+    // spans them from (0,0) to (1,1).
+    std::array<Vec3, 4> corners{};
+    Color colour{};
+    const Texture* texture = nullptr; // null: solid colour
+};
+
+// A block of text in the XY plane of `world`, read from its -Z side, for the device to lay
+// out at the size it has on screen.
+struct TextRun {
+    Mat4 world{1.0f};
+    Color colour{};
+    float characterSize = 0.1f; // height of a line in units of `world`
+    float lineSpacing = 1.0f;   // multiple of the line height
+    TextAlignment alignment = TextAlignment::Left;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    std::uint32_t firstChar = 0; // into DrawList::text, UTF-8, '\n' breaks lines
+    std::uint32_t charCount = 0;
+};
+
+// One system's live particles.
+struct ParticleRun {
+    const Texture* texture = nullptr;      // null: a soft round dot
+    BlendMode blend = BlendMode::Additive; // Additive or AlphaBlend
+    std::uint32_t first = 0;               // into DrawList::particles
+    std::uint32_t count = 0;
+};
+
+enum class OverlayKind { Mesh, Sprite, Text, Particles };
 
 // Something blended over the opaque scene. Items come sorted: drawing order ascending,
 // then far to near.
 struct OverlayItem {
     OverlayKind kind = OverlayKind::Mesh;
-    std::uint32_t index = 0; // into transparent, sprites, labels or particleSystems
+    std::uint32_t index = 0; // into transparent, sprites, texts or particleRuns
     int sortingOrder = 0;
     float depth = 0.0f;
 };
 
 // Everything the device needs for one frame, rebuilt by RenderScene::buildDrawList into the
-// same buffers each frame. Draw in this order: clear to settings->clearColour, opaque,
+// same buffers each frame. Draw in this order: clear to settings.clearColour, opaque,
 // shadows, overlay.
 struct DrawList {
     bool hasCamera = false;
     CameraView camera;
-    const RenderSettings* settings = nullptr;
-    const Light* mainLight = nullptr; // null: ambient only
+    RenderSettings settings; // fog, ambient light and clear colour
+    bool hasLight = false;   // none: ambient only
+    LightView light;
 
+    std::vector<MaterialView> materials;
     std::vector<Mat4> instances;
     std::vector<MeshBatch> opaque;      // grouped by shader, material, mesh; frustum-culled
     std::vector<MeshBatch> transparent; // one instance each, ordered through `overlay`
     std::vector<ShadowPass> shadows;
     std::vector<ShadowBatch> shadowBatches;
-    std::vector<const SpriteRenderer*> sprites;
-    std::vector<const TextLabel*> labels;
-    std::vector<const ParticleSystem*> particleSystems;
+    std::vector<SpriteQuad> sprites;
+    std::vector<TextRun> texts;
+    std::string text; // what the text runs show, end to end
+    std::vector<ParticleRun> particleRuns;
+    std::vector<Particle> particles;
     std::vector<OverlayItem> overlay;
 
+    std::string_view textOf(const TextRun& run) const {
+        return std::string_view(text).substr(run.firstChar, run.charCount);
+    }
     void clear();
 };
 

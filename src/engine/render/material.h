@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "engine/render/blend_mode.h"
 #include "engine/render/shader.h"
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 namespace sky {
 
 class Texture;
-
-enum class BlendMode { Opaque, AlphaBlend, Additive };
 
 // A shader with its named float, colour and texture parameters ("_Shininess", "_Color",
 // "_MainTex", "_Bump", "_ShadowColor"). Shared by pointer between renderers: writing a

@@ -43,7 +43,7 @@ std::uint64_t ParticleSystem::nextRandomSeed() {
 }
 
 // splitmix64: cheap, and good enough for where a spark flies.
-float ParticleSystem::random() const {
+float ParticleSystem::random() {
     std::uint64_t z = (m_randomState += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -53,7 +53,7 @@ float ParticleSystem::random() const {
 }
 
 // Uniform over the spherical cap within `halfAngle` degrees of +Z.
-Vec3 ParticleSystem::directionInCone(float halfAngle) const {
+Vec3 ParticleSystem::directionInCone(float halfAngle) {
     const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
     const float z = cosMax + (1.0f - cosMax) * random();
     const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
@@ -61,7 +61,7 @@ Vec3 ParticleSystem::directionInCone(float halfAngle) const {
     return {ring * std::cos(a), ring * std::sin(a), z};
 }
 
-Vec3 ParticleSystem::pointInDisc(float radius) const {
+Vec3 ParticleSystem::pointInDisc(float radius) {
     const float r = radius * std::sqrt(random());
     const float a = glm::two_pi<float>() * random();
     return {r * std::cos(a), r * std::sin(a), 0.0f};
@@ -126,31 +126,31 @@ void ParticleSystem::emit(int count) {
     }
 }
 
-bool ParticleSystem::isPlaying() const {
+bool ParticleSystem::isPlaying() {
     catchUp();
     return m_playing;
 }
 
-bool ParticleSystem::isEmitting() const {
+bool ParticleSystem::isEmitting() {
     catchUp();
     return m_emitting;
 }
 
-int ParticleSystem::particleCount() const {
+int ParticleSystem::particleCount() {
     catchUp();
     return int(m_alive);
 }
 
-std::span<const Particle> ParticleSystem::particles() const {
+std::span<const Particle> ParticleSystem::particles() {
     catchUp();
     return {m_drawn.data(), m_alive};
 }
 
-void ParticleSystem::catchUp() const {
+void ParticleSystem::catchUp() {
     catchUp(world().render().particleTime());
 }
 
-void ParticleSystem::catchUp(double now) const {
+void ParticleSystem::catchUp(double now) {
     const double gap = now - m_simulatedUntil;
     m_simulatedUntil = now;
     if (gap <= 0.0) {
@@ -190,7 +190,7 @@ float ParticleSystem::longestLifetime() const {
 
 // Ages what lives and runs the emission cycle on without emitting: whatever it would have
 // emitted dies before the stretch ends.
-void ParticleSystem::fastForward(float dt) const {
+void ParticleSystem::fastForward(float dt) {
     age(dt);
     if (!m_emitting) {
         return;
@@ -206,7 +206,7 @@ void ParticleSystem::fastForward(float dt) const {
     }
 }
 
-void ParticleSystem::advance(float dt) const {
+void ParticleSystem::advance(float dt) {
     age(dt);
     if (m_emitting) {
         advanceCycle(dt);
@@ -215,11 +215,11 @@ void ParticleSystem::advance(float dt) const {
     }
 }
 
-void ParticleSystem::removeAt(std::size_t i) const {
+void ParticleSystem::removeAt(std::size_t i) {
     m_live[i] = m_live[--m_alive]; // order is free: particles blend without sorting
 }
 
-void ParticleSystem::age(float dt) const {
+void ParticleSystem::age(float dt) {
     Vec3 pullStep(0.0f);
     if (gravity != 0.0f) {
         const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
@@ -242,7 +242,7 @@ void ParticleSystem::age(float dt) const {
     }
 }
 
-void ParticleSystem::advanceCycle(float dt) const {
+void ParticleSystem::advanceCycle(float dt) {
     m_cycleTime += dt;
     m_emitCarry += std::max(emissionRate, 0.0f) * dt;
     const int due = int(m_emitCarry);
@@ -259,7 +259,7 @@ void ParticleSystem::advanceCycle(float dt) const {
     }
 }
 
-void ParticleSystem::spawn(int count) const {
+void ParticleSystem::spawn(int count) {
     if (count <= 0 || m_alive >= std::size_t(m_maxParticles)) {
         return;
     }
@@ -271,7 +271,7 @@ void ParticleSystem::spawn(int count) const {
     }
 }
 
-void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) const {
+void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) {
     const bool cone = shape == EmitterShape::Cone;
     const Vec3 localDirection = directionInCone(cone ? shapeAngle : 180.0f);
     const Vec3 localStart =
@@ -284,7 +284,7 @@ void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) const {
                          startColour};
 }
 
-void ParticleSystem::updateDrawn() const {
+void ParticleSystem::updateDrawn() {
     const bool local = simulationSpace == SimulationSpace::Local;
     Vec3 origin(0.0f);
     Quat rotation(1.0f, 0.0f, 0.0f, 0.0f);

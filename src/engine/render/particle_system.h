@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/render/material.h"
+#include "engine/render/blend_mode.h"
+#include "engine/render/particle.h"
 #include "engine/scene/component.h"
 
 #include <cstdint>
@@ -13,23 +14,18 @@ namespace sky {
 
 class Texture;
 
-// What the device draws of one live particle.
-struct Particle {
-    Vec3 position{0.0f}; // world space
-    Color colour{};      // after fading
-    float size = 1.0f;   // diameter in world units
-};
-
 enum class SimulationSpace { World, Local };
 enum class EmitterShape { Cone, Sphere };
 
 // Billboard particles simulated on the CPU with the scaled frame time, drawn as camera-facing
 // squares (soft dots without a texture). When a renderer draws the world, every system is
-// brought up to date once a frame; otherwise a system simulates only when it is looked at or
-// changed through a method, so headless runs pay nothing for effects nobody sees (settings
-// written directly then apply from that last moment). Storage grows only when maxParticles
-// is raised past what it held before, so a steady frame does not allocate. Effects draw
-// from their own random numbers, so the game's random sequence does not depend on them.
+// brought up to date in the frame's particle step, just before the frame is drawn;
+// otherwise a system simulates only when it is looked at or changed through a method, so
+// headless runs pay nothing for effects nobody sees (settings written directly then apply
+// from that last moment). Looking may simulate, so the queries are not const. Storage
+// grows only when maxParticles is raised past what it held before, so a steady frame does
+// not allocate. Effects draw from their own random numbers, so the game's random sequence
+// does not depend on them.
 class ParticleSystem : public Component {
 public:
     // Main settings.
@@ -68,34 +64,33 @@ public:
     void stop(bool withChildren = true); // stops emitting; live particles run out their lives
     void clear(bool withChildren = true);
     void emit(int count); // at once, playing or not
-    bool isPlaying() const;
-    bool isEmitting() const;
-    int particleCount() const;
-    std::span<const Particle> particles() const;
+    bool isPlaying();
+    bool isEmitting();
+    int particleCount();
+    std::span<const Particle> particles();
 
-    // Runs the simulation up to the render scene's particle clock (`now` when the caller
-    // already holds it).
-    void catchUp() const;
-    void catchUp(double now) const;
+    // Runs the simulation up to `now` on the render scene's particle clock.
+    void catchUp(double now);
 
     void engineEnabled() override;
     void engineDisabled() override;
 
 private:
     static std::uint64_t nextRandomSeed();
-    float random() const; // [0, 1]
-    Vec3 directionInCone(float halfAngle) const;
-    Vec3 pointInDisc(float radius) const;
+    float random(); // [0, 1]
+    Vec3 directionInCone(float halfAngle);
+    Vec3 pointInDisc(float radius);
     void reserve(std::size_t count);
-    void advance(float dt) const;
+    void catchUp(); // to the render scene's particle clock
+    void advance(float dt);
     float longestLifetime() const; // still ahead of any live particle or a new one
-    void fastForward(float dt) const;
-    void age(float dt) const;
-    void advanceCycle(float dt) const;
-    void spawn(int count) const;
-    void spawnOne(Vec3 origin, Quat rotation) const;
-    void removeAt(std::size_t i) const;
-    void updateDrawn() const;
+    void fastForward(float dt);
+    void age(float dt);
+    void advanceCycle(float dt);
+    void spawn(int count);
+    void spawnOne(Vec3 origin, Quat rotation);
+    void removeAt(std::size_t i);
+    void updateDrawn();
     void playSelf();
     void stopSelf();
     void clearSelf();
@@ -113,18 +108,17 @@ private:
         Color startColour{};
     };
 
-    // The simulation runs lazily, so looking at it may advance it: hence mutable. The live
-    // particles are the first m_alive of both arrays.
-    mutable std::vector<LiveParticle> m_live;
-    mutable std::vector<Particle> m_drawn;
-    mutable std::size_t m_alive = 0;
-    mutable bool m_playing = false;
-    mutable bool m_emitting = false;
-    mutable float m_cycleTime = 0.0f;
-    mutable float m_emitCarry = 0.0f;
-    mutable double m_simulatedUntil = 0.0; // on the render scene's particle clock
-    mutable unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed
-    mutable std::uint64_t m_randomState = nextRandomSeed();
+    // The live particles are the first m_alive of both arrays.
+    std::vector<LiveParticle> m_live;
+    std::vector<Particle> m_drawn;
+    std::size_t m_alive = 0;
+    bool m_playing = false;
+    bool m_emitting = false;
+    float m_cycleTime = 0.0f;
+    float m_emitCarry = 0.0f;
+    double m_simulatedUntil = 0.0; // on the render scene's particle clock
+    unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed
+    std::uint64_t m_randomState = nextRandomSeed();
 };
 
 } // namespace sky

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string_view>
 #include <tuple>
 
 namespace sky {
@@ -52,6 +54,33 @@ float largestScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
+Vec4 textureTransform(const Material& material, std::string_view slot) {
+    const Vec2 scale = material.textureScale(slot);
+    const Vec2 offset = material.textureOffset(slot);
+    return {scale.x, scale.y, offset.x, offset.y};
+}
+
+MaterialView viewOf(const Material& material) {
+    MaterialView view;
+    view.lit = material.shader().lit();
+    view.blend = material.blendMode();
+    view.colour = material.colour();
+    view.mainTexture = material.mainTexture().get();
+    view.mainTransform = textureTransform(material, Material::kMainTexture);
+    if (view.lit) {
+        view.specularColour = material.getColour("_SpecColor");
+        view.shininess = material.getFloat(Material::kShininess);
+        view.bumpStrength = material.getFloat("_BumpStrength");
+        view.bumpMap = material.getTexture(Material::kBumpMap).get();
+        view.bumpTransform = textureTransform(material, Material::kBumpMap);
+    }
+    return view;
+}
+
+Vec3 spritePoint(const Mat4& world, Vec2 local) {
+    return Vec3(world * Vec4(local, 0.0f, 1.0f));
+}
+
 } // namespace
 
 RenderScene::RenderScene() {
@@ -63,6 +92,7 @@ RenderScene::RenderScene() {
     m_receivers.reserve(8);
     m_lights.reserve(8);
     m_cameras.reserve(4);
+    m_materialsTaken.reserve(64);
 }
 
 void RenderScene::setViewportSize(int width, int height) {
@@ -101,10 +131,10 @@ Light* RenderScene::mainLight() const {
     return m_lights.empty() ? nullptr : m_lights.front();
 }
 
-void RenderScene::advanceParticles(float dt) {
+void RenderScene::stepParticles(float dt) {
     m_particleTime += double(std::max(dt, 0.0f));
     if (m_drawnEveryFrame) {
-        for (const ParticleSystem* system : m_particleSystems) {
+        for (ParticleSystem* system : m_particleSystems) {
             system->catchUp(m_particleTime);
         }
     }
@@ -112,8 +142,12 @@ void RenderScene::advanceParticles(float dt) {
 
 const DrawList& RenderScene::buildDrawList(const Camera* camera) {
     m_drawList.clear();
-    m_drawList.settings = &m_settings;
-    m_drawList.mainLight = mainLight();
+    m_materialsTaken.clear();
+    m_drawList.settings = m_settings;
+    if (const Light* light = mainLight()) {
+        m_drawList.hasLight = true;
+        m_drawList.light = {light->direction(), light->colour, light->intensity};
+    }
     if (!camera) {
         return m_drawList;
     }
@@ -135,6 +169,18 @@ const DrawList& RenderScene::buildDrawList(const Camera* camera) {
     collectShadows();
     collectOverlay();
     return m_drawList;
+}
+
+// A frame draws a handful of materials, mostly one after another: the search is short.
+std::uint32_t RenderScene::materialIndex(const Material& material) {
+    for (std::size_t i = m_materialsTaken.size(); i-- > 0;) {
+        if (m_materialsTaken[i] == &material) {
+            return std::uint32_t(i);
+        }
+    }
+    m_materialsTaken.push_back(&material);
+    m_drawList.materials.push_back(viewOf(material));
+    return std::uint32_t(m_drawList.materials.size() - 1);
 }
 
 float RenderScene::depthOf(Vec3 world) const {
@@ -170,8 +216,8 @@ void RenderScene::collectMeshes() {
             }
             const auto index = std::uint32_t(m_drawList.transparent.size());
             m_drawList.transparent.push_back(
-                {&mesh, material, subMesh, renderer->sortingOrder(), renderer->receiveShadows(),
-                 std::uint32_t(m_drawList.instances.size()), 1, depth});
+                {&mesh, materialIndex(*material), subMesh, renderer->sortingOrder(),
+                 renderer->receiveShadows(), std::uint32_t(m_drawList.instances.size()), 1, depth});
             m_drawList.instances.push_back(world);
             m_drawList.overlay.push_back(
                 {OverlayKind::Mesh, index, renderer->sortingOrder(), depth});
@@ -192,8 +238,8 @@ void RenderScene::addMeshBatches() {
     for (std::size_t i = 0; i < m_pending.size(); ++i) {
         const PendingDraw& d = m_pending[i];
         if (i == 0 || key(m_pending[i - 1]) != key(d)) {
-            m_drawList.opaque.push_back({d.mesh, d.material, d.subMesh, d.renderer->sortingOrder(),
-                                         d.renderer->receiveShadows(),
+            m_drawList.opaque.push_back({d.mesh, materialIndex(*d.material), d.subMesh,
+                                         d.renderer->sortingOrder(), d.renderer->receiveShadows(),
                                          std::uint32_t(m_drawList.instances.size()), 0, d.depth});
         }
         MeshBatch& batch = m_drawList.opaque.back();
@@ -242,8 +288,7 @@ void RenderScene::collectShadows() {
                   });
         Color colour = receiver->material->getColour(Material::kShadowColour);
         colour.a *= strength;
-        m_drawList.shadows.push_back({receiver, receiver->meshTree.get(), receiver->meshToWorld(),
-                                      receiver->material.get(), colour,
+        m_drawList.shadows.push_back({receiver->meshTree.get(), receiver->meshToWorld(), colour,
                                       std::uint32_t(m_drawList.shadowBatches.size()), 0});
         ShadowPass& pass = m_drawList.shadows.back();
         for (std::size_t i = 0; i < m_pendingShadows.size(); ++i) {
@@ -262,26 +307,42 @@ void RenderScene::collectShadows() {
 void RenderScene::collectOverlay() {
     DrawList& list = m_drawList;
     for (const SpriteRenderer* sprite : m_sprites) {
-        if (sprite->visible()) {
-            list.overlay.push_back({OverlayKind::Sprite, std::uint32_t(list.sprites.size()),
-                                    sprite->sortingOrder, depthOf(sprite->transform().position())});
-            list.sprites.push_back(sprite);
+        if (!sprite->visible()) {
+            continue;
         }
+        list.overlay.push_back({OverlayKind::Sprite, std::uint32_t(list.sprites.size()),
+                                sprite->sortingOrder, depthOf(sprite->transform().position())});
+        const Mat4 world = sprite->worldMatrix();
+        list.sprites.push_back({{spritePoint(world, {0, 0}), spritePoint(world, {1, 0}),
+                                 spritePoint(world, {1, 1}), spritePoint(world, {0, 1})},
+                                sprite->colour,
+                                sprite->texture.get()});
     }
     for (const TextLabel* label : m_labels) {
-        if (label->visible()) {
-            list.overlay.push_back({OverlayKind::Label, std::uint32_t(list.labels.size()),
-                                    label->sortingOrder, depthOf(label->transform().position())});
-            list.labels.push_back(label);
+        if (!label->visible() || label->characterSize <= 0.0f) {
+            continue;
         }
+        list.overlay.push_back({OverlayKind::Text, std::uint32_t(list.texts.size()),
+                                label->sortingOrder, depthOf(label->transform().position())});
+        list.texts.push_back({label->transform().localToWorldMatrix(), label->colour,
+                              label->characterSize, label->lineSpacing, label->alignment,
+                              label->anchor, std::uint32_t(list.text.size()),
+                              std::uint32_t(label->text().size())});
+        list.text += label->text();
     }
-    for (const ParticleSystem* system : m_particleSystems) {
-        if (system->particleCount() > 0) {
-            list.overlay.push_back({OverlayKind::Particles,
-                                    std::uint32_t(list.particleSystems.size()),
-                                    system->sortingOrder, depthOf(system->transform().position())});
-            list.particleSystems.push_back(system);
+    for (ParticleSystem* system : m_particleSystems) {
+        const std::span<const Particle> live = system->particles();
+        if (live.empty()) {
+            continue;
         }
+        list.overlay.push_back({OverlayKind::Particles, std::uint32_t(list.particleRuns.size()),
+                                system->sortingOrder, depthOf(system->transform().position())});
+        const BlendMode blend =
+            system->blendMode == BlendMode::Additive ? BlendMode::Additive : BlendMode::AlphaBlend;
+        list.particleRuns.push_back({system->texture.get(), blend,
+                                     std::uint32_t(list.particles.size()),
+                                     std::uint32_t(live.size())});
+        list.particles.insert(list.particles.end(), live.begin(), live.end());
     }
     std::sort(list.overlay.begin(), list.overlay.end(),
               [](const OverlayItem& a, const OverlayItem& b) {

@@ -61,14 +61,16 @@ public:
     const std::vector<Camera*>& cameras() const { return m_cameras; }
     Light* mainLight() const; // the first enabled light
 
-    // Once a frame, with the scaled frame time. Particle systems catch up with this clock
-    // when looked at; with drawnEveryFrame set (a renderer draws the world) all of them are
-    // brought up to date at once instead.
-    void advanceParticles(float dt);
+    // Once a frame, just before the frame is drawn, with the scaled frame time. With
+    // drawnEveryFrame set (a device draws the world) every system is brought up to date
+    // here; otherwise only the clock moves, and a system catches up with it when the game
+    // or a draw list looks at it, so effects nobody sees cost nothing.
+    void stepParticles(float dt);
     double particleTime() const { return m_particleTime; }
     void setDrawnEveryFrame(bool drawn) { m_drawnEveryFrame = drawn; }
 
-    // The frame as `camera` sees it (no camera: an empty list with only the settings).
+    // The frame as `camera` sees it (no camera: an empty list with only the settings and
+    // the light).
     const DrawList& buildDrawList(const Camera* camera);
     const DrawList& drawList() const { return m_drawList; }
 
@@ -78,6 +80,7 @@ private:
     void collectShadows();
     float collectCasters(const ShadowReceiver& receiver);
     void collectOverlay();
+    std::uint32_t materialIndex(const Material& material);
     float depthOf(Vec3 world) const;
 
     RenderSettings m_settings;
@@ -112,6 +115,7 @@ private:
     std::vector<PendingDraw> m_pending;
     std::vector<PendingShadow> m_pendingShadows;
     std::vector<MeshRenderer*> m_casters;
+    std::vector<const Material*> m_materialsTaken; // this frame's, as in the draw list
     DrawList m_drawList;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "engine/render/text_style.h"
 #include "engine/scene/component.h"
 
 #include <cstdint>
@@ -8,21 +9,6 @@
 #include <string_view>
 
 namespace sky {
-
-enum class TextAlignment { Left, Centre, Right };
-
-// Which point of the text block sits at the object's position.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCentre,
-    UpperRight,
-    MiddleLeft,
-    MiddleCentre,
-    MiddleRight,
-    LowerLeft,
-    LowerCentre,
-    LowerRight,
-};
 
 // Text placed in the 3D scene, in its object's XY plane and read from the -Z side (a camera
 // looking along +Z at it sees it upright). The device rasterises it at the size it has on

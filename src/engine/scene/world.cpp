@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include "core/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "platform/app_display.h"
@@ -65,12 +66,12 @@ void World::step(float realDeltaTime) {
     m_routines.resumeDue();
     fireTimers(TimerPass::Due);
     m_animation.sample(m_time.deltaTime);
-    m_render.advanceParticles(m_time.deltaTime);
     runPendingStarts();
     lateUpdatePass();
     processDestroyQueue();
+    m_render.stepParticles(m_time.deltaTime);
     if (m_platform.renderer) {
-        m_platform.renderer->render(*this);
+        m_platform.renderer->render(m_render.buildDrawList(Camera::main(*this)));
     }
     if (!m_pendingScene.empty()) {
         const std::string scene = std::move(m_pendingScene);

@@ -16,6 +16,17 @@ void MemoryKeyValueStore::deleteAll() {
     m_values.clear();
 }
 
+bool MemoryKeyValueStore::apply(const KeyValueBatch& batch) {
+    for (const KeyValueBatch::Change& change : batch.changes()) {
+        if (change.value) {
+            write(change.key, *change.value);
+        } else {
+            deleteKey(change.key);
+        }
+    }
+    return true;
+}
+
 std::optional<StoredValue> MemoryKeyValueStore::read(std::string_view key) const {
     if (auto it = m_values.find(key); it != m_values.end()) {
         return it->second;

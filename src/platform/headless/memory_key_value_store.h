@@ -18,6 +18,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    bool apply(const KeyValueBatch& batch) override;
     std::string_view unsavedReason() const override { return m_unsavedReason; }
 
 protected:

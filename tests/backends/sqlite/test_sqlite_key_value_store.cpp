@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sqlite3.h>
 
@@ -78,6 +79,48 @@ TEST_F(SqliteStoreTest, EveryWriteIsOnDiskAtOnceAndAReopenFindsIt) {
     EXPECT_EQ(store.getString("firstAccess"), "done");
     EXPECT_FALSE(store.hasKey("gone"));
     EXPECT_TRUE(sky::capturedLog().empty()) << sky::capturedLog();
+}
+
+// Another program's statement on the same file, for failures our store cannot cause itself.
+void runOnFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreTest, ABatchThatFailsHalfWayLeavesEveryKeyAsItWas) {
+    sky::SqliteKeyValueStore store(file);
+    store.setInt("statsCoreTotal", 40);
+    runOnFile(file, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'FirstAccess' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    sky::KeyValueBatch batch;
+    batch.setInt("opStatistics0", 40);
+    batch.deleteKey("statsCoreTotal");
+    batch.setInt("FirstAccess", 1);
+    batch.setInt("after", 1);
+    EXPECT_FALSE(store.apply(batch));
+    EXPECT_EQ(store.getInt("statsCoreTotal"), 40);
+    EXPECT_FALSE(store.hasKey("opStatistics0"));
+    EXPECT_FALSE(store.hasKey("after"));
+    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("refused"));
+    store.setInt("later", 3);
+    EXPECT_EQ(store.getInt("later"), 3) << "the store goes on after a failed batch";
+}
+
+TEST_F(SqliteStoreTest, ABatchWhileAnotherProgramHoldsTheFileChangesNothing) {
+    sky::SqliteKeyValueStore store(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sky::KeyValueBatch batch;
+    batch.setInt("k", 1);
+    EXPECT_FALSE(store.apply(batch));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(store.hasKey("k"));
+    EXPECT_TRUE(store.apply(batch)) << "once the file is free again";
+    EXPECT_EQ(store.getInt("k"), 1);
 }
 
 TEST_F(SqliteStoreTest, MakesItsFolder) {

@@ -37,13 +37,14 @@ std::string assetPath(const std::string& relative) {
     return std::string(dir ? dir : SKYLORN_ASSET_DIR) + "/" + relative;
 }
 
-// Stands in for a game component: keeps what its factory read.
+// Stands in for a game component with a field of each plain kind.
 class BulletProbe : public sky::Component {
 public:
-    int damage = 0;
-    float radius = 0.0f;
+    int damage = 1;
+    float radius = 0.1f;
     bool armed = false;
-    std::string owner;
+    std::string owner = "nobody";
+    std::string shape;
     Vec3 offset{0.0f};
     sky::Color tint{};
     std::vector<std::string> targets;
@@ -108,18 +109,15 @@ protected:
         fs::create_directories(m_root / "textures");
         std::ofstream(m_root / "textures" / "panel.png") << "read only when drawn";
         clips.loadFile(assetPath("clips/test_clips.json"));
-        registry.add("bulletCollider",
-                     [](sky::SceneObject& object, const sky::Properties& p) -> sky::Component& {
-                         auto& probe = object.addComponent<BulletProbe>();
-                         probe.damage = p.getInt("damage", 1);
-                         probe.radius = p.getFloat("radius", 0.1f);
-                         probe.armed = p.getBool("armed");
-                         probe.owner = p.getString("owner", "nobody");
-                         probe.offset = p.getVec3("offset");
-                         probe.tint = p.getColour("tint");
-                         probe.targets = p.getStrings("targets");
-                         return probe;
-                     });
+        registry.bind<BulletProbe>("bulletCollider")
+            .field("damage", &BulletProbe::damage)
+            .field("radius", &BulletProbe::radius)
+            .field("armed", &BulletProbe::armed)
+            .field("owner", &BulletProbe::owner)
+            .field("shape", &BulletProbe::shape)
+            .field("offset", &BulletProbe::offset)
+            .field("tint", &BulletProbe::tint)
+            .field("targets", &BulletProbe::targets);
     }
     ~TemplateLoaderTest() override { fs::remove_all(m_root); }
 
@@ -253,10 +251,10 @@ TEST_F(TemplateLoaderTest, LoadsEveryFileOfAFolderInNameOrder) {
 }
 
 TEST_F(TemplateLoaderTest, AGameComponentReadingAPropertyOfTheWrongKindStopsNamingIt) {
-    load(R"({ "templates": [ { "name": "shot",
+    EXPECT_EXIT(load(R"({ "templates": [ { "name": "shot",
         "children": [ { "name": "glow", "components": [
-          { "type": "bulletCollider", "damage": 2.5 } ] } ] } ] })");
-    EXPECT_EXIT(make("shot"), ::testing::ExitedWithCode(3),
+          { "type": "bulletCollider", "damage": 2.5 } ] } ] } ] })"),
+                ::testing::ExitedWithCode(3),
                 "test_templates.json\", object \"shot/glow\", component \"bulletCollider\": "
                 "\"damage\" must be a whole number");
 }

@@ -147,6 +147,29 @@ TEST_P(ParticleSystemTest, WorldParticlesStayBehindWhileLocalOnesFollowEvenWhile
     }
 }
 
+// Carries its object in LateUpdate, as a rig that follows the player does.
+class MovedInLateUpdate : public sky::Component {
+public:
+    Vec3 to{0.0f};
+    void lateUpdate() override { transform().setPosition(to); }
+};
+
+TEST_P(ParticleSystemTest, AFrameEmitsFromWhereLateUpdateLeftTheEmitter) {
+    ParticleSystem& stream = addEffect([](ParticleSystem& p) {
+        p.emissionRate = 120.0f;
+        p.startSpeed = 0.0f;
+        p.startLifetime = 10.0f;
+    });
+    stream.sceneObject().addComponent<MovedInLateUpdate>().to = {5, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        world.step(kFrame);
+    }
+    ASSERT_GT(stream.particleCount(), 0);
+    for (const sky::Particle& p : stream.particles()) {
+        EXPECT_FLOAT_EQ(p.position.x, 5.0f);
+    }
+}
+
 TEST_P(ParticleSystemTest, SizeAndAlphaFadeOverTheLifetime) {
     ParticleSystem& burst = addEffect([](ParticleSystem& p) {
         burstOfFive(p);

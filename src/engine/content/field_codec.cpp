@@ -1,0 +1,223 @@
+#include "engine/content/field_codec.h"
+
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/clip_library.h"
+#include "engine/content/render_asset_reader.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+
+#include <array>
+#include <charconv>
+
+namespace sky {
+
+namespace {
+
+std::string number(float value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::string(text.data(), end);
+}
+
+template <class Each> std::string list(std::size_t count, Each each) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        out += (i == 0 ? "" : ", ") + each(i);
+    }
+    return out + "]";
+}
+
+} // namespace
+
+std::string FieldCodec<bool>::type() const {
+    return "bool";
+}
+std::optional<bool> FieldCodec<bool>::read(JsonFields& f, std::string_view key,
+                                           const ContentContext&) const {
+    return f.boolean(key);
+}
+std::string FieldCodec<bool>::text(const bool& value) const {
+    return value ? "true" : "false";
+}
+
+std::string FieldCodec<int>::type() const {
+    return "int";
+}
+std::optional<int> FieldCodec<int>::read(JsonFields& f, std::string_view key,
+                                         const ContentContext&) const {
+    return f.integer(key);
+}
+std::string FieldCodec<int>::text(const int& value) const {
+    return std::to_string(value);
+}
+
+std::string FieldCodec<float>::type() const {
+    return "float";
+}
+std::optional<float> FieldCodec<float>::read(JsonFields& f, std::string_view key,
+                                             const ContentContext&) const {
+    return f.number(key);
+}
+std::string FieldCodec<float>::text(const float& value) const {
+    return number(value);
+}
+
+std::string FieldCodec<std::string>::type() const {
+    return "string";
+}
+std::optional<std::string> FieldCodec<std::string>::read(JsonFields& f, std::string_view key,
+                                                         const ContentContext&) const {
+    return f.string(key);
+}
+std::string FieldCodec<std::string>::text(const std::string& value) const {
+    return JsonFields::Json(value).dump();
+}
+
+std::string FieldCodec<Vec2>::type() const {
+    return "[x, y]";
+}
+std::optional<Vec2> FieldCodec<Vec2>::read(JsonFields& f, std::string_view key,
+                                           const ContentContext&) const {
+    return f.vec2(key);
+}
+std::string FieldCodec<Vec2>::text(const Vec2& value) const {
+    return list(2, [&](std::size_t i) { return number(value[int(i)]); });
+}
+
+std::string FieldCodec<Vec3>::type() const {
+    return "[x, y, z]";
+}
+std::optional<Vec3> FieldCodec<Vec3>::read(JsonFields& f, std::string_view key,
+                                           const ContentContext&) const {
+    return f.vec3(key);
+}
+std::string FieldCodec<Vec3>::text(const Vec3& value) const {
+    return list(3, [&](std::size_t i) { return number(value[int(i)]); });
+}
+
+std::string FieldCodec<Color>::type() const {
+    return "colour [r, g, b] or [r, g, b, a]";
+}
+std::optional<Color> FieldCodec<Color>::read(JsonFields& f, std::string_view key,
+                                             const ContentContext&) const {
+    return f.colour(key);
+}
+std::string FieldCodec<Color>::text(const Color& value) const {
+    const std::array<float, 4> channels{value.r, value.g, value.b, value.a};
+    return list(4, [&](std::size_t i) { return number(channels[i]); });
+}
+
+std::string FieldCodec<std::vector<float>>::type() const {
+    return "list of numbers";
+}
+std::optional<std::vector<float>>
+FieldCodec<std::vector<float>>::read(JsonFields& f, std::string_view key,
+                                     const ContentContext&) const {
+    return f.numbers(key);
+}
+std::string FieldCodec<std::vector<float>>::text(const std::vector<float>& value) const {
+    return list(value.size(), [&](std::size_t i) { return number(value[i]); });
+}
+
+std::string FieldCodec<std::vector<std::string>>::type() const {
+    return "list of strings";
+}
+std::optional<std::vector<std::string>>
+FieldCodec<std::vector<std::string>>::read(JsonFields& f, std::string_view key,
+                                           const ContentContext&) const {
+    return f.strings(key);
+}
+std::string
+FieldCodec<std::vector<std::string>>::text(const std::vector<std::string>& value) const {
+    return JsonFields::Json(value).dump();
+}
+
+std::string FieldCodec<std::shared_ptr<const Texture>>::type() const {
+    return "texture path";
+}
+std::optional<std::shared_ptr<const Texture>>
+FieldCodec<std::shared_ptr<const Texture>>::read(JsonFields& f, std::string_view key,
+                                                 const ContentContext& c) const {
+    const std::optional<std::string> path = f.string(key);
+    return path ? std::optional(c.assets.texture(*path, f)) : std::nullopt;
+}
+std::string FieldCodec<std::shared_ptr<const Texture>>::text(
+    const std::shared_ptr<const Texture>& value) const {
+    return value ? JsonFields::Json(value->name()).dump() : "none";
+}
+
+std::string FieldCodec<std::shared_ptr<const Mesh>>::type() const {
+    return "mesh object";
+}
+std::optional<std::shared_ptr<const Mesh>>
+FieldCodec<std::shared_ptr<const Mesh>>::read(JsonFields& f, std::string_view key,
+                                              const ContentContext& c) const {
+    std::optional<JsonFields> mesh = f.object(key);
+    return mesh ? std::optional(c.assets.mesh(*mesh)) : std::nullopt;
+}
+std::string
+FieldCodec<std::shared_ptr<const Mesh>>::text(const std::shared_ptr<const Mesh>& value) const {
+    return value ? "a built mesh" : "none";
+}
+
+std::string FieldCodec<std::shared_ptr<Material>>::type() const {
+    return "material object";
+}
+std::optional<std::shared_ptr<Material>>
+FieldCodec<std::shared_ptr<Material>>::read(JsonFields& f, std::string_view key,
+                                            const ContentContext& c) const {
+    std::optional<JsonFields> material = f.object(key);
+    return material ? std::optional(c.assets.material(*material)) : std::nullopt;
+}
+std::string
+FieldCodec<std::shared_ptr<Material>>::text(const std::shared_ptr<Material>& value) const {
+    return value ? "shader " + JsonFields::Json(value->shader().name()).dump() : "none";
+}
+
+std::string FieldCodec<std::vector<std::shared_ptr<Material>>>::type() const {
+    return "list of material objects";
+}
+std::optional<std::vector<std::shared_ptr<Material>>>
+FieldCodec<std::vector<std::shared_ptr<Material>>>::read(JsonFields& f, std::string_view key,
+                                                         const ContentContext& c) const {
+    const bool given = f.has(key);
+    std::vector<std::shared_ptr<Material>> materials;
+    for (JsonFields& each : f.objects(key)) {
+        materials.push_back(c.assets.material(each));
+    }
+    return given ? std::optional(std::move(materials)) : std::nullopt;
+}
+std::string FieldCodec<std::vector<std::shared_ptr<Material>>>::text(
+    const std::vector<std::shared_ptr<Material>>& value) const {
+    const FieldCodec<std::shared_ptr<Material>> one;
+    return list(value.size(), [&](std::size_t i) { return one.text(value[i]); });
+}
+
+std::string FieldCodec<std::vector<const AnimationClip*>>::type() const {
+    return "list of clip names";
+}
+std::optional<std::vector<const AnimationClip*>>
+FieldCodec<std::vector<const AnimationClip*>>::read(JsonFields& f, std::string_view key,
+                                                    const ContentContext& c) const {
+    const std::optional<std::vector<std::string>> names = f.strings(key);
+    if (!names) {
+        return std::nullopt;
+    }
+    std::vector<const AnimationClip*> clips;
+    for (const std::string& name : *names) {
+        const AnimationClip* clip = c.clips.find(name);
+        if (!clip) {
+            f.fail("clip \"" + name + "\" is not in any loaded clip file");
+        }
+        clips.push_back(clip);
+    }
+    return clips;
+}
+std::string FieldCodec<std::vector<const AnimationClip*>>::text(
+    const std::vector<const AnimationClip*>& value) const {
+    return list(value.size(),
+                [&](std::size_t i) { return JsonFields::Json(value[i]->name()).dump(); });
+}
+
+} // namespace sky

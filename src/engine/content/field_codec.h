@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/types.h"
+#include "engine/content/json_fields.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sky {
+
+class AnimationClip;
+class ClipLibrary;
+class Material;
+class Mesh;
+class RenderAssetReader;
+class Texture;
+
+// What a field may reach beyond its own key while a template loads.
+struct ContentContext {
+    RenderAssetReader& assets;
+    const ClipLibrary& clips;
+    std::function<bool(std::string_view path)> hasJoint; // under the object being read
+};
+
+// How one kind of field value is read from scene data, checked and shown in the listing. A
+// member of a kind without a codec does not compile, so every bound field is one the loader
+// can check.
+template <class V> struct FieldCodec;
+
+#define SKY_FIELD_CODEC(V)                                                                         \
+    template <> struct FieldCodec<V> {                                                             \
+        std::string type() const;                                                                  \
+        std::optional<V> read(JsonFields& f, std::string_view key, const ContentContext& c) const; \
+        std::string text(const V& value) const;                                                    \
+    }
+
+SKY_FIELD_CODEC(bool);
+SKY_FIELD_CODEC(int);
+SKY_FIELD_CODEC(float);
+SKY_FIELD_CODEC(std::string);
+SKY_FIELD_CODEC(Vec2);
+SKY_FIELD_CODEC(Vec3);
+SKY_FIELD_CODEC(Color);
+SKY_FIELD_CODEC(std::vector<float>);
+SKY_FIELD_CODEC(std::vector<std::string>);
+SKY_FIELD_CODEC(std::shared_ptr<const Texture>); // a path under the asset folder
+SKY_FIELD_CODEC(std::shared_ptr<const Mesh>);    // a mesh object
+SKY_FIELD_CODEC(std::shared_ptr<Material>);      // a material object
+SKY_FIELD_CODEC(std::vector<std::shared_ptr<Material>>);
+SKY_FIELD_CODEC(std::vector<const AnimationClip*>); // names from the clip library
+
+#undef SKY_FIELD_CODEC
+
+// An enum, read and listed by the names given beside the field.
+template <class E> class ChoiceCodec {
+public:
+    explicit ChoiceCodec(std::span<const std::pair<std::string_view, E>> names) : m_names(names) {}
+
+    std::string type() const {
+        std::string out = "one of ";
+        for (std::size_t i = 0; i < m_names.size(); ++i) {
+            out += (i == 0 ? "" : ", ") + std::string(m_names[i].first);
+        }
+        return out;
+    }
+    std::optional<E> read(JsonFields& f, std::string_view key, const ContentContext&) const {
+        return f.choice(key, m_names);
+    }
+    std::string text(const E& value) const {
+        for (const auto& [name, named] : m_names) {
+            if (named == value) {
+                return std::string(name);
+            }
+        }
+        return "?";
+    }
+
+private:
+    std::span<const std::pair<std::string_view, E>> m_names;
+};
+
+} // namespace sky

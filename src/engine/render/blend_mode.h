@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sky {
+
+enum class BlendMode { Opaque, AlphaBlend, Additive };
+
+} // namespace sky

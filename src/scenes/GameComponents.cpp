@@ -1,0 +1,23 @@
+#include "scenes/GameComponents.h"
+
+#include "arena/arena_components.h"
+#include "arena_control/arena_control_components.h"
+#include "engine/content/component_registry.h"
+#include "player/player_components.h"
+#include "scenes/ShowcasePlay.h"
+
+namespace skylorn {
+
+const sky::ComponentRegistry& GameComponents() {
+    static const sky::ComponentRegistry registry = [] {
+        sky::ComponentRegistry filled;
+        RegisterArenaComponents(filled);
+        RegisterArenaControlComponents(filled);
+        RegisterPlayerComponents(filled);
+        filled.bind<ShowcasePlay>("ShowcasePlay").field("heading", &ShowcasePlay::heading);
+        return filled;
+    }();
+    return registry;
+}
+
+} // namespace skylorn

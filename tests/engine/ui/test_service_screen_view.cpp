@@ -1,0 +1,139 @@
+#include "engine/ui/service_screen_view.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "platform/headless/scripted_input_source.h"
+#include "platform/platform.h"
+#include "platform/service_catalog.h"
+#include "sqlite/local_game_services.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// A world with a camera, the screens' view under it and a local account that asks before
+// signing in.
+class ServiceScreenViewTest : public ::testing::Test {
+protected:
+    ServiceScreenViewTest() : world(platform()) {
+        sky::SceneObject& camera = world.createObject("Main Camera");
+        camera.setTag("MainCamera");
+        camera.addComponent<sky::Camera>();
+        view =
+            &world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
+        services = dynamic_cast<sky::LocalGameServices*>(world.platform().services.get());
+        world.step(kStep);
+    }
+
+    static sky::Platform platform() {
+        sky::Platform made = sky::makeHeadlessPlatform({});
+        sky::LocalGameServicesOptions options;
+        options.playerName = "ana";
+        made.services = std::make_unique<sky::LocalGameServices>(
+            std::move(options),
+            sky::ServiceCatalog::load(sky::serviceCatalogFile(sky::resolveAssetDir({}))));
+        return made;
+    }
+
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const sky::SceneObject* child : view->sceneObject().children()) {
+            if (const auto* label = child->getComponent<sky::TextLabel>();
+                label && !child->destroyed()) {
+                out.push_back(label->text());
+            }
+        }
+        return out;
+    }
+
+    void press(sky::Key key) {
+        sky::scriptedInput(world.platform()).pressKey(key);
+        world.step(kStep);
+        sky::scriptedInput(world.platform()).releaseKey(key);
+        world.step(kStep);
+    }
+
+    // A click at a point of the layout, whose units are pixels of the 1280 x 720 headless
+    // screen counted from its centre.
+    void click(sky::Vec2 layout) {
+        sky::ScriptedInputSource& input = sky::scriptedInput(world.platform());
+        input.setMousePosition(sky::Vec2(640.0f, 360.0f) + layout);
+        world.step(kStep);
+        input.pressMouseButton(0);
+        world.step(kStep);
+        input.releaseMouseButton(0);
+        world.step(kStep);
+    }
+
+    sky::World world;
+    sky::ServiceScreenView* view = nullptr;
+    sky::LocalGameServices* services = nullptr;
+};
+
+TEST_F(ServiceScreenViewTest, TheSignInQuestionIsDrawnAndItsKeysAnswerIt) {
+    struct Case {
+        const char* name;
+        sky::Key key;
+        bool signedIn;
+    };
+    for (const Case c :
+         {Case{"Escape", sky::Key::Escape, false}, Case{"Return", sky::Key::Return, true}}) {
+        services->signOut();
+        std::optional<bool> done;
+        services->signIn([&](bool success) { done = success; });
+        world.step(kStep);
+        EXPECT_TRUE(view->showing()) << c.name;
+        EXPECT_THAT(texts(), Contains("Sign in as ana?")) << c.name;
+        EXPECT_THAT(texts(), Contains("Cancel")) << c.name;
+        press(c.key);
+        EXPECT_EQ(done, c.signedIn) << c.name;
+        EXPECT_FALSE(view->showing()) << c.name;
+        world.step(kStep);
+        EXPECT_THAT(texts(), IsEmpty()) << c.name;
+    }
+}
+
+TEST_F(ServiceScreenViewTest, TheButtonsAnswerWhereTheyAreDrawn) {
+    std::optional<bool> done;
+    services->signIn([&](bool success) { done = success; });
+    world.step(kStep);
+    click({0.0f, 200.0f}); // the panel's heading, no button
+    EXPECT_TRUE(view->showing());
+    click({-130.0f, -80.0f}); // "Sign in"
+    EXPECT_EQ(done, true);
+
+    services->showLeaderboards();
+    world.step(kStep);
+    EXPECT_THAT(texts(), Contains("Normal play · Stage 1"));
+    EXPECT_THAT(texts(), Contains("No scores yet"));
+    click({0.0f, -305.0f}); // "Close"
+    EXPECT_EQ(services->screen().kind, sky::ServiceScreen::Kind::None);
+    EXPECT_FALSE(view->showing());
+}
+
+TEST_F(ServiceScreenViewTest, TheAchievementsAreListedWithTheirState) {
+    services->signIn(nullptr);
+    press(sky::Key::Return);
+    services->setLanguage("ESP");
+    services->showAchievements();
+    world.step(kStep);
+    EXPECT_THAT(texts(), Contains("Logros"));
+    EXPECT_THAT(texts(), Contains("Volveré"));
+    EXPECT_THAT(texts(), Contains("Bloqueado"));
+    press(sky::Key::Escape);
+    EXPECT_FALSE(view->showing());
+}
+
+} // namespace
