@@ -31,6 +31,7 @@
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "state/DataHolder.h"
+#include "state/StoredProgress.h"
 
 #include <algorithm>
 #include <cassert>
@@ -309,23 +310,10 @@ void InGame_Navigation::onDestroy() {
     }
 }
 
-// The same keys the main menu reads at start-up.
 void InGame_Navigation::SaveProgress() {
-    sky::KeyValueStore* store = world().platform().store.get();
-    if (!store) {
-        return;
+    if (sky::KeyValueStore* store = world().platform().store.get()) {
+        StoredProgress::SalvaStats(*store, true, false);
     }
-    for (std::size_t i = 0; i < DataHolder::op_Settings.size(); ++i) {
-        store->setInt("opSettings" + std::to_string(i), DataHolder::op_Settings[i]);
-    }
-    for (std::size_t i = 0; i < DataHolder::op_Options.size(); ++i) {
-        store->setInt("opOptions" + std::to_string(i), DataHolder::op_Options[i]);
-    }
-    for (std::size_t i = 0; i < DataHolder::op_Statistics.size(); ++i) {
-        store->setInt("opStatistics" + std::to_string(i), DataHolder::op_Statistics[i]);
-    }
-    store->setFloat("TiltCenterX", DataHolder::TiltCenter().x);
-    store->setFloat("TiltCenterY", DataHolder::TiltCenter().y);
 }
 
 void InGame_Navigation::BuildMenuLists() {

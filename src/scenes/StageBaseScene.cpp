@@ -3,18 +3,15 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
-#include "arena/arena_components.h"
 #include "arena/arena_layers.h"
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/InGame_Navigation.h"
-#include "arena_control/arena_control_components.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
-#include "engine/content/component_registry.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -26,8 +23,8 @@
 #include "engine/scene/world.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
-#include "player/player_components.h"
 #include "scenes/ArenaMenus.h"
+#include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 
 #include <filesystem>
@@ -162,11 +159,7 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     if (world.hasTemplate(kPoolTemplates[0])) {
         return;
     }
-    sky::ComponentRegistry registry;
-    RegisterArenaComponents(registry);
-    RegisterArenaControlComponents(registry);
-    RegisterPlayerComponents(registry);
-    sky::TemplateLoader loader(world, clips, registry, world.platform().assetDir);
+    sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
     loader.loadDirectory(world.platform().assetDir / "templates");
 }
 
