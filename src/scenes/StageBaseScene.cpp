@@ -46,7 +46,8 @@ constexpr std::array<std::string_view, 12> kPoolTemplates{
     "bot_02",           "bot_03",           "bot_04",        "bot_05"};
 constexpr std::array<const char*, 3> kPoolSounds{"robotExplosion.ogg", "coreExpiry.ogg",
                                                  "corePickup.ogg"};
-constexpr float kCameraFieldOfView = 42.0f;
+constexpr float kCameraFieldOfView = 35.0f;
+constexpr float kCameraPitch = 60.0f; // the follow keeps it
 
 SceneObject& AddCamera(World& world, const sky::ClipLibrary& clips) {
     SceneObject& camera = world.createObject("Main Camera");
@@ -70,20 +71,14 @@ SceneObject& AddCamera(World& world, const sky::ClipLibrary& clips) {
     const Vec3 start =
         follow.FollowTarget(DataHolder::GameStage(), InGame_Navigation::kStartPosition);
     camera.transform().setPosition(start);
-    camera.transform().lookAt(InGame_Navigation::kStartPosition);
+    camera.transform().setRotation(sky::euler(kCameraPitch, 0.0f, 0.0f));
     return camera;
 }
 
 // The character's root, still inactive: its life finds "Game_Manager" when it wakes.
 SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& nav) {
-    SceneObject& player = world.createObject("player01");
-    player.setActive(false);
-    player.setTag("Player");
+    SceneObject& player = world.instantiateInactive(world.templateNamed(ArenaContent::kPlayer));
     player.transform().setPosition(InGame_Navigation::kStartPosition);
-    auto& body = player.addComponent<sky::CharacterController>();
-    body.height = 1.5f;
-    body.radius = 0.45f;
-    body.center = Vec3(0.0f, body.height * 0.5f - 0.76f, 0.0f);
 
     SceneObject& joystick = world.instantiate(world.templateNamed("joystick_sprite"), &camera);
     player.addComponent<Controls>().joystickSprite = &joystick;
@@ -161,6 +156,9 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     }
     sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
     loader.loadDirectory(world.platform().assetDir / "templates");
+    if (std::filesystem::is_directory(world.platform().assetDir / "stages")) {
+        loader.loadDirectory(world.platform().assetDir / "stages");
+    }
 }
 
 const sky::ClipLibrary& ArenaClips(World& world) {

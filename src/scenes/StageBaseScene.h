@@ -14,14 +14,14 @@ inline constexpr std::string_view kStageBaseScene = "scene_stageBase";
 
 // What the arena is built from: templates and clips by name. A template already registered
 // with the world is used as it is (tests add stand-ins so); the others come from the template
-// files in assets/templates/.
+// files in assets/templates/ and assets/stages/.
 struct ArenaContent {
     static constexpr std::array<std::string_view, 3> kStages{"stage_01", "stage_02", "stage_03"};
     static constexpr std::array<std::string_view, 8> kCharacters{
-        "character_01", "character_02", "character_03", "character_04",
-        "character_05", "character_06", "character_07", "character_08"};
+        "char_01", "char_02", "char_03", "char_04", "char_05", "char_06", "char_07", "char_08"};
+    static constexpr std::string_view kPlayer = "player01"; // the root the models stand under
     static constexpr std::array<std::string_view, 3> kIntroClips{
-        "cam_intro_stage1", "cam_intro_stage2", "cam_intro_stage3"};
+        "cam_intro_stage01", "cam_intro_stage02", "cam_intro_stage03"};
 };
 
 // The arena: "Game_Manager" with InGame_Navigation, SpawnBots_Core, ObjPool and
@@ -31,7 +31,7 @@ struct ArenaContent {
 // library must outlive the scene.
 void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
 
-// Every template file of assets/templates/, unless the world has the pools' templates
+// Every template file of assets/templates/ and assets/stages/, unless the world has the pools' templates
 // already; the scene builder calls it, and a test before it adds its stand-ins.
 void LoadArenaTemplates(sky::World& world, const sky::ClipLibrary& clips);
 

@@ -80,6 +80,12 @@ void addStandIns(sky::World& world, std::vector<RobotEntry>& entries) {
                                root.addComponent<StandInStageData>();
                            }});
     }
+    if (!world.hasTemplate(skylorn::ArenaContent::kPlayer)) {
+        world.addTemplate({std::string(skylorn::ArenaContent::kPlayer), [](sky::SceneObject& root) {
+                               root.setTag("Player");
+                               root.addComponent<sky::CharacterController>().height = 1.52f;
+                           }});
+    }
     for (const std::string_view name : skylorn::ArenaContent::kCharacters) {
         if (!world.hasTemplate(name)) {
             world.addTemplate({std::string(name), [](sky::SceneObject&) {}});
