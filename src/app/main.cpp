@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
-// Every heap allocation is counted, so --stats can tell how many a steady frame makes.
+// Every heap allocation is counted, so --stats can tell how many a steady frame makes. A
+// sanitizer build keeps the sanitizer's own operator new, which libraries loaded later (the
+// GL driver) also reach; there the count stays 0.
+#ifndef __SANITIZE_ADDRESS__
 namespace {
 
 void* countedAllocation(std::size_t size) {
@@ -68,6 +71,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
