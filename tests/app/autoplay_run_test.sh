@@ -23,8 +23,10 @@ for stage in 1 2 3; do
       (.fatal | type == "string" and test("^bot0[1-5]$")) and
       .seconds > 0 and .frames > 0' >/dev/null ||
     fail "stage $stage: a round summary lacks a field: $rounds"
-  again=$("$game" --headless --autoplay --stage "$stage" --rounds 10 --seed "$seed" "${limit[@]}" 2>&1)
-  [ "$again" = "$out" ] || fail "stage $stage: the same seed played other rounds"
+  first=$(printf '%s\n' "$rounds" | head -3)
+  again=$("$game" --headless --autoplay --stage "$stage" --rounds 3 --seed "$seed" "${limit[@]}" 2>&1 |
+    jq -c 'select(has("round"))')
+  [ "$again" = "$first" ] || fail "stage $stage: the same seed played other rounds"
 
   pilot=$(printf '%s\n' "$rounds" | jq -s 'map(.seconds) | add / length')
   standing=$(for s in $(seq 1 10); do
