@@ -17,13 +17,16 @@ struct CommandLine {
     bool fullscreen = false;
     bool screenModeGiven = false; // --fullscreen or --windowed: the stored choice is not used
     bool headless = false;
-    bool stats = false; // the start-up phases on stderr once the first frame is shown
+    bool autoplay = false; // the pilot plays (headless runs)
+    bool stats = false;    // frame, draw and start-up figures with the summaries
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;
     std::optional<float> seconds;                    // of game time, then quit
     std::optional<std::filesystem::path> screenshot; // written after the last frame
     std::optional<int> frames;                       // frames to run, then quit
+    std::optional<int> stage;                        // 1..3, instead of the stored choice
+    std::optional<int> rounds;                       // rounds to finish, then quit
 };
 
 // The store key that remembers the player's F11 choice of full screen.

@@ -1,23 +1,37 @@
 #include "arena_control/InGame_Navigation.h"
 
+#include "arena/ObjPool.h"
+#include "arena/SpawnBots_Core.h"
+#include "arena/SpawnPoint_Manager.h"
+#include "arena_control/Camera_InGame.h"
 #include "core/log.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/content/template.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"
+#include "platform/app_display.h"
 #include "platform/game_services.h"
+#include "platform/key_value_store.h"
 #include "platform/music_player.h"
 #include "platform/sound_pool.h"
+#include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "state/DataHolder.h"
+#include "state/StoredProgress.h"
 
 #include <algorithm>
 #include <cassert>
@@ -52,6 +66,9 @@ constexpr std::size_t kYes = 41;
 constexpr std::size_t kNo = 42;
 constexpr std::size_t kLeavingCaption = 43;
 
+constexpr int kCharacterChoices = 9; // random, then characters 1..8
+constexpr sky::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+
 int Clamped(int value, int setting) {
     const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[std::size_t(setting)];
     return std::clamp(value, limits.min, limits.max);
@@ -65,7 +82,241 @@ int Wrapped(int value, int setting) {
 } // namespace
 
 void InGame_Navigation::awake() {
+    if (stagesList.empty()) {
+        BuildMenuLists();
+        return;
+    }
+    StartUp();
+}
+
+int InGame_Navigation::UnlockedModel(int robotsDestroyed) {
+    return std::clamp(robotsDestroyed / 60, 0, 7);
+}
+
+void InGame_Navigation::StartUp() {
+    sky::Platform& platform = world().platform();
+    const int refresh = platform.display->refreshRate();
+    const int half = int(float(refresh) * 0.5f);
+    platform.display->setTargetFrameRate(half >= 60 ? half : refresh);
+
     BuildMenuLists();
+    LanguageApply();
+    menuPos = 0;
+    changingMenu = true;
+    scoreAchievementCount = platform.store ? platform.store->getInt("scoreAchievement", 15) : 15;
+
+    stage = &world().instantiate(*stagesList[std::size_t(DataHolder::GameStage())]);
+
+    s_Controls = &DataHolder::player01->component<Controls>();
+    s_CiG = &sky::Camera::main(world())->sceneObject().component<Camera_InGame>();
+    s_SBC = &sceneObject().component<SpawnBots_Core>();
+    s_ObjPool = &sceneObject().component<ObjPool>();
+    s_SP = &sceneObject().component<SpawnPoint_Manager>();
+    s_CharLife = &DataHolder::player01->component<Character_Life>();
+
+    botElimSum = DataHolder::RobotsDestroyed();
+    const int u = UnlockedModel(botElimSum);
+    randomCharList.clear();
+    for (int i = 0; i <= u; ++i) {
+        randomCharList.push_back(i);
+    }
+    ShuffleCharList(randomCharList);
+
+    const std::filesystem::path audio = platform.assetDir / "audio";
+    musicGame = platform.music->load(audio / "music_arena01.ogg");
+    platform.music->setLooping(musicGame, true);
+    platform.soundPool->makePool(1);
+    soundMenu = platform.soundPool->load(audio / "menuSelectFx.ogg");
+    soundAbduction = platform.soundPool->load(audio / "abductFx.ogg");
+    soundYay = platform.soundPool->load(audio / "unlockYayFx02.ogg");
+
+    if (DataHolder::op_Settings[0] != 0) {
+        SetShader(kUnlitShader);
+        if (sky::SceneObject* shadows = world().find("group_shadows")) {
+            shadows->setActive(false);
+        }
+    } else {
+        SetShader(kToonShader);
+    }
+}
+
+void InGame_Navigation::ShuffleCharList(std::vector<int>& list) {
+    for (int i = 0; i < int(list.size()); ++i) {
+        const int j = i == 0 ? 0 : sky::Random::range(0, i);
+        list[std::size_t(i)] = list[std::size_t(j)];
+        list[std::size_t(j)] = i;
+    }
+}
+
+void InGame_Navigation::start() {
+    if (!stagesList.empty()) {
+        FirstRoundSetUp();
+    }
+}
+
+// The sign-in answers later; until it does (or its time runs out) the round stands still.
+void InGame_Navigation::FirstRoundSetUp() {
+    sky::GameServices& services = *world().platform().services;
+    if (DataHolder::conectedGPG && !services.isSignedIn()) {
+        world().setTimeScale(0.0f);
+        signingIn = true;
+        signInTime = 0.0f;
+        std::weak_ptr<bool> alive = m_alive;
+        services.signIn([this, alive](bool success) {
+            if (!alive.expired() && signingIn) {
+                SignInDone(success);
+            }
+        });
+    } else if (!services.isSignedIn()) {
+        GreyScoreRows();
+    }
+    if (m_Icons.size() > 3 && m_Icons[3]) {
+        m_Icons[3]->transform().setLocalPosition(
+            m_Icons[std::size_t(DataHolder::op_Options[0] + 4)]->transform().localPosition());
+    }
+    if (m_Icons.size() > 15 && m_Icons[10]) {
+        m_Icons[10]->transform().setLocalPosition(
+            m_Icons[std::size_t(DataHolder::op_Options[2] + 11)]->transform().localPosition());
+    }
+    m_Text_ops[1]->sceneObject().setActive(false);
+    RestartGame(true);
+}
+
+void InGame_Navigation::SignInDone(bool success) {
+    signingIn = false;
+    world().setTimeScale(1.0f);
+    if (!success) {
+        GreyScoreRows();
+    }
+}
+
+void InGame_Navigation::GreyScoreRows() {
+    m_Stats[0]->colour = kGrey;
+    m_Stats[1]->colour = kGrey;
+    DataHolder::conectedGPG = false;
+}
+
+void InGame_Navigation::RestartGame(bool firstArenaPlay) {
+    sky::Platform& platform = world().platform();
+    DataHolder::player01->transform().setPosition(kStartPosition);
+    if (firstArenaPlay) {
+        s_CiG->StartCamAnimation();
+        startRoutine(s_SBC->StartCount());
+    } else {
+        const int start =
+            kMusicStarts[std::size_t(sky::Random::range(0, int(kMusicStarts.size())))];
+        platform.music->seekTo(musicGame, start * 1000);
+        s_ObjPool->InstantiateThings();
+    }
+    platform.music->setVolume(musicGame, float(DataHolder::op_Settings[3]) * 0.1f);
+    platform.music->play(musicGame);
+    musicPlaying = true;
+    s_Controls->WhatPowerUp();
+    for (sky::TextLabel* score : inGameScore) {
+        score->setText("0");
+    }
+    if (m_Icons.size() > 16 && m_Icons[16] &&
+        std::size_t(DataHolder::op_Options[0] + 6) < sprites.size()) {
+        m_Icons[16]->texture = sprites[std::size_t(DataHolder::op_Options[0] + 6)];
+    }
+    menuID = kRound;
+    m_Menus[kRound]->setActive(true);
+    s_SP->numberBots = 4;
+    s_SP->numberBotsAtual = 0;
+    if (s_CiG->camReady) {
+        s_SBC->Restart_Core();
+        DataHolder::CanControl(true);
+    }
+    s_CharLife->LifePoints(Character_Life::kUnshielded);
+
+    botElimSum = DataHolder::RobotsDestroyed();
+    const int u = UnlockedModel(botElimSum);
+    if (int(randomCharList.size()) < u + 1 &&
+        std::find(randomCharList.begin(), randomCharList.end(), u) == randomCharList.end()) {
+        randomCharList.push_back(u);
+        charListIndex = int(randomCharList.size()) - 1;
+    }
+    CharacterSelect();
+    for (std::size_t i = 0; i < 3; ++i) {
+        Icon(i, false);
+    }
+    unlockData = {DataHolder::UnlockedSkins(), u + 1, DataHolder::UnlockedStages(),
+                  DataHolder::UnlockedPowerUps()};
+    if (!stringList.empty()) {
+        m_PauseSettings[6]->setText(String(14));
+        m_PauseSettings[0]->setText(String(kResumeString));
+    }
+    if (highScoreParticle) {
+        highScoreParticle->setActive(false);
+    }
+    m_PauseSettings[0]->sceneObject().setActive(true);
+    m_Pointer->setActive(false);
+    DataHolder::GamePaused(false);
+    DataHolder::GameOver(false);
+    navigating = changingMenu = true;
+}
+
+// A locked choice never plays: it stands for the random character.
+void InGame_Navigation::CharacterSelect() {
+    for (sky::SceneObject* model : playerChars) {
+        model->setActive(false);
+    }
+    const int choice = DataHolder::op_Options[1];
+    int a = 0;
+    if (choice != 0 && DataHolder::CharacterUnlocked(choice)) {
+        a = choice - 1;
+    } else {
+        a = randomCharList[std::size_t(charListIndex)];
+        charListIndex = (charListIndex + 1) % int(randomCharList.size());
+    }
+    sky::SceneObject& model = *playerChars[std::size_t(a)];
+    model.setActive(true);
+    if (s_CharLife && s_CharLife->audioSource &&
+        &s_CharLife->audioSource->sceneObject() != DataHolder::player01) {
+        s_CharLife->audioSource->sceneObject().setParent(&model, false);
+    }
+}
+
+void InGame_Navigation::ChangeShader(bool b) {
+    if (DataHolder::op_Settings[0] == 1) {
+        SetShader(b ? kToonShader : kUnlitShader);
+    }
+}
+
+void InGame_Navigation::SetShader(const char* shader) {
+    for (const std::size_t i : {std::size_t(2), std::size_t(0)}) {
+        if (i < materials.size() && materials[i]) {
+            materials[i]->setShader(shader);
+        }
+    }
+}
+
+void InGame_Navigation::Icon(std::size_t i, bool shown) {
+    if (i < m_Icons.size() && m_Icons[i]) {
+        m_Icons[i]->sceneObject().setActive(shown);
+    }
+}
+
+void InGame_Navigation::SoundAbduction() {
+    world().platform().soundPool->play(soundAbduction, 1.0f, sky::SoundPool::kSameAsLeft, 1, false,
+                                       1.0f);
+}
+
+void InGame_Navigation::onDestroy() {
+    *m_alive = false;
+    if (!stagesList.empty()) {
+        // The scene's other objects may be gone already: only the choice itself is mended.
+        if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
+            DataHolder::op_Options[1] = 0;
+        }
+        SaveProgress();
+    }
+}
+
+void InGame_Navigation::SaveProgress() {
+    if (sky::KeyValueStore* store = world().platform().store.get(); store && storesProgress) {
+        StoredProgress::SalvaStats(*store, true, false);
+    }
 }
 
 void InGame_Navigation::BuildMenuLists() {
@@ -78,6 +329,13 @@ void InGame_Navigation::BuildMenuLists() {
 }
 
 void InGame_Navigation::update() {
+    if (signingIn) {
+        signInTime += time().unscaledDeltaTime;
+        if (signInTime >= kSignInTimeout) {
+            SignInDone(false);
+        }
+    }
+    FocusCheck();
     const bool roundRunning = !DataHolder::GameOver() && !DataHolder::GamePaused();
     if (roundRunning || changingMenu || unPausing) {
         PauseCheck();
@@ -102,6 +360,32 @@ void InGame_Navigation::PauseCheck() {
             unPauseTime = 0.0f;
             world().setTimeScale(1.0f);
             navigating = changingMenu = false;
+        }
+    }
+}
+
+// A window that loses focus (or is minimised) pauses the round as the pause key does, and
+// its music until the window comes back.
+void InGame_Navigation::FocusCheck() {
+    const sky::AppDisplay* display = world().platform().display.get();
+    if (!display || stagesList.empty()) {
+        return;
+    }
+    sky::MusicPlayer& music = *world().platform().music;
+    for (const sky::AppEvent event : display->events()) {
+        if (event == sky::AppEvent::FocusLost) {
+            if (!DataHolder::GamePaused() && DataHolder::CanControl() && !unPausing) {
+                Pause();
+            }
+            if (music.isPlaying(musicGame)) {
+                music.pause(musicGame);
+                focusPaused = true;
+            }
+        } else if (event == sky::AppEvent::FocusGained && focusPaused) {
+            focusPaused = false;
+            if (musicPlaying) {
+                music.play(musicGame);
+            }
         }
     }
 }
@@ -214,9 +498,93 @@ void InGame_Navigation::HorizontalNav(int d) {
         TextChange(kSettingsPanel, row);
     } else if (menuID == kPowerUpsPanel) {
         PowerUpChange(d);
+    } else if (menuID == kCharactersPanel) {
+        CharacterChange(d);
+    } else if (menuID == kRobotsPanel) {
+        SkinChange(d);
+    }
+    if (toSave) {
+        SaveProgress();
     }
     navigating = changingMenu = false;
     PlayMenuSound();
+}
+
+// Over all nine choices, locked or not; the lock shows on a locked one.
+void InGame_Navigation::CharacterChange(int d) {
+    int v = DataHolder::op_Options[1] + d;
+    v = v >= kCharacterChoices ? 0 : v < 0 ? kCharacterChoices - 1 : v;
+    DataHolder::op_Options[1] = v;
+    Icon(9, !DataHolder::CharacterUnlocked(v));
+    SelectCharacter();
+    toSave = true;
+}
+
+void InGame_Navigation::SkinChange(int d) {
+    const int limit = DataHolder::UnlockedSkins();
+    const int v = DataHolder::op_Options[2] + d;
+    const int skin = v > limit ? 0 : v < 0 ? limit : v;
+    DataHolder::op_Options[2] = skin;
+    if (m_Icons.size() > 15 && m_Icons[10]) {
+        m_Icons[10]->transform().setLocalPosition(
+            m_Icons[std::size_t(11 + skin)]->transform().localPosition());
+    }
+    if (!materials.empty() && materials[0] && std::size_t(skin) < botTextures.size()) {
+        materials[0]->setMainTexture(botTextures[std::size_t(skin)]);
+    }
+    toSave = true;
+}
+
+// Every way out of the character panel passes here: a locked choice goes back to random.
+void InGame_Navigation::LeaveCharacters() {
+    if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
+        DataHolder::op_Options[1] = 0;
+        SelectCharacter();
+        Icon(9, false);
+        toSave = true;
+    }
+}
+
+void InGame_Navigation::SelectCharacter() {
+    const int choice = DataHolder::op_Options[1];
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        sky::SceneObject* parent = chars[i]->parent();
+        sky::SceneObject& shown = i == 0 || !parent ? *chars[i] : *parent;
+        shown.setActive(int(i) == choice);
+    }
+}
+
+void InGame_Navigation::ChangePowerUpIcons() {
+    const int limit = DataHolder::UnlockedPowerUps();
+    for (int p = 1; p <= 4; ++p) {
+        const auto icon = std::size_t(4 + p);
+        if (icon < m_Icons.size() && m_Icons[icon] && std::size_t(6 + p) < sprites.size()) {
+            m_Icons[icon]->texture = sprites[std::size_t(p > limit ? 5 : 6 + p)];
+        }
+    }
+}
+
+void InGame_Navigation::ChangeCharLock() {
+    const int limit = DataHolder::UnlockedCharacters();
+    if (materials.size() < 4) {
+        return;
+    }
+    for (std::size_t e = 2; e < chars.size(); ++e) {
+        if (auto* renderer = chars[e]->getComponent<sky::MeshRenderer>()) {
+            renderer->setSharedMaterial(int(e) > limit ? materials[3] : materials[2]);
+        }
+    }
+}
+
+void InGame_Navigation::ChangeColorIcon() {
+    const int limit = DataHolder::UnlockedSkins();
+    for (int k = 1; k <= 4; ++k) {
+        const auto icon = std::size_t(11 + k);
+        if (icon < m_Icons.size() && m_Icons[icon] && std::size_t(k) < sprites.size()) {
+            m_Icons[icon]->texture = sprites[std::size_t(k > limit ? 5 : k)];
+        }
+    }
+    s_ObjPool->CleanBots();
 }
 
 void InGame_Navigation::SettingChange(int row, int d) {
@@ -260,7 +628,11 @@ void InGame_Navigation::ButtonConfirm() {
     sky::GameServices& services = *world().platform().services;
     switch (menuID) {
     case kGameOverPanel:
-        if (menuPos >= 1 && menuPos <= 3) {
+        if (menuPos == 0 && DataHolder::GameMode() != 1) {
+            RestartGame(false);
+            m_Menus[kGameOverPanel]->setActive(false);
+            menuID = kRound;
+        } else if (menuPos >= 1 && menuPos <= 3) {
             NextMenu(menuPos + 1);
         } else if (menuPos == 4) {
             NextMenu(kQuitPanel);
@@ -283,8 +655,21 @@ void InGame_Navigation::ButtonConfirm() {
         }
         break;
     case kOptionsPanel:
-        if (menuPos >= 0 && menuPos <= 2) {
+        if (menuPos == 0) {
+            NextMenu(kPowerUpsPanel);
+            ChangePowerUpIcons();
+        } else if (menuPos == 1 || menuPos == 2) {
             NextMenu(kPowerUpsPanel + menuPos);
+            Light(0, false);
+            if (menuPos == 1) {
+                Light(1, true);
+                Light(2, true);
+                ChangeCharLock();
+            } else {
+                Light(3, true);
+                ChangeColorIcon();
+            }
+            ChangeShader(true);
         } else if (menuPos == 3) {
             ButtonBack();
         }
@@ -297,7 +682,9 @@ void InGame_Navigation::ButtonConfirm() {
         }
         break;
     case kQuitPanel:
-        if (menuPos == 1) {
+        if (menuPos == 0) {
+            Quit();
+        } else if (menuPos == 1) {
             ButtonBack();
         }
         break;
@@ -337,6 +724,19 @@ void InGame_Navigation::ButtonBack() {
     case kPowerUpsPanel:
     case kCharactersPanel:
     case kRobotsPanel:
+        Light(0, true);
+        for (const std::size_t i : {std::size_t(1), std::size_t(2), std::size_t(3)}) {
+            Light(i, false);
+        }
+        if (menuID != kPowerUpsPanel) {
+            ChangeShader(false);
+        }
+        if (menuID == kCharactersPanel) {
+            LeaveCharacters();
+        }
+        if (toSave) {
+            SaveProgress();
+        }
         NextMenu(kOptionsPanel);
         break;
     case kQuitPanel:
@@ -354,11 +754,36 @@ void InGame_Navigation::ButtonBack() {
     }
 }
 
+void InGame_Navigation::Light(std::size_t i, bool on) {
+    if (i < lights.size() && lights[i]) {
+        lights[i]->setEnabled(on);
+    }
+}
+
+// What was changed or earned in this stay is written before the main menu loads.
+void InGame_Navigation::Quit() {
+    m_Text_ops[0]->sceneObject().setActive(false);
+    for (sky::TextLabel* ask : m_Ask) {
+        ask->sceneObject().setActive(false);
+    }
+    m_Text_ops[1]->sceneObject().setActive(true);
+    m_Pointer->setActive(false);
+    sky::Platform& platform = world().platform();
+    platform.music->pause(musicGame);
+    platform.music->release(musicGame);
+    platform.soundPool->release();
+    musicPlaying = false;
+    SaveProgress();
+    world().setTimeScale(1.0f);
+    world().loadScene(kMainScene);
+}
+
 void InGame_Navigation::SetTiltCenter() {
     const sky::Vec3 gravity = input().acceleration();
     DataHolder::TiltCenter({gravity.x, gravity.y});
     m_Text_ops[7]->setText(TiltCenterText(DataHolder::TiltCenter()));
     toSave = true;
+    SaveProgress();
     navigating = changingMenu = false;
 }
 
@@ -463,11 +888,23 @@ void InGame_Navigation::PowerUpLabels() {
 
 void InGame_Navigation::StopMusic() {
     musicPlaying = false;
+    world().platform().music->pause(musicGame);
 }
 
+// The round's results are kept at once; the best scores and unlocks come with the game over.
 void InGame_Navigation::GameOver() {
+    if (!DataHolder::GameOver()) {
+        return;
+    }
     ++gameOverCount;
-    menuID = kGameOverPanel;
+    if (stagesList.empty()) {
+        menuID = kGameOverPanel;
+        return;
+    }
+    SaveProgress();
+    m_Text_ops[10]->setText(std::to_string(SpawnBots_Core::numberCoreTotal));
+    m_PauseSettings[0]->sceneObject().setActive(false);
+    NextMenu(kGameOverPanel);
 }
 
 void InGame_Navigation::Bot02Achievement() {

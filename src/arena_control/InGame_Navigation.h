@@ -5,27 +5,45 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sky {
 class Light;
+class Material;
 class SoundEmitter;
 class SpriteRenderer;
 class TextLabel;
+class Texture;
+struct Template;
 } // namespace sky
 
 namespace skylorn {
 
+class Camera_InGame;
+class Character_Life;
 class Controls;
+class ObjPool;
+class SpawnBots_Core;
+class SpawnPoint_Manager;
 
-// The arena controller: watches for the pause request during a round and runs the arena's
-// menus while the round is paused or over, with the texts of the arena's text document.
-// The round's other components call it for the music, the game over and the achievements.
+// The arena controller: builds the arena for the chosen stage, character and mode, starts
+// and restarts rounds, owns the arena's music and sounds, watches for the pause request
+// during a round and runs the arena's menus while the round is paused or over, with the
+// texts of the arena's text document. The round's other components call it for the music,
+// the game over and the achievements. Without a stage list (tests of the menus alone) it
+// only builds its menu lists.
 class InGame_Navigation : public Menu_Navigation {
 public:
     static constexpr std::size_t kStringCount = 44;
-    static constexpr float kResumeDelay = 2.0f; // real seconds before a resumed round runs
+    static constexpr float kResumeDelay = 2.0f;    // real seconds before a resumed round runs
+    static constexpr float kSignInTimeout = 15.0f; // real seconds a re-sign-in may freeze
+    static constexpr sky::Vec3 kStartPosition{30.0f, 0.76f, 20.0f};
+    static constexpr std::array<int, 5> kMusicStarts{5, 27, 58, 116, 146}; // seconds
+    static constexpr const char* kToonShader = "Customizado/Toon Bump Specular";
+    static constexpr const char* kUnlitShader = "Customizado/BG_Unlit_texture_color";
+    static constexpr const char* kMainScene = "scene_Main";
 
     // Panels, by menuID.
     static constexpr int kRound = 0;
@@ -54,8 +72,35 @@ public:
     // effects, music, scheme, tilt centre and start delay values, [9] score caption,
     // [10] the game-over score
     std::vector<sky::TextLabel*> m_Text_ops;
-    std::vector<sky::TextLabel*> inGameScore;  // the collider of [0] is the pause tap target
-    std::vector<sky::SpriteRenderer*> m_Icons; // [3] power-up marker, [4]..[8] power-ups
+    std::vector<sky::TextLabel*> inGameScore; // the collider of [0] is the pause tap target
+    // [0]..[2] unlock notices, [3] power-up marker, [4]..[8] power-ups, [9] character lock,
+    // [10] robot-skin marker, [11]..[15] skins, [16] the round's power-up icon; null where a
+    // scene has none
+    std::vector<sky::SpriteRenderer*> m_Icons;
+    // [5] the lock picture, [6 + p] power-up p's icon, [1]..[4] skins 1..4
+    std::vector<std::shared_ptr<const sky::Texture>> sprites;
+    std::vector<std::shared_ptr<const sky::Texture>> botTextures; // robot skins 0..4
+    // [0] the robots' shared material, [2] the characters', [3] the locked look
+    std::vector<std::shared_ptr<sky::Material>> materials;
+    std::vector<sky::SceneObject*> chars; // showcase characters of the character panel
+    // [0] the placed stage's main light; [1]..[3] light the menus' showcases.
+    std::array<sky::Light*, 4> lights{};
+    sky::SceneObject* highScoreParticle = nullptr;
+
+    // The arena.
+    std::vector<const sky::Template*> stagesList; // by DataHolder::GameStage
+    std::vector<sky::SceneObject*> playerChars;   // model i is character i + 1
+    std::vector<int> randomCharList;
+    int charListIndex = 0;
+    int botElimSum = 0;
+    std::array<int, 4> unlockData{};
+    int scoreAchievementCount = 15;
+    sky::SceneObject* stage = nullptr; // the placed stage
+    Camera_InGame* s_CiG = nullptr;
+    SpawnBots_Core* s_SBC = nullptr;
+    ObjPool* s_ObjPool = nullptr;
+    SpawnPoint_Manager* s_SP = nullptr;
+    Character_Life* s_CharLife = nullptr;
 
     std::filesystem::path XmlFile;
     std::vector<std::string> stringList;
@@ -63,8 +108,6 @@ public:
     bool unPausing = false;
     float unPauseTime = 0.0f; // real seconds since the resume was chosen
 
-    // [0] the placed stage's main light; [1]..[3] light the menus' showcases.
-    std::array<sky::Light*, 4> lights{};
     Controls* s_Controls = nullptr;              // its joystick sprite hides while paused
     sky::SoundEmitter* camAudioSource = nullptr; // follows the music volume
     int musicGame = 0;
@@ -72,6 +115,10 @@ public:
     int soundYay = 0;
 
     bool musicPlaying = true;
+    bool signingIn = false;     // a re-sign-in holds the first round
+    float signInTime = 0.0f;    // real seconds of it
+    bool focusPaused = false;   // the music waits for the window to come back
+    bool storesProgress = true; // a look at the panels leaves the player's store alone
     int gameOverCount = 0;
     int bot02AchievementCount = 0; // achievement reports, one per call
     int bot04AchievementCount = 0;
@@ -86,14 +133,28 @@ public:
     void SetTiltCenter();
     void SetVolumeANA();
 
+    void RestartGame(bool firstArenaPlay);
+    void CharacterSelect();
+    void ChangeShader(bool b);
+    void SoundAbduction();
+    // A random cyclic permutation of 0..n-1, in place.
+    static void ShuffleCharList(std::vector<int>& list);
+    // The highest unlocked model index: clamp(botElimSum / 60, 0, 7).
+    static int UnlockedModel(int robotsDestroyed);
+    // Writes settings, options and statistics to the store; leaving a round loses nothing.
+    void SaveProgress();
+
     void StopMusic();
+    // Shows the game-over panel; outside the game-over state it does nothing.
     void GameOver();
     void Bot02Achievement();
     void Bot04Achievement();
     void Bot05Achievement();
 
     void awake() override;
+    void start() override;
     void update() override;
+    void onDestroy() override;
 
 protected:
     void PointerChange() override;
@@ -105,6 +166,22 @@ protected:
     bool BusyDuringActions() const override { return true; }
 
 private:
+    void StartUp();
+    void FirstRoundSetUp();
+    void SignInDone(bool success);
+    void GreyScoreRows();
+    void FocusCheck();
+    void Quit();
+    void CharacterChange(int d);
+    void SkinChange(int d);
+    void LeaveCharacters();
+    void SelectCharacter();
+    void ChangePowerUpIcons();
+    void ChangeCharLock();
+    void ChangeColorIcon();
+    void SetShader(const char* shader);
+    void Icon(std::size_t i, bool shown);
+    void Light(std::size_t i, bool on);
     void PauseCheck();
     bool PauseRequested();
     void Pause();
@@ -116,6 +193,8 @@ private:
     void FixedLabels();
     void SettingsRow(int row);
     void PowerUpLabels();
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for late callbacks
 };
 
 } // namespace skylorn

@@ -7,7 +7,6 @@
 #include "player/player_components.h"
 #include "robots/robots_components.h"
 #include "scenes/MainMenuPreview.h"
-#include "scenes/ShowcasePlay.h"
 
 namespace skylorn {
 
@@ -20,7 +19,6 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterRobotComponents(filled);
         RegisterMenusComponents(filled);
         filled.bind<MainMenuPreview>("MainMenuPreview").field("panel", &MainMenuPreview::panel);
-        filled.bind<ShowcasePlay>("ShowcasePlay").field("heading", &ShowcasePlay::heading);
         return filled;
     }();
     return registry;

@@ -4,7 +4,11 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/key_value_store.h"
+#include "platform/platform.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/stage_base_fixture.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +44,18 @@ TEST(MenuPreview, NamesAPanelAndOptionallyALanguage) {
 
 TEST(MenuPreview, OpensThePanelInTheLanguage) {
     setenv("SKYLORN_MENU_PREVIEW", "1 ITA", 1);
-    sky::World world;
-    skylorn::AddGameScenes(world);
-    world.loadSceneNow(skylorn::OpeningScene());
-    world.step(1.0f / 60.0f);
+    EXPECT_EQ(skylorn::OpeningScene(), skylorn::kMenuPreviewScene);
+    skytest::StageBase arena({}, skylorn::kMenuPreviewScene);
     unsetenv("SKYLORN_MENU_PREVIEW");
-    const auto& nav = world.object("Game_Manager").component<skylorn::InGame_Navigation>();
+    arena.step(3);
+    const auto& nav = *arena.nav;
+    EXPECT_EQ(arena.world.timeScale(), 0.0f);
     EXPECT_EQ(nav.menuID, skylorn::InGame_Navigation::kGameOverPanel);
     EXPECT_TRUE(nav.m_Menus[1]->activeSelf());
     EXPECT_FALSE(nav.m_Menus[0]->activeSelf());
     EXPECT_EQ(nav.m_GameOver[0]->text(), "Gioca ancora");
+    arena.world.loadSceneNow(skylorn::kMainMenuScene);
+    EXPECT_FALSE(arena.world.platform().store->hasKey("opSettings6")) << "the preview saved";
     skylorn::DataHolder::GameOver(false);
     skylorn::DataHolder::op_Settings = {};
     skylorn::DataHolder::op_Options = {};

@@ -1,0 +1,300 @@
+#include "scenes/StageBaseScene.h"
+
+#include "arena/ObjPool.h"
+#include "arena/SpawnBots_Core.h"
+#include "arena/SpawnPoint_Manager.h"
+#include "arena/arena_layers.h"
+#include "arena_control/Camera_InGame.h"
+#include "arena_control/InGame_Navigation.h"
+#include "core/log.h"
+#include "core/maths.h"
+#include "engine/anim/clip_library.h"
+#include "engine/anim/clip_player.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/collision/box_collider.h"
+#include "engine/collision/character_controller.h"
+#include "engine/content/template_loader.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/service_screen_view.h"
+#include "platform/game_services.h"
+#include "platform/key_value_store.h"
+#include "player/Character_Life.h"
+#include "player/Controls.h"
+#include "scenes/ArenaMenus.h"
+#include "scenes/GameComponents.h"
+#include "state/DataHolder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace skylorn {
+
+namespace {
+
+using sky::SceneObject;
+using sky::Vec3;
+using sky::World;
+
+constexpr std::array<const char*, 3> kPoolSounds{"robotExplosion.ogg", "coreExpiry.ogg",
+                                                 "corePickup.ogg"};
+constexpr float kCameraFieldOfView = 35.0f;
+constexpr float kCameraPitch = 60.0f; // the follow keeps it
+
+// Every template file, unless the world has read them already (a scene loaded before).
+void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
+    if (world.hasTemplate(ObjPool::kTemplateNames[0])) {
+        return;
+    }
+    sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
+    // By name, so that a missing or broken file is the one the message names.
+    for (const char* file :
+         {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
+          "templates/characters.json", "stages/stage_01.json", "stages/stage_02.json",
+          "stages/stage_03.json"}) {
+        loader.loadFile(world.platform().assetDir / file);
+    }
+}
+
+SceneObject& AddCamera(World& world, const sky::ClipLibrary& clips) {
+    SceneObject& camera = world.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    auto& eye = camera.addComponent<sky::Camera>();
+    eye.fieldOfView = kCameraFieldOfView;
+    eye.narrowestAspect = 16.0f / 9.0f;
+    world.createObject("cam_shake", &camera);
+    auto& anim = camera.addComponent<sky::ClipPlayer>();
+    auto& follow = camera.addComponent<Camera_InGame>();
+    for (std::size_t i = 0; i < ArenaContent::kIntroClips.size(); ++i) {
+        anim.addClip(clips.clip(ArenaContent::kIntroClips[i]));
+        follow.startAnim[i] = std::string(ArenaContent::kIntroClips[i]);
+    }
+    for (const char* shake : {"cam_shake_01", "cam_shake_02"}) {
+        if (const sky::AnimationClip* clip = clips.find(shake)) {
+            anim.addClip(*clip);
+        }
+    }
+    // Where the introduction ends: above and behind the character's start.
+    const Vec3 start =
+        follow.FollowTarget(DataHolder::GameStage(), InGame_Navigation::kStartPosition);
+    camera.transform().setPosition(start);
+    camera.transform().setRotation(sky::euler(kCameraPitch, 0.0f, 0.0f));
+    return camera;
+}
+
+// The character's root, still inactive: its life finds "Game_Manager" when it wakes.
+SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& nav) {
+    SceneObject& player = world.instantiateInactive(world.templateNamed(ArenaContent::kPlayer));
+    player.transform().setPosition(InGame_Navigation::kStartPosition);
+
+    SceneObject& joystick = world.instantiate(world.templateNamed("joystick_sprite"), &camera);
+    player.addComponent<Controls>().joystickSprite = &joystick;
+
+    SceneObject& display = world.instantiate(world.templateNamed("inGameGUI"), &camera);
+    auto& life = player.addComponent<Character_Life>();
+    life.inGameGUI = &display;
+    life.scorePUpIcon = &display.childAt(2);
+    auto& shadowScore = display.childAt(0).component<sky::TextLabel>();
+    auto& score = display.childAt(1).component<sky::TextLabel>();
+    life.pointCounter = {&shadowScore, &score};
+    life.shieldObjIn = &world.instantiate(world.templateNamed("shield_bubble"), &player);
+    life.shieldObjOut = &world.instantiate(world.templateNamed("shield_break"), &player);
+    SceneObject& layers = world.instantiate(world.templateNamed("shield_layers"), &player);
+    life.particleShieldOn = {&life.shieldObjIn->component<sky::ParticleSystem>(),
+                             &layers.component<sky::ParticleSystem>()};
+    SceneObject& voice = world.createObject("audioSource", &player);
+    life.audioSource = &voice.addComponent<sky::SoundEmitter>();
+    life.audios = {world.audioClips().clip("shieldHit.ogg"),
+                   world.audioClips().clip("shieldGain.ogg")};
+
+    // The score is the pause tap target; the display is the round's panel.
+    SceneObject& scoreObject = score.sceneObject();
+    scoreObject.setLayer(kLayerGUI);
+    auto& tap = scoreObject.addComponent<sky::BoxCollider>();
+    tap.size = Vec3(0.16f, 0.08f, 0.02f);
+    tap.center = Vec3(-0.06f, -0.03f, 0.0f);
+    nav.inGameScore = {&score, &shadowScore};
+    world.destroy(*nav.m_Menus[InGame_Navigation::kRound]);
+    nav.m_Menus[InGame_Navigation::kRound] = &display;
+
+    for (const std::string_view name : ArenaContent::kCharacters) {
+        SceneObject& model = world.instantiate(world.templateNamed(name), &player);
+        model.setActive(false);
+        nav.playerChars.push_back(&model);
+    }
+    return player;
+}
+
+void AddPools(World& world, SceneObject& gameManager, ObjPool& pool) {
+    for (std::size_t i = 0; i < pool.objToSpawn.size(); ++i) {
+        pool.objToSpawn[i] = &world.templateNamed(ObjPool::kTemplateNames[i]);
+    }
+    for (std::size_t i = 0; i < pool.audioSourcePoint.size(); ++i) {
+        SceneObject& source =
+            world.createObject("audioSourcePoint_" + std::to_string(i), &gameManager);
+        pool.audioSourcePoint[i] = &source.addComponent<sky::SoundEmitter>();
+        pool.audios[i] = world.audioClips().clip(kPoolSounds[i]);
+    }
+}
+
+// Told across the foot of the view, whatever the camera does, when the store cannot keep
+// this run's progress.
+void AddUnsavedNotice(World& world, SceneObject& camera) {
+    const sky::KeyValueStore* store = world.platform().store.get();
+    if (!store || store->unsavedReason().empty()) {
+        return;
+    }
+    const float halfHeight = std::tan(glm::radians(kCameraFieldOfView) * 0.5f);
+    SceneObject& notice = world.createObject("txt_unsaved", &camera);
+    notice.transform().setLocalPosition(Vec3(0.0f, -0.93f * halfHeight, 1.0f));
+    auto& text = notice.addComponent<sky::TextLabel>(std::string(kUnsavedNotice) + ": " +
+                                                     std::string(store->unsavedReason()));
+    text.characterSize = 0.05f * halfHeight;
+    text.colour = {0.55f, 0.05f, 0.12f, 1.0f};
+    text.alignment = sky::TextAlignment::Centre;
+    text.anchor = sky::TextAnchor::LowerCentre;
+    text.sortingOrder = 100;
+}
+
+// The game-services screens; SKYLORN_SERVICES_SCREEN=signin, leaderboards or achievements
+// opens one at the start, to look at it.
+void AddServiceScreens(World& world, SceneObject& camera) {
+    world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
+    sky::GameServices* services = world.platform().services.get();
+    const char* chosen = std::getenv("SKYLORN_SERVICES_SCREEN");
+    if (!services || !chosen) {
+        return;
+    }
+    const std::string_view screen(chosen);
+    if (screen == "signin") {
+        services->signIn(nullptr);
+    } else if (screen == "leaderboards") {
+        services->showLeaderboards();
+    } else if (screen == "achievements") {
+        services->showAchievements();
+    } else {
+        sky::logWarning(std::string("SKYLORN_SERVICES_SCREEN=") + chosen +
+                        " names no screen (signin, leaderboards, achievements)");
+    }
+}
+
+// The character panel's choice on the stage behind it: a question mark for the random
+// character, else the model, with the lock over a locked one; and the light that shows it
+// while the stage's own is off.
+void AddCharacterShowcase(World& world, SceneObject& camera, InGame_Navigation& nav) {
+    SceneObject& panel = *nav.m_Menus[InGame_Navigation::kCharactersPanel];
+    SceneObject& random = world.createObject("showcase_random", &panel);
+    random.transform().setLocalPosition(Vec3(0.0f, -0.05f, 0.1f));
+    auto& mark = random.addComponent<sky::TextLabel>("?");
+    mark.characterSize = 0.5f;
+    mark.colour = {1.0f, 0.88f, 0.45f, 1.0f};
+    mark.alignment = sky::TextAlignment::Centre;
+    mark.anchor = sky::TextAnchor::MiddleCentre;
+    nav.chars = {&random};
+    for (const std::string_view name : ArenaContent::kCharacters) {
+        SceneObject& stand = world.createObject("showcase_" + std::string(name), &panel);
+        stand.transform().setLocalPosition(Vec3(0.0f, -0.35f, 0.3f));
+        stand.transform().setLocalEulerAngles(Vec3(-20.0f, 180.0f, 0.0f));
+        stand.transform().setLocalScale(Vec3(0.55f));
+        SceneObject& model = world.instantiate(world.templateNamed(name), &stand);
+        model.transform().setLocalPosition(Vec3(0.0f));
+        stand.setActive(false);
+        nav.chars.push_back(&model);
+    }
+    nav.m_Icons.resize(17);
+    SceneObject& lock = world.createObject("icon_lock", &panel);
+    lock.transform().setLocalPosition(Vec3(0.3f, 0.2f, 0.0f));
+    auto& sprite = lock.addComponent<sky::SpriteRenderer>();
+    sprite.texture = sky::Texture::fromFile(
+        world.platform().assetDir / "textures" / "icon_lock.png", sky::TextureWrap::Clamp);
+    sprite.size = sky::Vec2(0.22f);
+    sprite.colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    sprite.sortingOrder = 2;
+    lock.setActive(false);
+    nav.m_Icons[9] = &sprite;
+
+    SceneObject& lightObject = world.createObject("showcase_light", &camera);
+    lightObject.transform().setLocalEulerAngles(Vec3(25.0f, 15.0f, 0.0f)); // from the viewer
+    auto& light = lightObject.addComponent<sky::Light>();
+    light.intensity = 1.1f;
+    light.setEnabled(false);
+    nav.lights[1] = &light;
+    nav.lights[3] = &light;
+}
+
+void AddPictures(World& world, InGame_Navigation& nav) {
+    const std::filesystem::path textures = world.platform().assetDir / "textures";
+    const auto picture = [&](const std::string& file) {
+        return sky::Texture::fromFile(textures / file, sky::TextureWrap::Clamp);
+    };
+    nav.sprites.resize(11);
+    for (int k = 1; k <= 4; ++k) {
+        nav.sprites[std::size_t(k)] = picture("icon_skin" + std::to_string(k) + ".png");
+    }
+    nav.sprites[5] = picture("icon_lock.png");
+    for (int p = 0; p <= 4; ++p) {
+        nav.sprites[std::size_t(6 + p)] = picture("icon_powerup" + std::to_string(p) + ".png");
+    }
+    for (int k = 0; k <= 4; ++k) {
+        nav.botTextures.push_back(picture("robot_skin" + std::to_string(k) + ".png"));
+    }
+}
+
+} // namespace
+
+const sky::ClipLibrary& ArenaClips(World& world) {
+    static const std::unique_ptr<sky::ClipLibrary> clips = [&] {
+        auto library = std::make_unique<sky::ClipLibrary>();
+        for (const auto& entry :
+             std::filesystem::directory_iterator(world.platform().assetDir / "clips")) {
+            if (entry.path().extension() == ".json" && entry.path().stem() != "test_clips") {
+                library->loadFile(entry.path().string());
+            }
+        }
+        return library;
+    }();
+    return *clips;
+}
+
+void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
+    LoadArenaTemplates(world, clips);
+    SetArenaLayerCollisions(world.collision());
+    for (const char* group : {"group_shadows", "group_robots", "group_shoots", "group_itens_fx"}) {
+        world.createObject(group);
+    }
+    SceneObject& camera = AddCamera(world, clips);
+
+    // Woken together once everything is in place: the controller places the stage then.
+    SceneObject& gameManager = world.createObject("Game_Manager");
+    gameManager.setActive(false);
+    InGame_Navigation& nav = AddArenaMenus(world, gameManager, camera);
+    nav.XmlFile = world.platform().assetDir / "texts" / "arena.xml";
+    auto& pool = gameManager.addComponent<ObjPool>();
+    gameManager.addComponent<SpawnPoint_Manager>();
+    gameManager.addComponent<SpawnBots_Core>();
+    AddPools(world, gameManager, pool);
+    AddPictures(world, nav);
+    AddCharacterShowcase(world, camera, nav);
+    for (const std::string_view name : ArenaContent::kStages) {
+        nav.stagesList.push_back(&world.templateNamed(name));
+    }
+
+    AddUnsavedNotice(world, camera);
+    AddServiceScreens(world, camera);
+    SceneObject& player = AddCharacter(world, camera, nav);
+    DataHolder::player01 = &player;
+    gameManager.setActive(true);
+    player.setActive(true);
+}
+
+} // namespace skylorn

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/input_types.h"
+#include "engine/scene/world.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace skylorn {
+class Character_Life;
+class InGame_Navigation;
+class ObjPool;
+class SpawnBots_Core;
+} // namespace skylorn
+
+namespace skytest {
+
+// The real arena scene, headless, for the stage DataHolder names, with its real content.
+// Static game state is reset first; `prepare` may change it (or the world's platform)
+// before the scene loads.
+class StageBase {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit StageBase(const std::function<void(sky::World&)>& prepare = {},
+                       std::string_view scene = "scene_stageBase");
+    ~StageBase();
+    StageBase(const StageBase&) = delete;
+    StageBase& operator=(const StageBase&) = delete;
+
+    void step(int frames = 1);
+    void advance(float seconds) { world.advance(seconds, kFrame); }
+    float now() const { return world.time().time; }
+    void press(sky::Key key); // down one frame, up the next
+    bool anyPooledObjectActive() const;
+    int activeRobots() const;
+    // The model index of the character model shown now, or -1.
+    int shownModel() const;
+
+    sky::World world;
+    skylorn::InGame_Navigation* nav = nullptr;
+    skylorn::ObjPool* pool = nullptr;
+    skylorn::SpawnBots_Core* waves = nullptr;
+    skylorn::Character_Life* life = nullptr;
+};
+
+} // namespace skytest
