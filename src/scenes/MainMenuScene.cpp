@@ -30,6 +30,7 @@
 #include "scenes/ArenaMenus.h"
 #include "scenes/GameComponents.h"
 #include "scenes/MainMenuPreview.h"
+#include "scenes/StageBaseScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,13 +148,13 @@ std::shared_ptr<const Texture> skyGradient() {
     return gradient;
 }
 
-// The menu's clips outlive every visit: clip players keep pointers into the library.
+// The camera's flights and the title robot's clips, kept for every visit: clip players hold
+// pointers into the library.
 const sky::ClipLibrary& MenuClips(const std::filesystem::path& assets) {
     static const sky::ClipLibrary clips = [&] {
         sky::ClipLibrary library;
         library.loadFile((assets / "clips" / "main_menu.json").string());
         library.loadFile((assets / "clips" / "title" / "title_robot.json").string());
-        library.loadFile((assets / "clips" / "characters.json").string());
         return library;
     }();
     return clips;
@@ -679,10 +680,8 @@ void BuildMainMenuScene(World& world) {
     if (!world.hasTemplate(kManagerTemplate)) {
         sky::TemplateLoader loader(world, clips, GameComponents(), assets);
         loader.loadFile(assets / "templates" / "main_menu.json");
-        if (!world.hasTemplate("char_01")) {
-            loader.loadFile(assets / "templates" / "characters.json");
-        }
     }
+    LoadArenaTemplates(world, ArenaClips(world)); // the showcase's characters
     AddLook(world);
 
     SceneObject& camera = world.createObject("Main Camera");

@@ -19,6 +19,7 @@
 #include "platform/headless/scripted_input_source.h"
 #include "platform/key_value_store.h"
 #include "platform/offline_game_services.h"
+#include "scenes/GameScenes.h"
 #include "scenes/MainMenuScene.h"
 #include "state/DataHolder.h"
 
@@ -701,6 +702,35 @@ TEST_F(MainMenuTest, TheGamepadAloneReachesTheStageStart) {
     tap(sky::gamepad::kSouth);
     step();
     EXPECT_EQ(world.sceneName(), "scene_stageBase");
+}
+
+TEST_F(MainMenuTest, AStageFromTheMenuPlaysInTheArenaAndItsQuitComesBackToTheMenu) {
+    sky::World game;
+    skylorn::AddGameScenes(game);
+    game.render().setViewportSize(1280, 720);
+    game.loadSceneNow(skylorn::OpeningScene());
+    ASSERT_EQ(game.sceneName(), skylorn::kMainMenuScene);
+    auto* menu = &game.object("Menu_Manager").component<Nav>();
+    game.advance(kOpening);
+    DataHolder::op_Options[1] = 1;
+    menu->NextMenu(Nav::kStage, true);
+    game.advance(1.5f);
+    sky::ScriptedInputSource& keys = sky::scriptedInput(game.platform());
+    keys.pressKey(Key::Return);
+    game.step(kFrame);
+    keys.releaseKey(Key::Return);
+    game.step(kFrame);
+    ASSERT_EQ(game.sceneName(), "scene_stageBase");
+    game.advance(12.0f);
+    EXPECT_NE(game.find("player01"), nullptr);
+    EXPECT_EQ(DataHolder::op_Options[1], 1);
+    game.loadScene(skylorn::kMainMenuScene); // as the arena's quit does
+    game.step(kFrame);
+    ASSERT_EQ(game.sceneName(), skylorn::kMainMenuScene);
+    menu = &game.object("Menu_Manager").component<Nav>();
+    game.advance(kOpening);
+    EXPECT_EQ(menu->menuID, Nav::kTitle);
+    EXPECT_FALSE(menu->changingMenu);
 }
 
 // Cloud sync from the scores panel.
