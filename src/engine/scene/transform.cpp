@@ -91,10 +91,12 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 inParent =
-        m_localPosition + (m_plain ? local : m_localRotation * (m_localScale * local));
-    const Transform* p = parent();
-    return p ? p->transformPoint(inParent) : inParent;
+    Vec3 point = local;
+    for (const Transform* t = this; t; t = t->parent()) {
+        point = t->m_localPosition +
+                (t->m_plain ? point : t->m_localRotation * (t->m_localScale * point));
+    }
+    return point;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
