@@ -75,7 +75,11 @@ void Transform::setEulerAngles(Vec3 degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
+    // A plain parent's unit scale multiplies out exactly, so it is passed over.
     const Transform* p = parent();
+    while (p && p->m_plain) {
+        p = p->parent();
+    }
     return p ? p->lossyScale() * m_localScale : m_localScale;
 }
 
@@ -137,8 +141,11 @@ void Transform::rotate(Vec3 eulerDegrees) {
 }
 
 unsigned Transform::version() const {
-    const Transform* p = parent();
-    return p ? m_version + p->version() : m_version;
+    unsigned sum = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        sum += t->m_version;
+    }
+    return sum;
 }
 
 } // namespace sky
