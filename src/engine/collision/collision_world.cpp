@@ -216,6 +216,21 @@ std::optional<VerticalSweep> verticalAmongLevelBoxes(const std::vector<ColliderE
     return sweep;
 }
 
+// Whether any collider that could stop the mover has bounds within reach of the capsule's
+// whole sweep; without one the cast could only come back empty. The reach leaves room for
+// the cast's own tolerances.
+bool anyBlockerNear(const std::vector<ColliderEntry*>& solid, const Mover& mover,
+                    const ColliderGeometry& capsule, Vec3 centre, Vec3 motion) {
+    constexpr float kReach = 0.05f;
+    const float side = capsule.radius + kReach;
+    const Vec3 extent(side, capsule.halfHeight + side, side);
+    const Vec3 end = centre + motion;
+    const Bounds swept{glm::min(centre, end) - extent, glm::max(centre, end) + extent};
+    return std::any_of(solid.begin(), solid.end(), [&](const ColliderEntry* e) {
+        return e->bounds.overlaps(swept) && blocks(*e, mover);
+    });
+}
+
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     SweepCallback(const Mover& mover, const btVector3& from, const btVector3& to)
@@ -724,6 +739,9 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterCon
         if (const auto vertical = verticalAmongLevelBoxes(n.solid, who, g, centre, motion.y)) {
             return vertical->hit;
         }
+    }
+    if (!anyBlockerNear(n.solid, who, g, centre, motion)) {
+        return std::nullopt;
     }
     n.sweepShape.resize(g.radius, g.halfHeight);
     const btTransform from = toBt(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f));
