@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <system_error>
@@ -62,7 +63,9 @@ int AppLoop::run() {
     GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
     AddGameScenes(world);
+    world.platform().startup.mark("world");
     world.loadSceneNow(OpeningScene());
+    world.platform().startup.mark("scene");
     return play(world);
 }
 
@@ -73,6 +76,9 @@ int AppLoop::play(sky::World& world) {
     while (!finished(world, frames)) {
         world.step(frameTime(world));
         ++frames;
+        if (frames == 1) {
+            world.platform().startup.mark("first_step");
+        }
         if (m_options.screenshot && renderer && finished(world, frames) &&
             !renderer->saveScreenshot(*m_options.screenshot)) {
             return 1;
@@ -80,11 +86,29 @@ int AppLoop::play(sky::World& world) {
         if (display) {
             display->present();
         }
+        if (frames == 1) {
+            firstFrameShown(world);
+        }
     }
     if (m_options.headless && !printSummary(world, frames)) {
         return 1;
     }
     return 0;
+}
+
+void AppLoop::firstFrameShown(sky::World& world) {
+    sky::StartupPhases& startup = world.platform().startup;
+    startup.mark("first_present");
+    // For a stopwatch outside the process: the same clock as CLOCK_MONOTONIC.
+    if (std::getenv("SKYLORN_FIRST_FRAME_STAMP")) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        std::fprintf(m_err, "skylorn: first frame shown at monotonic %.6f s\n", now);
+    }
+    if (m_options.stats) {
+        std::fprintf(m_err, "%s\n", startup.json().c_str());
+    }
 }
 
 bool AppLoop::finished(const sky::World& world, int frames) const {

@@ -23,6 +23,7 @@ public:
 
 private:
     int play(sky::World& world);
+    void firstFrameShown(sky::World& world);
     bool finished(const sky::World& world, int frames) const;
     float frameTime(sky::World& world);
     bool printSummary(const sky::World& world, int frames) const; // false: not written

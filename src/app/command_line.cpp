@@ -48,6 +48,8 @@ private:
             o.fullscreen = false;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--stats") {
+            o.stats = true;
         } else if (name == "--data-dir") {
             if (const auto value = argument(name)) {
                 o.dataDir = std::filesystem::path(*value);
@@ -141,7 +143,9 @@ std::string commandLineUsage() {
            "  --headless             play without a window or sound\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
-           "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";
+           "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n"
+           "  --stats                print where the start-up time went, up to the first\n"
+           "                         frame, as one JSON line on stderr\n";
 }
 
 } // namespace skylorn

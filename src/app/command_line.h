@@ -16,6 +16,7 @@ struct CommandLine {
     bool listComponents = false;
     bool fullscreen = false;
     bool headless = false;
+    bool stats = false; // the start-up phases on stderr once the first frame is shown
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;
