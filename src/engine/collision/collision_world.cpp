@@ -348,10 +348,11 @@ struct SweepItem {
     bool trigger = false;
 };
 
-// Messages need a trigger, a body, two different bodies and layers that meet.
+// Messages need layers that meet, a trigger, a body and two different bodies. The layers
+// come first: they turn away most of the pairs, shots beside shots and cores.
 bool reportsTriggers(const SweepItem& a, const SweepItem& b) {
-    return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body &&
-           (a.meets & b.layerBit) != 0;
+    return (a.meets & b.layerBit) != 0 && (a.trigger || b.trigger) && (a.body || b.body) &&
+           a.body != b.body;
 }
 
 // The trigger side hears on its own object; the other side on its body's object.
@@ -687,10 +688,11 @@ void CollisionWorld::findOverlaps() {
         order[j] = item;
     }
     n.found.clear();
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::size_t count = order.size(); // the pass adds and removes none
+    for (std::size_t i = 0; i < count; ++i) {
         const SweepItem& a = order[i];
-        for (std::size_t j = i + 1; j < order.size() && order[j].bounds.min.x <= a.bounds.max.x;
-             ++j) {
+        const float reach = a.bounds.max.x;
+        for (std::size_t j = i + 1; j < count && order[j].bounds.min.x <= reach; ++j) {
             const SweepItem& b = order[j];
             if (reportsTriggers(a, b) && a.bounds.overlaps(b.bounds) &&
                 overlaps(a.entry->geometry, b.entry->geometry)) {
