@@ -6,6 +6,7 @@
 #include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
+#include "arena_control/Shadow_Manager.h"
 #include "engine/content/component_registry.h"
 
 namespace skylorn {
@@ -33,7 +34,15 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("meshTree", &InsertStageData::meshTreePath)
         .field("colTransf", &InsertStageData::colTransfPath)
         .field("mainLight", &InsertStageData::mainLightPath)
+        .field("matShadow", &InsertStageData::matShadow)
         .field("shadowColor", &InsertStageData::shadowColor);
+    // Its projectors and receivers by their paths below "group_shadows"; the character
+    // models and the chicks are other objects, which the scene builder hands over.
+    registry.bind<Shadow_Manager>("Shadow_Manager")
+        .field("char_projectorScript", &Shadow_Manager::charProjectorPath)
+        .field("bot_projectorScript", &Shadow_Manager::botProjectorPaths)
+        .field("chick_projectorScript", &Shadow_Manager::chickProjectorPaths)
+        .field("s_shadowReceiver", &Shadow_Manager::receiverPaths);
 }
 
 } // namespace skylorn

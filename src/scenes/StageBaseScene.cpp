@@ -28,6 +28,7 @@
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "scenes/ArenaMenus.h"
+#include "scenes/ArenaPresentation.h"
 #include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 
@@ -220,7 +221,8 @@ const sky::ClipLibrary& ArenaClips(World& world) {
 void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     LoadArenaTemplates(world, clips);
     SetArenaLayerCollisions(world.collision());
-    for (const char* group : {"group_shadows", "group_robots", "group_shoots", "group_itens_fx"}) {
+    AddShadowGroup(world);
+    for (const char* group : {"group_robots", "group_shoots", "group_itens_fx"}) {
         world.createObject(group);
     }
     SceneObject& camera = AddCamera(world, clips);
@@ -243,6 +245,7 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     AddServiceScreens(world, camera);
     SceneObject& player = AddCharacter(world, camera, nav);
     DataHolder::player01 = &player;
+    AddCharacterPresentation(world, nav);
     gameManager.setActive(true);
     player.setActive(true);
 }
