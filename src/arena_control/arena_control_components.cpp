@@ -7,6 +7,7 @@
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
 #include "arena_control/Shadow_Manager.h"
+#include "arena_control/obj_shadow_foot.h"
 #include "engine/content/component_registry.h"
 
 namespace skylorn {
@@ -36,6 +37,9 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("mainLight", &InsertStageData::mainLightPath)
         .field("matShadow", &InsertStageData::matShadow)
         .field("shadowColor", &InsertStageData::shadowColor);
+    registry.bind<obj_shadow_foot>("obj_shadow_foot")
+        .field("rotYplus", &obj_shadow_foot::rotYplus)
+        .field("hierarquia", &obj_shadow_foot::hierarquia);
     // Its projectors and receivers by their paths below "group_shadows"; the character
     // models and the chicks are other objects, which the scene builder hands over.
     registry.bind<Shadow_Manager>("Shadow_Manager")
