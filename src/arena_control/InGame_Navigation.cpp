@@ -316,7 +316,7 @@ void InGame_Navigation::onDestroy() {
 }
 
 void InGame_Navigation::SaveProgress() {
-    if (sky::KeyValueStore* store = world().platform().store.get()) {
+    if (sky::KeyValueStore* store = world().platform().store.get(); store && storesProgress) {
         StoredProgress::SalvaStats(*store, true, false);
     }
 }
