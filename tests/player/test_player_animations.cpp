@@ -8,9 +8,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "platform/headless/scripted_input_source.h"
 #include "player/Character_Life.h"
+#include "player/Controls.h"
 #include "scenes/GameComponents.h"
 #include "scenes/stage_base_fixture.h"
+#include "state/DataHolder.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +156,34 @@ TEST_F(PlayerAnimation, ActivationUndoesTheAbduction) {
     EXPECT_FALSE(model->child("fx_abduct").activeSelf());
     EXPECT_TRUE(model->child("obj_AO").activeSelf());
     EXPECT_NE(anim->audioSource->sceneObject().parent(), model);
+}
+
+// Running plays the run clip at the round's pace; a shield that comes up mid-run changes it
+// to the shielded run on the next frame and back when it goes; stopping plays a standing clip.
+TEST_F(PlayerAnimation, RunsShieldedOrNotAndStandsWhenItStops) {
+    arena.advance(9.2f); // control comes with the introduction's end
+    ASSERT_TRUE(skylorn::DataHolder::CanControl());
+    sky::scriptedInput(arena.world.platform()).pressKey(sky::Key::D);
+    arena.step(3);
+    const sky::ClipState& run = anim->c_anim->state("char_run");
+    EXPECT_TRUE(anim->c_anim->isPlaying("char_run"));
+    EXPECT_FLOAT_EQ(run.speed(), anim->standAnimSpeed * skylorn::Controls::kSpeedByPowerUp[0] /
+                                     player_animations::kBaseSpeed);
+
+    arena.life->shieldActive = true;
+    arena.step(2);
+    EXPECT_TRUE(anim->c_anim->isPlaying("char_run_shield"));
+    arena.step(20);
+    EXPECT_FALSE(anim->c_anim->isPlaying("char_run")) << "faded out";
+    arena.life->shieldActive = false;
+    arena.step(20);
+    EXPECT_TRUE(anim->c_anim->isPlaying("char_run"));
+    EXPECT_FALSE(anim->c_anim->isPlaying("char_run_shield"));
+
+    sky::scriptedInput(arena.world.platform()).releaseKey(sky::Key::D);
+    arena.step(20);
+    EXPECT_FALSE(anim->c_anim->isPlaying("char_run"));
+    EXPECT_TRUE(anim->c_anim->isPlaying("char_stand01") || anim->c_anim->isPlaying("char_stand02"));
 }
 
 // A character model needs two standing clips: one alone stops the load, naming the key.
