@@ -61,8 +61,8 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     // By name, so that a missing or broken file is the one the message names.
     for (const char* file :
          {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
-          "templates/characters.json", "stages/stage_01.json", "stages/stage_02.json",
-          "stages/stage_03.json"}) {
+          "templates/characters.json", "templates/chicks.json", "templates/shadows.json",
+          "stages/stage_01.json", "stages/stage_02.json", "stages/stage_03.json"}) {
         loader.loadFile(world.platform().assetDir / file);
     }
 }
