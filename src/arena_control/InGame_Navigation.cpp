@@ -4,6 +4,7 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/Camera_InGame.h"
+#include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
@@ -271,6 +272,10 @@ void InGame_Navigation::CharacterSelect() {
     }
     sky::SceneObject& model = *playerChars[std::size_t(a)];
     model.setActive(true);
+    if (Shadow_Manager* shadows =
+            DataHolder::op_Settings[0] == 0 ? ShadowManager(world()) : nullptr) {
+        shadows->CharShadow();
+    }
     if (s_CharLife && s_CharLife->audioSource &&
         &s_CharLife->audioSource->sceneObject() != DataHolder::player01) {
         s_CharLife->audioSource->sceneObject().setParent(&model, false);

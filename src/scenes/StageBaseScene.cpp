@@ -29,6 +29,7 @@
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "scenes/ArenaMenus.h"
+#include "scenes/ArenaPresentation.h"
 #include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 
@@ -60,8 +61,8 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     // By name, so that a missing or broken file is the one the message names.
     for (const char* file :
          {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
-          "templates/characters.json", "stages/stage_01.json", "stages/stage_02.json",
-          "stages/stage_03.json"}) {
+          "templates/characters.json", "templates/chicks.json", "templates/shadows.json",
+          "stages/stage_01.json", "stages/stage_02.json", "stages/stage_03.json"}) {
         loader.loadFile(world.platform().assetDir / file);
     }
 }
@@ -269,7 +270,8 @@ const sky::ClipLibrary& ArenaClips(World& world) {
 void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     LoadArenaTemplates(world, clips);
     SetArenaLayerCollisions(world.collision());
-    for (const char* group : {"group_shadows", "group_robots", "group_shoots", "group_itens_fx"}) {
+    AddShadowGroup(world);
+    for (const char* group : {"group_robots", "group_shoots", "group_itens_fx"}) {
         world.createObject(group);
     }
     SceneObject& camera = AddCamera(world, clips);
@@ -293,6 +295,7 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     AddServiceScreens(world, camera);
     SceneObject& player = AddCharacter(world, camera, nav);
     DataHolder::player01 = &player;
+    AddCharacterPresentation(world, nav);
     gameManager.setActive(true);
     player.setActive(true);
 }
