@@ -31,8 +31,8 @@ struct ArenaContent {
 // library must outlive the scene.
 void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
 
-// Every template file of assets/templates/ and assets/stages/, unless the world has the pools' templates
-// already; the scene builder calls it, and a test before it adds its stand-ins.
+// Every template file of assets/templates/ and assets/stages/, unless the world has the pools'
+// templates already; the scene builder calls it, and a test before it adds its stand-ins.
 void LoadArenaTemplates(sky::World& world, const sky::ClipLibrary& clips);
 
 // The clips of assets/clips/, loaded once for the process.
