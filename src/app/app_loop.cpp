@@ -1,13 +1,26 @@
 #include "app/app_loop.h"
 
+#include "app/autopilot.h"
 #include "app/platform_choice.h"
+#include "app/round_log.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/text_label.h"
 #include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "platform/app_display.h"
+#include "platform/headless/scripted_input_source.h"
+#include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
+#include "player/Controls.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
+#include "state/DataHolder.h"
+#include "state/StoredProgress.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +47,28 @@ std::uint64_t freshSeed() {
     return (std::uint64_t(device()) << 32) ^ clock;
 }
 
+constexpr const char* kStatsOverlay = "stats_overlay";
+
+// The figures F3 shows, in the view's upper left corner.
+sky::TextLabel* StatsOverlay(sky::World& world) {
+    if (sky::SceneObject* shown = world.find(kStatsOverlay)) {
+        return &shown->component<sky::TextLabel>();
+    }
+    sky::Camera* camera = sky::Camera::main(world);
+    if (!camera) {
+        return nullptr;
+    }
+    sky::SceneObject& overlay = world.createObject(kStatsOverlay, &camera->sceneObject());
+    const float halfHeight = std::tan(glm::radians(camera->effectiveFieldOfView()) * 0.5f);
+    overlay.transform().setLocalPosition({-halfHeight * 1.7f, halfHeight * 0.95f, 1.0f});
+    auto& text = overlay.addComponent<sky::TextLabel>();
+    text.characterSize = halfHeight * 0.06f;
+    text.colour = {1.0f, 1.0f, 0.6f, 1.0f};
+    text.anchor = sky::TextAnchor::UpperLeft;
+    text.sortingOrder = 200;
+    return &text;
+}
+
 } // namespace
 
 AppLoop::AppLoop(CommandLine options, std::FILE* out, std::FILE* err)
@@ -41,6 +76,7 @@ AppLoop::AppLoop(CommandLine options, std::FILE* out, std::FILE* err)
 
 int AppLoop::run() {
     m_seed = m_options.seed ? *m_options.seed : freshSeed();
+    m_rounds = RoundLog(m_seed);
     sky::Random::seed(m_seed);
 
     sky::PlatformOptions platformOptions;
@@ -59,18 +95,46 @@ int AppLoop::run() {
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
     }
+    m_stats.phase("platform");
     GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
+    startUp(world);
     AddGameScenes(world);
     world.loadSceneNow(OpeningScene());
+    m_stats.phase("scene");
     return play(world);
+}
+
+// What the main menu sets before a stage starts, until it exists: the stored values, then
+// what the command line asks for this run.
+void AppLoop::startUp(sky::World& world) {
+    sky::Platform& platform = world.platform();
+    if (platform.store) {
+        StoredProgress::Load(*platform.store, platform.display->systemLanguage(), false);
+    }
+    if (m_options.stage) {
+        DataHolder::GameStage(*m_options.stage - 1);
+    }
+    if (m_options.autoplay) {
+        // The pilot presses arrow keys, which the keys and gamepad schemes both steer by.
+        int& scheme = DataHolder::op_Settings[4];
+        if (scheme != Controls::Keys && scheme != Controls::GamepadAxes) {
+            scheme = Controls::Keys;
+        }
+        m_pilot.emplace();
+    }
 }
 
 int AppLoop::play(sky::World& world) {
     sky::AppDisplay* display = world.platform().display.get();
     sky::RenderDevice* renderer = world.platform().renderer.get();
+    const bool printing = m_options.headless || m_options.stats;
     int frames = 0;
     while (!finished(world, frames)) {
+        const auto frameStart = FrameStats::Clock::now();
+        if (m_pilot) {
+            m_pilot->steer(world, sky::scriptedInput(world.platform()));
+        }
         world.step(frameTime(world));
         ++frames;
         if (m_options.screenshot && renderer && finished(world, frames) &&
@@ -80,15 +144,56 @@ int AppLoop::play(sky::World& world) {
         if (display) {
             display->present();
         }
+        afterFrame(world, frames,
+                   std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
+        if (m_rounds.afterFrame(world) && printing && !printLine(roundSummary())) {
+            return 1;
+        }
     }
-    if (m_options.headless && !printSummary(world, frames)) {
+    if (printing && !printSummary(world, frames)) {
         return 1;
     }
     return 0;
 }
 
+void AppLoop::afterFrame(sky::World& world, int frames, double realSeconds) {
+    if (frames == 1) {
+        m_stats.phase("first_frame");
+    }
+    const sky::RenderDevice* renderer = world.platform().renderer.get();
+    const int draws = renderer ? renderer->drawCallsLastFrame() : 0;
+    m_stats.frame(realSeconds, draws, FrameStats::Triangles(world.render().drawList()));
+    if (world.input().keyDown(sky::Key::F3)) {
+        m_overlay = !m_overlay;
+        if (!m_overlay) {
+            if (sky::SceneObject* shown = world.find(kStatsOverlay)) {
+                world.destroy(*shown);
+            }
+        }
+    }
+    if (m_overlay) {
+        if (sky::TextLabel* text = StatsOverlay(world)) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.1f ms  %d draws", m_stats.lastFrameMs(),
+                          m_stats.lastDrawCalls());
+            text->setText(line);
+        }
+    }
+}
+
+nlohmann::json AppLoop::roundSummary() const {
+    nlohmann::json round = m_rounds.last();
+    if (m_options.stats) {
+        round["stats"] = m_stats.summary();
+    }
+    return round;
+}
+
 bool AppLoop::finished(const sky::World& world, int frames) const {
     if (world.quitRequested() || g_stopSignal) {
+        return true;
+    }
+    if (m_options.rounds && m_rounds.rounds() >= *m_options.rounds) {
         return true;
     }
     if (m_options.frames && frames >= *m_options.frames) {
@@ -111,14 +216,22 @@ float AppLoop::frameTime(sky::World& world) {
 }
 
 bool AppLoop::printSummary(const sky::World& world, int frames) const {
-    const nlohmann::json summary = {
+    nlohmann::json summary = {
         {"scene", world.sceneName()},
         {"seed", m_seed},
         {"frames", frames},
         {"seconds", world.elapsedTime()},
+        {"rounds", m_rounds.rounds()},
     };
-    // Scripts read this line: a full disk or a closed output must not pass for a summary.
-    const bool written = std::fprintf(m_out, "%s\n", summary.dump().c_str()) >= 0 &&
+    if (m_options.stats) {
+        summary["stats"] = m_stats.summary();
+    }
+    return printLine(summary);
+}
+
+bool AppLoop::printLine(const nlohmann::json& line) const {
+    // Scripts read these lines: a full disk or a closed output must not pass for a summary.
+    const bool written = std::fprintf(m_out, "%s\n", line.dump().c_str()) >= 0 &&
                          std::fflush(m_out) == 0 && !std::ferror(m_out);
     if (!written) {
         const std::string problem = std::error_code(errno, std::generic_category()).message();

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "app/autopilot.h"
 #include "app/command_line.h"
+#include "app/frame_stats.h"
+#include "app/round_log.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace sky {
 class World;
@@ -22,7 +28,11 @@ public:
     int run(); // the process exit code
 
 private:
+    void startUp(sky::World& world);
     int play(sky::World& world);
+    void afterFrame(sky::World& world, int frames, double realSeconds);
+    nlohmann::json roundSummary() const;
+    bool printLine(const nlohmann::json& line) const; // false: not written
     bool finished(const sky::World& world, int frames) const;
     float frameTime(sky::World& world);
     bool printSummary(const sky::World& world, int frames) const; // false: not written
@@ -32,6 +42,10 @@ private:
     std::FILE* m_err;
     std::uint64_t m_seed = 0;
     double m_lastFrameStart = -1.0;
+    FrameStats m_stats;
+    RoundLog m_rounds{0};
+    std::optional<AutoPilot> m_pilot;
+    bool m_overlay = false; // F3's figures on screen
 };
 
 } // namespace skylorn

@@ -48,6 +48,20 @@ private:
             o.fullscreen = false;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--autoplay") {
+            o.autoplay = true;
+        } else if (name == "--stats") {
+            o.stats = true;
+        } else if (name == "--stage") {
+            o.stage = number<int>(name, "a stage number from 1 to 3");
+            if (o.stage && (*o.stage < 1 || *o.stage > 3)) {
+                fail(std::string(name) + " needs a stage number from 1 to 3");
+            }
+        } else if (name == "--rounds") {
+            o.rounds = number<int>(name, "a positive whole number");
+            if (o.rounds && *o.rounds <= 0) {
+                fail(std::string(name) + " needs a positive whole number");
+            }
         } else if (name == "--data-dir") {
             if (const auto value = argument(name)) {
                 o.dataDir = std::filesystem::path(*value);
@@ -100,6 +114,10 @@ private:
 
     void checkCombinations() {
         const CommandLine& o = m_result.options;
+        // The pilot presses scripted keys, which only a headless run's input takes.
+        if (o.autoplay && !o.headless) {
+            fail("--autoplay needs --headless");
+        }
         if (o.screenshot && o.headless) {
             fail("--screenshot needs a window; it cannot be combined with --headless");
         }
@@ -139,6 +157,10 @@ std::string commandLineUsage() {
            "                         in DIR; profiles may share one (default: the data folder)\n"
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
+           "  --autoplay             the pilot plays (with --headless); play again at game over\n"
+           "  --stage N              play stage N (1 to 3) instead of the stored one\n"
+           "  --rounds N             stop after N finished rounds\n"
+           "  --stats                frame times, draw calls, allocations and start-up phases\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";

@@ -16,12 +16,16 @@ struct CommandLine {
     bool listComponents = false;
     bool fullscreen = false;
     bool headless = false;
+    bool autoplay = false; // the pilot plays (headless runs)
+    bool stats = false;    // frame, draw and start-up figures with the summaries
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;
     std::optional<float> seconds;                    // of game time, then quit
     std::optional<std::filesystem::path> screenshot; // written after the last frame
     std::optional<int> frames;                       // frames to run, then quit
+    std::optional<int> stage;                        // 1..3, instead of the stored choice
+    std::optional<int> rounds;                       // rounds to finish, then quit
 };
 
 struct CommandLineResult {

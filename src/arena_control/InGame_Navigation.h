@@ -86,7 +86,8 @@ public:
     // [0] the robots' shared material, [2] the characters', [3] the locked look
     std::vector<std::shared_ptr<sky::Material>> materials;
     std::vector<sky::SceneObject*> chars; // showcase characters of the character panel
-    std::vector<sky::Light*> lights;      // [0] the stage's, [1]..[3] showcase lights
+    // [0] the placed stage's main light; [1]..[3] light the menus' showcases.
+    std::array<sky::Light*, 4> lights{};
     sky::SceneObject* highScoreParticle = nullptr;
 
     // The arena.

@@ -2,14 +2,12 @@
 
 #include "arena_control/InGame_Navigation.h"
 #include "core/log.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "menus/TextDocument.h"
-#include "scenes/ArenaMenus.h"
-#include "scenes/ShowcaseScene.h"
+#include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>
@@ -42,11 +40,40 @@ std::optional<MenuPreview> ParseMenuPreview(std::string_view chosen) {
     return preview;
 }
 
-void BuildMenuPreviewScene(sky::World& world) {
-    BuildShowcaseScene(world);
-    for (const char* sign : {"txt_title", "txt_play", "icon_score"}) {
-        world.object(sign).setActive(false); // the panel reads alone
+namespace {
+
+// Opens the panel once the first round has been set up, and holds the world still.
+class PanelPreview : public sky::Component {
+public:
+    MenuPreview shown;
+
+    void update() override {
+        if (m_opened) {
+            return;
+        }
+        m_opened = true;
+        auto& nav = world().object("Game_Manager").component<InGame_Navigation>();
+        DataHolder::GamePaused(shown.panel == InGame_Navigation::kPausePanel);
+        DataHolder::GameOver(!DataHolder::GamePaused());
+        DataHolder::CanControl(false);
+        world().setTimeScale(0.0f);
+        nav.m_Text_ops[10]->setText("27");
+        if (DataHolder::GameOver()) {
+            // As the game over leaves the settings rows: no resume, and back instead of quit.
+            nav.m_PauseSettings[0]->sceneObject().setActive(false);
+            nav.m_Settings.back()->setText(nav.stringList[0]);
+        }
+        nav.usingKeys = true;
+        nav.NextMenu(shown.panel);
     }
+
+private:
+    bool m_opened = false;
+};
+
+} // namespace
+
+void BuildMenuPreviewScene(sky::World& world) {
     const char* chosen = std::getenv("SKYLORN_MENU_PREVIEW");
     const std::optional<MenuPreview> preview = ParseMenuPreview(chosen ? chosen : "");
     if (!preview) {
@@ -61,26 +88,8 @@ void BuildMenuPreviewScene(sky::World& world) {
     DataHolder::op_Settings[6] = 10;
     DataHolder::op_Options[0] = 4;
     DataHolder::TiltCenter({-0.12346f, -0.98765f});
-    DataHolder::GamePaused(shown.panel == InGame_Navigation::kPausePanel);
-    DataHolder::GameOver(!DataHolder::GamePaused());
-    DataHolder::CanControl(false);
-
-    sky::SceneObject& manager = world.createObject("Game_Manager");
-    manager.setActive(false);
-    InGame_Navigation& nav = AddArenaMenus(world, manager, world.object("Main Camera"));
-    nav.XmlFile = world.platform().assetDir / "texts" / "arena.xml";
-    manager.setActive(true);
-    nav.LanguageApply();
-    nav.m_Text_ops[10]->setText("27");
-    nav.m_Icons[3]->transform().setLocalPosition(
-        nav.m_Icons[std::size_t(4 + DataHolder::op_Options[0])]->transform().localPosition());
-    if (DataHolder::GameOver()) {
-        // As the game over leaves the settings rows: no resume, and back instead of quit.
-        nav.m_PauseSettings[0]->sceneObject().setActive(false);
-        nav.m_Settings.back()->setText(nav.stringList[0]);
-    }
-    nav.usingKeys = true;
-    nav.NextMenu(shown.panel);
+    BuildStageBaseScene(world, ArenaClips(world));
+    world.createObject("menu_preview").addComponent<PanelPreview>().shown = shown;
 }
 
 } // namespace skylorn

@@ -11,7 +11,7 @@ namespace skylorn {
 
 inline constexpr std::string_view kMenuPreviewScene = "scene_menuPreview";
 
-// One arena panel in one language, over the showcase, to look at its texts: `chosen` is
+// One arena panel in one language, over the arena, to look at its texts: `chosen` is
 // "<panel> <language code>", such as "9 FRA" for the pause panel in French.
 struct MenuPreview {
     int panel = 9;
@@ -19,7 +19,7 @@ struct MenuPreview {
 };
 std::optional<MenuPreview> ParseMenuPreview(std::string_view chosen);
 
-// The showcase with the panel $SKYLORN_MENU_PREVIEW names open.
+// The arena with the panel $SKYLORN_MENU_PREVIEW names open, the round held still.
 void BuildMenuPreviewScene(sky::World& world);
 
 } // namespace skylorn

@@ -29,6 +29,7 @@
 #include "player/Controls.h"
 #include "scenes/GameComponents.h"
 #include "scenes/ShowcasePlay.h"
+#include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>

@@ -19,8 +19,6 @@ namespace skylorn {
 // with kUnsavedNotice and says why.
 void BuildShowcaseScene(sky::World& world);
 
-inline constexpr std::string_view kUnsavedNotice = "Progress will not be saved";
-
 // The control scheme a scheme number names ("0" to "5"), if it names one. Without one the
 // showcase steers with the gamepad scheme, which the arrow keys and WASD steer too.
 std::optional<int> ShowcaseControlScheme(const char* chosen);

@@ -6,6 +6,7 @@
 #include "arena/arena_layers.h"
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/InGame_Navigation.h"
+#include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
@@ -21,12 +22,17 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/ui/service_screen_view.h"
+#include "platform/game_services.h"
+#include "platform/key_value_store.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "scenes/ArenaMenus.h"
 #include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -130,6 +136,47 @@ void AddPools(World& world, SceneObject& gameManager, ObjPool& pool) {
     }
 }
 
+// Told across the foot of the view, whatever the camera does, when the store cannot keep
+// this run's progress.
+void AddUnsavedNotice(World& world, SceneObject& camera) {
+    const sky::KeyValueStore* store = world.platform().store.get();
+    if (!store || store->unsavedReason().empty()) {
+        return;
+    }
+    const float halfHeight = std::tan(glm::radians(kCameraFieldOfView) * 0.5f);
+    SceneObject& notice = world.createObject("txt_unsaved", &camera);
+    notice.transform().setLocalPosition(Vec3(0.0f, -0.93f * halfHeight, 1.0f));
+    auto& text = notice.addComponent<sky::TextLabel>(std::string(kUnsavedNotice) + ": " +
+                                                     std::string(store->unsavedReason()));
+    text.characterSize = 0.05f * halfHeight;
+    text.colour = {0.55f, 0.05f, 0.12f, 1.0f};
+    text.alignment = sky::TextAlignment::Centre;
+    text.anchor = sky::TextAnchor::LowerCentre;
+    text.sortingOrder = 100;
+}
+
+// The game-services screens; SKYLORN_SERVICES_SCREEN=signin, leaderboards or achievements
+// opens one at the start, to look at it.
+void AddServiceScreens(World& world, SceneObject& camera) {
+    world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
+    sky::GameServices* services = world.platform().services.get();
+    const char* chosen = std::getenv("SKYLORN_SERVICES_SCREEN");
+    if (!services || !chosen) {
+        return;
+    }
+    const std::string_view screen(chosen);
+    if (screen == "signin") {
+        services->signIn(nullptr);
+    } else if (screen == "leaderboards") {
+        services->showLeaderboards();
+    } else if (screen == "achievements") {
+        services->showAchievements();
+    } else {
+        sky::logWarning(std::string("SKYLORN_SERVICES_SCREEN=") + chosen +
+                        " names no screen (signin, leaderboards, achievements)");
+    }
+}
+
 void AddPictures(World& world, InGame_Navigation& nav) {
     const std::filesystem::path textures = world.platform().assetDir / "textures";
     const auto picture = [&](const std::string& file) {
@@ -203,6 +250,8 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
         nav.stagesList.push_back(&world.templateNamed(name));
     }
 
+    AddUnsavedNotice(world, camera);
+    AddServiceScreens(world, camera);
     SceneObject& player = AddCharacter(world, camera, nav);
     DataHolder::player01 = &player;
     gameManager.setActive(true);

@@ -35,6 +35,9 @@ void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
 // templates already; the scene builder calls it, and a test before it adds its stand-ins.
 void LoadArenaTemplates(sky::World& world, const sky::ClipLibrary& clips);
 
+// Starts the line at the foot of the view when the store cannot keep this run's progress.
+inline constexpr std::string_view kUnsavedNotice = "Progress will not be saved";
+
 // The clips of assets/clips/, loaded once for the process.
 const sky::ClipLibrary& ArenaClips(sky::World& world);
 

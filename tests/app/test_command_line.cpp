@@ -37,6 +37,21 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
     EXPECT_TRUE(o.version);
 }
 
+TEST(CommandLine, ReadsThePilotTheStageTheRoundsAndTheStats) {
+    const CommandLineResult r =
+        parse({"--headless", "--autoplay", "--stage", "3", "--rounds", "10", "--stats"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.stage, 3);
+    EXPECT_EQ(r.options.rounds, 10);
+    EXPECT_TRUE(r.options.stats);
+    const CommandLine plain = parse({}).options;
+    EXPECT_FALSE(plain.autoplay);
+    EXPECT_FALSE(plain.stage);
+    EXPECT_FALSE(plain.rounds);
+    EXPECT_FALSE(plain.stats);
+}
+
 TEST(CommandLine, ListComponentsIsAskedOnlyByItsFlag) {
     EXPECT_FALSE(parse({"--headless"}).options.listComponents);
     const CommandLineResult r = parse({"--list-components"});
@@ -69,6 +84,11 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--services-dir", "--headless"}, "--services-dir"},
         {{"--screenshot", "a.png", "--headless"}, "--headless"},
         {{"--screenshot", "a.png"}, "--frames"},
+        {{"--stage", "0"}, "--stage"},
+        {{"--stage", "4"}, "--stage"},
+        {{"--stage", "two"}, "two"},
+        {{"--rounds", "0"}, "--rounds"},
+        {{"--autoplay"}, "--headless"},
     };
     for (const Case& c : cases) {
         const CommandLineResult r = parse(c.args);
@@ -86,7 +106,8 @@ TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
     for (const char* flag :
          {"--help", "--version", "--list-components", "--fullscreen", "--windowed", "--data-dir",
-          "--services-dir", "--seed", "--headless", "--seconds", "--screenshot", "--frames"}) {
+          "--services-dir", "--seed", "--headless", "--seconds", "--screenshot", "--frames",
+          "--autoplay", "--stage", "--rounds", "--stats"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

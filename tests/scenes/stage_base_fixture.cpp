@@ -13,6 +13,7 @@
 #include "platform/headless/scripted_input_source.h"
 #include "player/Character_Life.h"
 #include "scenes/MainScene.h"
+#include "scenes/MenuPreview.h"
 #include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 
@@ -109,7 +110,7 @@ void addStandIns(sky::World& world, std::vector<RobotEntry>& entries) {
 
 } // namespace
 
-StageBase::StageBase(const std::function<void(sky::World&)>& prepare) {
+StageBase::StageBase(const std::function<void(sky::World&)>& prepare, std::string_view scene) {
     sky::Random::seed(20261224);
     resetGameState();
     skylorn::LoadArenaTemplates(world, skylorn::ArenaClips(world));
@@ -117,10 +118,11 @@ StageBase::StageBase(const std::function<void(sky::World&)>& prepare) {
     world.addScene(std::string(skylorn::kStageBaseScene),
                    [](sky::World& w) { skylorn::BuildStageBaseScene(w, skylorn::ArenaClips(w)); });
     world.addScene(std::string(skylorn::kMainScene), skylorn::BuildMainScene);
+    world.addScene(std::string(skylorn::kMenuPreviewScene), skylorn::BuildMenuPreviewScene);
     if (prepare) {
         prepare(world);
     }
-    world.loadSceneNow(skylorn::kStageBaseScene);
+    world.loadSceneNow(scene);
     sky::SceneObject& manager = world.object("Game_Manager");
     nav = &manager.component<skylorn::InGame_Navigation>();
     pool = &manager.component<skylorn::ObjPool>();

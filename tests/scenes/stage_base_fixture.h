@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skylorn {
@@ -24,7 +25,8 @@ class StageBase {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit StageBase(const std::function<void(sky::World&)>& prepare = {});
+    explicit StageBase(const std::function<void(sky::World&)>& prepare = {},
+                       std::string_view scene = "scene_stageBase");
     ~StageBase();
     StageBase(const StageBase&) = delete;
     StageBase& operator=(const StageBase&) = delete;

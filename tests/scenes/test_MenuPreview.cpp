@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "scenes/GameScenes.h"
+#include "scenes/stage_base_fixture.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,12 @@ TEST(MenuPreview, NamesAPanelAndOptionallyALanguage) {
 
 TEST(MenuPreview, OpensThePanelInTheLanguage) {
     setenv("SKYLORN_MENU_PREVIEW", "1 ITA", 1);
-    sky::World world;
-    skylorn::AddGameScenes(world);
-    world.loadSceneNow(skylorn::OpeningScene());
-    world.step(1.0f / 60.0f);
+    EXPECT_EQ(skylorn::OpeningScene(), skylorn::kMenuPreviewScene);
+    skytest::StageBase arena({}, skylorn::kMenuPreviewScene);
     unsetenv("SKYLORN_MENU_PREVIEW");
-    const auto& nav = world.object("Game_Manager").component<skylorn::InGame_Navigation>();
+    arena.step(3);
+    const auto& nav = *arena.nav;
+    EXPECT_EQ(arena.world.timeScale(), 0.0f);
     EXPECT_EQ(nav.menuID, skylorn::InGame_Navigation::kGameOverPanel);
     EXPECT_TRUE(nav.m_Menus[1]->activeSelf());
     EXPECT_FALSE(nav.m_Menus[0]->activeSelf());

@@ -1,4 +1,5 @@
 #include "scenes/ShowcaseScene.h"
+#include "scenes/StageBaseScene.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/light_projector.h"

@@ -3,15 +3,20 @@
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "platform/headless/headless_display.h"
+#include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/recording_music_player.h"
 #include "platform/key_value_store.h"
 #include "platform/offline_game_services.h"
 #include "platform/platform.h"
 #include "player/Character_Life.h"
+#include "player/Controls.h"
+#include "scenes/StageBaseScene.h"
 #include "scenes/stage_base_fixture.h"
 #include "state/DataHolder.h"
 
@@ -308,3 +313,50 @@ TEST(StageBaseScene, AReSignInThatNeverAnswersEndsAfterFifteenRealSeconds) {
 }
 
 } // namespace
+
+struct JoystickCase {
+    int scheme;
+    bool shown;
+};
+
+class StageBaseJoystick : public testing::TestWithParam<JoystickCase> {};
+
+TEST_P(StageBaseJoystick, ShowsForTheFixedJoystickOnly) {
+    StageBase arena([](sky::World&) { DataHolder::op_Settings[4] = GetParam().scheme; });
+    arena.advance(10.0f);
+    const sky::SceneObject& joystick = arena.world.object("Main Camera/joystick_sprite");
+    EXPECT_EQ(joystick.component<sky::SpriteRenderer>().enabled(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, StageBaseJoystick,
+                         testing::Values(JoystickCase{skylorn::Controls::FixedJoystick, true},
+                                         JoystickCase{skylorn::Controls::FloatingJoystick, false},
+                                         JoystickCase{skylorn::Controls::GamepadAxes, false},
+                                         JoystickCase{skylorn::Controls::Keys, false}),
+                         [](const auto& param) {
+                             return "Scheme" + std::to_string(param.param.scheme);
+                         });
+
+TEST(StageBaseScene, SaysAtTheFootOfTheViewWhyProgressIsNotKept) {
+    for (const std::string reason : {"", "store file /d/skylorn.db is read-only"}) {
+        StageBase arena([&](sky::World& w) {
+            w.platform().store = std::make_unique<sky::MemoryKeyValueStore>(reason);
+        });
+        const sky::SceneObject* notice = arena.world.find("Main Camera/txt_unsaved");
+        if (reason.empty()) {
+            EXPECT_EQ(notice, nullptr) << "a store that keeps its values says nothing";
+            continue;
+        }
+        ASSERT_NE(notice, nullptr);
+        const std::string& text = notice->component<sky::TextLabel>().text();
+        EXPECT_TRUE(text.starts_with(skylorn::kUnsavedNotice)) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "one line: " << text;
+        const sky::Camera& camera = arena.world.object("Main Camera").component<sky::Camera>();
+        const sky::Vec3 at = camera.worldToViewportPoint(notice->transform().position());
+        EXPECT_NEAR(at.x, 0.5f, 1e-3f);
+        EXPECT_GT(at.y, 0.0f);
+        EXPECT_LT(at.y, 0.1f) << "at the foot of the view";
+        EXPECT_GT(at.z, camera.nearClip);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sky {
+struct DrawList;
+}
+
+namespace skylorn {
+
+// Heap allocations of the process so far; the game's binary counts them in its operator
+// new (main.cpp), a binary without that counter reads 0.
+extern std::atomic<std::uint64_t> g_heapAllocations;
+
+// What --stats reports: real frame times, draw calls and triangles per frame, heap
+// allocations per steady frame, and how long start-up took up to the first frame drawn.
+class FrameStats {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kSettlingFrames = 120; // not steady yet: pools and caches grow
+
+    FrameStats();
+
+    // A start-up phase ended now (from the process start).
+    void phase(std::string name);
+    void frame(double realSeconds, int drawCalls, std::uint64_t triangles);
+    // The last frame's real time and draw calls, for the on-screen figures.
+    double lastFrameMs() const { return m_lastMs; }
+    int lastDrawCalls() const { return m_lastDraws; }
+
+    nlohmann::json summary() const;
+
+    // Triangles a draw list sends: meshes and shadows by their index counts, sprites,
+    // particles and glyphs as two each.
+    static std::uint64_t Triangles(const sky::DrawList& list);
+
+private:
+    Clock::time_point m_start;
+    std::vector<std::pair<std::string, double>> m_phases; // ms from start
+    std::vector<float> m_frameMs;
+    std::vector<int> m_drawCalls;
+    std::vector<std::uint64_t> m_triangles;
+    std::vector<std::uint32_t> m_allocations; // per frame, from the settling frames on
+    std::uint64_t m_allocationsBefore = 0;
+    double m_lastMs = 0.0;
+    int m_lastDraws = 0;
+};
+
+} // namespace skylorn

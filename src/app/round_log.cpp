@@ -1,0 +1,87 @@
+#include "app/round_log.h"
+
+#include "arena/SpawnBots_Core.h"
+#include "arena_control/InGame_Navigation.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "state/DataHolder.h"
+
+#include <string>
+
+namespace skylorn {
+
+namespace {
+
+std::string BotName(int type) {
+    return "bot0" + std::to_string(type);
+}
+
+int ShownCharacter(const InGame_Navigation& nav) {
+    for (std::size_t i = 0; i < nav.playerChars.size(); ++i) {
+        if (nav.playerChars[i]->activeSelf()) {
+            return int(i) + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void RoundLog::begin(sky::World& world) {
+    m_running = true;
+    m_statistics = DataHolder::op_Statistics;
+    m_startTime = world.elapsedTime();
+    m_frames = 0;
+}
+
+bool RoundLog::afterFrame(sky::World& world) {
+    const sky::SceneObject* manager = world.find("Game_Manager");
+    const auto* nav = manager ? manager->getComponent<InGame_Navigation>() : nullptr;
+    if (!nav || nav->stagesList.empty()) {
+        m_running = false;
+        m_wasOver = true;
+        return false;
+    }
+    const bool over = DataHolder::GameOver();
+    if (m_wasOver && !over) {
+        begin(world);
+    }
+    m_wasOver = over;
+    if (!m_running) {
+        return false;
+    }
+    ++m_frames;
+    if (!over) {
+        return false;
+    }
+    m_running = false;
+    ++m_rounds;
+    nlohmann::json destroyed = nlohmann::json::object();
+    nlohmann::json fatal = nullptr;
+    int cores = 0;
+    for (int type = 1; type <= SpawnBots_Core::kBotTypes; ++type) {
+        const auto d = std::size_t(DataHolder::DestroyedIndex(type));
+        const auto l = std::size_t(DataHolder::RoundsLostToIndex(type));
+        destroyed[BotName(type)] = DataHolder::op_Statistics[d] - m_statistics[d];
+        cores += DataHolder::op_Statistics[d] - m_statistics[d];
+        if (DataHolder::op_Statistics[l] > m_statistics[l]) {
+            fatal = BotName(type);
+        }
+    }
+    m_last = {
+        {"round", m_rounds},
+        {"stage", DataHolder::GameStage() + 1},
+        {"character", ShownCharacter(*nav)},
+        {"mode", DataHolder::GameMode() == 1 ? "daily" : "normal"},
+        {"seed", m_seed},
+        {"score", SpawnBots_Core::numberCoreTotal},
+        {"cores", cores},
+        {"destroyed", destroyed},
+        {"fatal", fatal},
+        {"seconds", world.elapsedTime() - m_startTime},
+        {"frames", m_frames},
+    };
+    return true;
+}
+
+} // namespace skylorn
