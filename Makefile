@@ -37,10 +37,11 @@ install: build
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# Regenerates the content our tools make (sounds, music, textures) into assets/.
+# Regenerates the content our tools make (sounds, music, textures, robots) into assets/.
 content: build
 	./$(BUILD_DIR)/tools/audio_synth assets/audio
 	./$(BUILD_DIR)/tools/texture_gen assets/textures
+	./$(BUILD_DIR)/tools/robot_gen assets
 	./$(BUILD_DIR)/tools/icon_gen assets/icons
 
 format:

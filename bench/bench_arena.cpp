@@ -1,20 +1,33 @@
 #include "arena/ObjPool.h"
 #include "arena/arena_layers.h"
+#include "arena_control/IconPulse.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
+#include "engine/anim/clip_player.h"
+#include "engine/audio/sound_emitter.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
 #include "engine/collision/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "platform/headless/recording_audio_device.h"
+#include "platform/platform.h"
+#include "player/Character_Life.h"
 #include "state/DataHolder.h"
 
+#include "allocation_count.h"
 #include "pool_load.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,10 +38,24 @@ using skylorn::ObjPool;
 
 constexpr float kFrame = 1.0f / 60.0f;
 using skybench::kArenaHalf;
-constexpr int kRobots = 6;
+constexpr std::size_t kStraightShots = 180;
+constexpr std::size_t kHomingShots = 20;
+constexpr std::size_t kCores = 30;
 
-// Walks a circle on the floor under gravity, facing where it goes, as a robot on patrol
-// does; stands in for the robots' own behaviours in this benchmark.
+// The six robots of a full arena, each with the place it drops back to when destroyed.
+struct RobotSlot {
+    int type;
+    Vec3 at;
+};
+constexpr std::array<RobotSlot, 6> kRobots{{{1, {-12.0f, 0.0f, 10.0f}},
+                                            {2, {14.0f, 0.0f, 12.0f}},
+                                            {3, {-16.0f, 0.0f, -8.0f}},
+                                            {4, {10.0f, 0.0f, -14.0f}},
+                                            {5, {0.0f, 0.0f, 16.0f}},
+                                            {1, {18.0f, 0.0f, -2.0f}}}};
+
+// Walks a circle on the floor under gravity, facing where it goes: the character, steered
+// round the arena so the robots keep walking, turning and aiming after it.
 class CirclingWalker : public sky::Component {
 public:
     CirclingWalker(float radius, float phase) : m_radius(radius), m_phase(phase) {}
@@ -48,43 +75,42 @@ private:
     sky::CharacterController* m_controller = nullptr;
 };
 
-sky::SceneObject& addWalker(sky::World& world, std::string name, std::string tag, float radius,
-                            float phase) {
-    sky::SceneObject& walker = world.createObject(std::move(name));
-    walker.setTag(std::move(tag));
-    walker.transform().setPosition({radius * std::cos(phase), 1.1f, radius * std::sin(phase)});
-    walker.addComponent<sky::CharacterController>();
-    walker.addComponent<CirclingWalker>(radius, phase);
-    return walker;
-}
-
 void addBox(sky::World& world, std::string name, Vec3 at, Vec3 size) {
     sky::SceneObject& box = world.createObject(std::move(name));
     box.transform().setPosition(at);
     box.addComponent<sky::BoxCollider>().size = size;
 }
 
-// A round at its busiest: the stage, the character and six robots walking with their
-// controllers, four spawn-point volumes, and the pools with the real shot, core and effect
-// templates holding 200 shots, 30 cores and effects going off.
+// Headless, with an audio twin that keeps no log: the game's sounds cost what a device call
+// costs, not the recording of it.
+sky::Platform quietPlatform() {
+    sky::Platform platform = sky::makeHeadlessPlatform({});
+    platform.audio = std::make_unique<sky::RecordingAudioDevice>(false);
+    return platform;
+}
+
+// A round at its busiest: the stage, the character running circles and the six real robots
+// walking, turning, aiming and firing at it, four spawn-point volumes, and the pools with
+// the real templates holding 200 shots, 30 cores and effects going off. The character is
+// invulnerable, so the round never ends; a destroyed robot drops back at once, on the floor.
 struct PeakArena {
-    sky::World world;
+    sky::World world{quietPlatform()};
     sky::ClipLibrary clips;
     ObjPool* pool = nullptr;
+    skylorn::Character_Life* life = nullptr;
 
     PeakArena() {
         skylorn::SetArenaLayerCollisions(world.collision());
         addStage();
-        for (int i = 0; i < kRobots; ++i) {
-            const float phase = float(i) * 1.047f;
-            addWalker(world, "bot_" + std::to_string(i), "bot", 8.0f + float(i % 3) * 4.0f, phase);
-        }
-        sky::SceneObject& character = addWalker(world, "character", "Player", 5.0f, 0.0f);
-        DataHolder::player01 = &character;
+        skybench::LoadPoolTemplates(world, clips);
+        skybench::LoadRobotTemplates(world, clips);
+        addCamera();
+        pool = &skybench::AddPoolManager(world, true);
+        addCharacter();
         DataHolder::CanControl(true);
         DataHolder::op_Options[0] = 3; // the magnet, so every core moves
-        addPools();
         world.step(kFrame);
+        keepRobots();
     }
 
     ~PeakArena() { DataHolder::player01 = nullptr; }
@@ -105,25 +131,147 @@ struct PeakArena {
         }
     }
 
-    void addPools() {
-        skybench::LoadPoolTemplates(world, clips);
-        pool = &skybench::AddPoolManager(world);
+    void addCamera() {
+        sky::SceneObject& camera = world.createObject("Main Camera");
+        camera.setTag("MainCamera");
+        camera.transform().setPosition({0.0f, 26.2f, -15.0f});
+        camera.addComponent<sky::Camera>();
+        world.createObject("cam_shake", &camera);
+        auto& shakes = camera.addComponent<sky::ClipPlayer>();
+        shakes.addClip(clips.clip("cam_shake_01"));
+        shakes.addClip(clips.clip("cam_shake_02"));
     }
 
-    void fill() { skybench::FillPools(*pool, 180, 20, 30); }
+    // Its life with the objects that shows it; invulnerable, so no shot ends the round.
+    void addCharacter() {
+        sky::SceneObject& character = world.createObject("character");
+        character.setActive(false);
+        character.setTag("Player");
+        character.transform().setPosition({5.0f, 0.05f, 0.0f});
+        auto& body = character.addComponent<sky::CharacterController>();
+        body.center = Vec3(0.0f, 1.0f, 0.0f);
+        character.addComponent<CirclingWalker>(5.0f, 0.0f);
+        sky::SceneObject& icon = world.createObject("score_icon");
+        icon.addComponent<sky::SpriteRenderer>();
+        icon.addComponent<skylorn::IconPulse>();
+        sky::SceneObject& shieldIn = world.createObject("shield_in");
+        life = &character.addComponent<skylorn::Character_Life>();
+        life->shieldObjIn = &shieldIn;
+        life->shieldObjOut = &world.createObject("shield_out");
+        life->inGameGUI = &world.createObject("in_game_gui");
+        life->scorePUpIcon = &icon;
+        life->particleShieldOn = {&shieldIn.addComponent<sky::ParticleSystem>(),
+                                  &world.createObject("burst").addComponent<sky::ParticleSystem>()};
+        life->pointCounter = {&world.createObject("points").addComponent<sky::TextLabel>(),
+                              &world.createObject("points").addComponent<sky::TextLabel>()};
+        life->audioSource = &character.addComponent<sky::SoundEmitter>();
+        character.setActive(true);
+        DataHolder::player01 = &character;
+    }
+
+    // A destroyed robot comes back from its pool where its slot is.
+    void keepRobots() {
+        const std::array<const std::vector<sky::SceneObject*>*, 5> pools{
+            &pool->l_bot01, &pool->l_bot02, &pool->l_bot03, &pool->l_bot04, &pool->l_bot05};
+        std::array<int, 6> active{};
+        for (int type = 1; type <= 5; ++type) {
+            for (const sky::SceneObject* robot : *pools[std::size_t(type - 1)]) {
+                active[std::size_t(type)] += robot->activeSelf() ? 1 : 0;
+            }
+        }
+        for (const RobotSlot& slot : kRobots) {
+            if (active[std::size_t(slot.type)]-- <= 0) {
+                pool->ActivateBotSpawn(slot.type, slot.at);
+            }
+        }
+    }
+
+    // The load, and effect pools grown past what the round's busiest moment asks of them at
+    // once, so that the frames measured reuse what they take.
+    void fill() {
+        skybench::FillPools(*pool, int(kStraightShots), int(kHomingShots), int(kCores));
+        for (int i = 0; i < 16; ++i) {
+            const Vec3 at{float(i) - 8.0f, 0.0f, 0.0f};
+            pool->ActivateShootDeathFX(at);
+            pool->ActivateBotFallFX(at);
+            pool->ActivateBotExplosion(at);
+            pool->ActivateCoreDeathFX(at, 0, true);
+        }
+    }
+
+    // Shots that met a robot or the character, and cores picked up, come back at the edge.
+    void topUp(int n) {
+        for (std::size_t i = count(pool->l_shoot01); i < kStraightShots; ++i) {
+            const float along = float((n * 7 + int(i) * 13) % 60) - kArenaHalf;
+            pool->ActivateShootBall01({along, 0.0f, -kArenaHalf}, {0.0f, float(i * 37), 0.0f},
+                                      1 + int(i) % 5, 100 + int(i) % 6);
+        }
+        for (std::size_t i = count(pool->l_shoot02); i < kHomingShots; ++i) {
+            pool->ActivateShootBall02({float(i) * 3.0f - kArenaHalf, 0.0f, kArenaHalf - 2.0f},
+                                      {0.0f, 180.0f, 0.0f}, 5, 200);
+        }
+        for (std::size_t i = count(pool->l_coreBall); i < kCores; ++i) {
+            pool->ActivateCoreBall(
+                {float(i % 6) * 4.0f - 10.0f, 0.0f, float(i / 6) * 4.0f - 10.0f});
+        }
+    }
+
+    static std::size_t count(const std::vector<sky::SceneObject*>& objects) {
+        return std::size_t(
+            std::count_if(objects.begin(), objects.end(),
+                          [](const sky::SceneObject* o) { return o->activeSelf(); }));
+    }
+
+    // One frame at the peak: robots back, the load held, an explosion and a shot's end every
+    // half second as the pool benchmarks have them.
+    void frame(int n) {
+        keepRobots();
+        life->flashing = true;
+        skybench::HoldAt(pool->l_shoot01, kStraightShots);
+        skybench::HoldAt(pool->l_shoot02, kHomingShots);
+        skybench::HoldAt(pool->l_coreBall, kCores);
+        topUp(n);
+        if (n % 30 == 0) {
+            pool->ActivateBotExplosion({0, 0, 5});
+            pool->ActivateShootDeathFX({3, 0, 5});
+        }
+        world.step(kFrame);
+        if (n % 60 == 0) {
+            skybench::KeepPoolLoadSteady(*pool);
+        }
+    }
 };
 
+int activeIn(const std::vector<sky::SceneObject*>& pool) {
+    return int(PeakArena::count(pool));
+}
+
 // One arena frame at peak load. With particlesDrawn the effects are simulated every frame,
-// as when a window shows them; without, as in a headless run.
+// as when a window shows them; without, as in a headless run. allocs/frame counts the heap
+// allocations of the measured frames.
 void BM_ArenaPeakFrame(benchmark::State& state) {
     PeakArena arena;
     arena.world.render().setDrawnEveryFrame(state.range(0) != 0);
     arena.fill();
-    arena.world.advance(0.5f, kFrame);
-    skybench::RunPoolFrames(state, arena.world, *arena.pool, kFrame);
-    state.counters["shots"] =
-        double(std::count_if(arena.pool->l_shoot01.begin(), arena.pool->l_shoot01.end(),
-                             [](const sky::SceneObject* s) { return s->activeSelf(); }));
+    int n = 0;
+    // Long enough for every pool, routine frame and cache to reach its size.
+    for (; n < 60 * 90; ++n) {
+        arena.frame(n);
+    }
+    const std::size_t allocationsBefore = skybench::heapAllocations();
+    for (auto _ : state) {
+        arena.frame(++n);
+    }
+    const std::size_t allocations = skybench::heapAllocations() - allocationsBefore;
+    state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
+    state.counters["shots"] = activeIn(arena.pool->l_shoot01) + activeIn(arena.pool->l_shoot02);
+    state.counters["cores"] = activeIn(arena.pool->l_coreBall);
+    int robots = 0;
+    for (const auto* pool : {&arena.pool->l_bot01, &arena.pool->l_bot02, &arena.pool->l_bot03,
+                             &arena.pool->l_bot04, &arena.pool->l_bot05}) {
+        robots += activeIn(*pool);
+    }
+    state.counters["robots"] = robots;
 }
 
 BENCHMARK(BM_ArenaPeakFrame)

@@ -3,6 +3,8 @@
 // The pools of a busy round, shared by the benchmarks that load them.
 
 #include "arena/ObjPool.h"
+#include "arena/SpawnBots_Core.h"
+#include "arena/SpawnPoint_Manager.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/anim/clip_library.h"
 #include "engine/audio/sound_emitter.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace skybench {
 
@@ -39,8 +42,18 @@ inline void LoadPoolTemplates(sky::World& world, sky::ClipLibrary& clips) {
     loader.loadFile(assetRoot() / "templates" / "pools.json");
 }
 
+// The five robots with their clips and the camera's shakes.
+inline void LoadRobotTemplates(sky::World& world, sky::ClipLibrary& clips) {
+    clips.loadFile((assetRoot() / "clips" / "robots.json").string());
+    clips.loadFile((assetRoot() / "clips" / "camera.json").string());
+    sky::TemplateLoader loader(world, clips, skylorn::GameComponents(), assetRoot());
+    loader.loadFile(assetRoot() / "templates" / "robots.json");
+}
+
 // The three groups and an active "Game_Manager" whose pools use the templates and sounds.
-inline skylorn::ObjPool& AddPoolManager(sky::World& world) {
+// With robots it also holds the spawn points' manager and the waves the robots count in,
+// and the pools drop the real robots.
+inline skylorn::ObjPool& AddPoolManager(sky::World& world, bool robots = false) {
     for (const char* group : {"group_robots", "group_shoots", "group_itens_fx"}) {
         world.createObject(group);
     }
@@ -50,6 +63,13 @@ inline skylorn::ObjPool& AddPoolManager(sky::World& world) {
     auto& pool = manager.addComponent<skylorn::ObjPool>();
     for (std::size_t i = 0; i < kPoolTemplates.size(); ++i) {
         pool.objToSpawn[i] = &world.templateNamed(kPoolTemplates[i]);
+    }
+    if (robots) {
+        manager.addComponent<skylorn::SpawnPoint_Manager>();
+        manager.addComponent<skylorn::SpawnBots_Core>();
+        for (std::size_t i = skylorn::ObjPool::kBot01; i < pool.objToSpawn.size(); ++i) {
+            pool.objToSpawn[i] = &world.templateNamed(skylorn::ObjPool::kTemplateNames[i]);
+        }
     }
     const std::array<const char*, 3> sounds{"robotExplosion.ogg", "coreExpiry.ogg",
                                             "corePickup.ogg"};
@@ -90,6 +110,21 @@ inline void KeepPoolLoadSteady(skylorn::ObjPool& pool) {
     }
     std::fill(pool.t_shoot02.begin(), pool.t_shoot02.end(), 0.0f);
     std::fill(pool.t_coreBall.begin(), pool.t_coreBall.end(), 0.0f);
+}
+
+// Retires the active objects of a pool beyond `keep`, the earliest taken first, so that
+// what the robots fire or leave behind never grows the load past its peak.
+inline void HoldAt(std::vector<sky::SceneObject*>& pool, std::size_t keep) {
+    std::size_t active = 0;
+    for (const sky::SceneObject* o : pool) {
+        active += o->activeSelf() ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < pool.size() && active > keep; ++i) {
+        if (pool[i]->activeSelf()) {
+            pool[i]->setActive(false);
+            --active;
+        }
+    }
 }
 
 // Steps the world a frame per iteration with an explosion and a shot's end every half second

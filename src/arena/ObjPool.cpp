@@ -241,6 +241,11 @@ float ObjPool::GetShootTime(int id) const {
     return std::numeric_limits<float>::max();
 }
 
+float ObjPool::GetShootTime(const sky::SceneObject& shot) const {
+    const int i = indexIn(l_shoot02, shot);
+    return i >= 0 ? t_shoot02[std::size_t(i)] : std::numeric_limits<float>::max();
+}
+
 void ObjPool::CleanBots() {
     std::vector<sky::Component*> parts;
     for (int type = 1; type <= 5; ++type) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sky {
@@ -33,6 +34,11 @@ public:
     static constexpr int kCoreBall = 5;
     static constexpr int kCoreDeathFX = 6;
     static constexpr int kBot01 = 7; // types 1..5 at 7..11
+    // The content's templates by those indices.
+    static constexpr std::array<std::string_view, 12> kTemplateNames{
+        "obj_shootball_01", "obj_shootball_02", "fx_shootDeath", "fx_botFall",
+        "fx_botExplosion",  "obj_coreBall",     "fx_coreDeath",  "bot_01",
+        "bot_02",           "bot_03",           "bot_04",        "bot_05"};
 
     // Rows of a kill tracker: column 0 a robot id (0 = free), column 1 its kills this life.
     using KillTracker = std::array<std::array<int, 2>, 5>;
@@ -82,6 +88,8 @@ public:
     int GetBotNumber(const sky::SceneObject& shot) const;
     int GetBotID(const sky::SceneObject& shot) const;
     float GetShootTime(int id) const; // very large when the id has fired no second-kind shot
+    // The age of this very second-kind shot; very large for any other object.
+    float GetShootTime(const sky::SceneObject& shot) const;
     void CleanBots();
 
     void Bot02IDList(int bot02ID);

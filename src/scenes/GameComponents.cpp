@@ -4,6 +4,7 @@
 #include "arena_control/arena_control_components.h"
 #include "engine/content/component_registry.h"
 #include "player/player_components.h"
+#include "robots/robots_components.h"
 #include "scenes/ShowcasePlay.h"
 
 namespace skylorn {
@@ -14,6 +15,7 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterArenaComponents(filled);
         RegisterArenaControlComponents(filled);
         RegisterPlayerComponents(filled);
+        RegisterRobotComponents(filled);
         filled.bind<ShowcasePlay>("ShowcasePlay").field("heading", &ShowcasePlay::heading);
         return filled;
     }();

@@ -15,7 +15,8 @@ inline constexpr std::string_view kFirstScene = kShowcaseScene;
 // Makes every scene of the game loadable by name.
 void AddGameScenes(sky::World& world);
 
-// The first scene, unless $SKYLORN_MENU_PREVIEW asks for a look at a menu panel.
+// The first scene, unless $SKYLORN_MENU_PREVIEW asks for a look at a menu panel or
+// $SKYLORN_ROBOTS_PREVIEW for the robots at work.
 std::string_view OpeningScene();
 
 } // namespace skylorn

@@ -1,11 +1,15 @@
 #include "scenes/ShowcaseScene.h"
 
+#include "arena/arena_components.h"
 #include "arena_control/Camera_InGame.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
+#include "engine/anim/clip_player.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/json_fields.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -33,6 +37,7 @@
 #include "state/DataHolder.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -96,6 +101,76 @@ private:
     Vec3 m_base{0.0f};
 };
 
+// What the showcase puts in place of a robot's behaviour: no round runs here, so the robot
+// only shows itself, going through its clips and firing its muzzle light now and then.
+class ShowcaseRobot : public sky::Component {
+public:
+    std::string muzzlePath;
+    std::string shadePath;
+
+    void start() override {
+        sceneObject().child(shadePath).setActive(true);
+        m_clips = getComponent<sky::ClipPlayer>();
+        m_prefix = sceneObject().name().substr(0, 7); // "bot_0N_"... from the template name
+        next();
+    }
+
+    void update() override {
+        m_left -= time().deltaTime;
+        if (m_left <= 0.0f) {
+            next();
+        }
+    }
+
+private:
+    void next() {
+        static constexpr std::array<std::string_view, 6> kPlaylist = {
+            "stand_01", "walk", "shoot", "stand_02", "shoot", "stand_03"};
+        for (std::size_t tries = 0; tries < kPlaylist.size(); ++tries) {
+            const std::string_view step = kPlaylist[m_step++ % kPlaylist.size()];
+            const std::string name = m_prefix + "_" + std::string(step);
+            if (!m_clips->hasState(name)) {
+                continue;
+            }
+            m_clips->crossFade(name, 0.2f);
+            m_left = step == "shoot" ? m_clips->state(name).length() + 0.2f : 2.4f;
+            if (step == "shoot") {
+                sceneObject().child(muzzlePath).setActive(true);
+            }
+            return;
+        }
+    }
+
+    sky::ClipPlayer* m_clips = nullptr;
+    std::string m_prefix;
+    std::size_t m_step = 0;
+    float m_left = 0.0f;
+};
+
+// A shot flying on along its heading, back at its start once it has gone `range`.
+class ShowcaseShot : public sky::Component {
+public:
+    float speed = 9.0f;
+    float range = 9.0f;
+    float travelled = 0.0f; // how far along it starts
+
+    void start() override { m_start = transform().position() - transform().forward() * travelled; }
+
+    void update() override {
+        travelled = std::fmod(travelled + speed * time().deltaTime, range);
+        transform().setPosition(m_start + transform().forward() * travelled);
+    }
+
+private:
+    Vec3 m_start{0.0f};
+};
+
+// A robot's eye, lit: the showcase robots face the camera.
+class ShowcaseEye : public sky::Component {
+public:
+    void start() override { sceneObject().component<sky::ParticleSystem>().startColour = Color{}; }
+};
+
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
 }
@@ -139,14 +214,6 @@ std::shared_ptr<const Texture> panelBumps() {
         const float nx = u < edge ? -0.5f : (u > 1.0f - edge ? 0.5f : 0.0f);
         const float ny = v < edge ? 0.5f : (v > 1.0f - edge ? -0.5f : 0.0f);
         return rgb(0.5f + nx * 0.5f, 0.5f + ny * 0.5f, 1.0f);
-    });
-}
-
-// Tread bars that tile along v, so a scrolling offset reads as a rolling track.
-std::shared_ptr<const Texture> tread() {
-    return paint("showcase_tread", 32, [](float, float v) {
-        return std::fmod(v * 4.0f, 1.0f) < 0.45f ? rgb(0.18f, 0.18f, 0.22f)
-                                                 : rgb(0.42f, 0.42f, 0.48f);
     });
 }
 
@@ -306,56 +373,6 @@ void addArena(Builder& b) {
     }
 }
 
-// A squat walker: rounded body, one big eye, two legs and an antenna.
-SceneObject& addWalkerBot(Builder& b, Vec3 position, float heading, Color colour) {
-    SceneObject& bot = b.group("bot_walker", position, heading);
-    auto body = b.toon(colour, 0.7f);
-    auto dark = b.toon(rgb(0.25f, 0.25f, 0.32f), 0.4f);
-    SceneObject& torso = b.part("joint_base", &bot, Mesh::roundedBox(Vec3(1.6f, 1.3f, 1.3f), 0.35f),
-                                body, Vec3(0.0f, 1.45f, 0.0f));
-    b.part("eye_white", &torso, Mesh::sphere(0.38f), b.unlit(rgb(1.0f, 1.0f, 1.0f)),
-           Vec3(0.0f, 0.15f, 0.6f));
-    b.part("eye_pupil", &torso, Mesh::sphere(0.2f), b.unlit(rgb(0.1f, 0.85f, 1.0f)),
-           Vec3(0.0f, 0.15f, 0.88f));
-    b.part("antenna", &torso, Mesh::cylinder(0.05f, 0.6f, 8), dark, Vec3(0.0f, 0.95f, 0.0f));
-    b.part("antenna_tip", &torso, Mesh::sphere(0.14f), b.unlit(rgb(1.0f, 0.3f, 0.3f)),
-           Vec3(0.0f, 1.3f, 0.0f));
-    for (const float side : {-0.45f, 0.45f}) {
-        b.part("leg", &bot, Mesh::cylinder(0.16f, 0.8f, 10), dark, Vec3(side, 0.4f, 0.0f));
-        b.part("foot", &bot, Mesh::roundedBox(Vec3(0.45f, 0.2f, 0.6f), 0.08f), body,
-               Vec3(side, 0.1f, 0.08f));
-    }
-    auto& motion = torso.addComponent<ShowcaseMotion>();
-    motion.bobHeight = 0.12f;
-    motion.bobSpeed = 5.0f;
-    addSolid(bot, Vec3(1.6f, 2.1f, 1.3f), Vec3(0.0f, 1.05f, 0.0f));
-    return bot;
-}
-
-// A tall tracked turret whose tread scrolls.
-SceneObject& addTrackBot(Builder& b, Vec3 position, float heading) {
-    SceneObject& bot = b.group("bot_tracked", position, heading);
-    auto treadMaterial = b.unlit(rgb(1.0f, 1.0f, 1.0f), tread());
-    treadMaterial->setTextureScale(Material::kMainTexture, Vec2(1.0f, 2.0f));
-    for (const float side : {-0.75f, 0.75f}) {
-        SceneObject& track = b.part("obj_track", &bot, Mesh::box(Vec3(0.45f, 0.5f, 1.8f)),
-                                    treadMaterial, Vec3(side, 0.25f, 0.0f));
-        track.addComponent<ShowcaseMotion>().scrollSpeed = Vec2(0.0f, -0.8f);
-    }
-    auto shell = b.toon(rgb(0.35f, 0.55f, 0.95f), 0.8f);
-    SceneObject& base =
-        b.part("joint_base", &bot, Mesh::cylinder(0.8f, 1.1f, 8), shell, Vec3(0.0f, 1.05f, 0.0f));
-    SceneObject& head =
-        b.part("joint_middle", &base, Mesh::sphere(0.7f, 12, 8), shell, Vec3(0.0f, 0.85f, 0.0f));
-    head.addComponent<ShowcaseMotion>().spinSpeed = 40.0f;
-    b.part("barrel", &head, Mesh::cylinder(0.14f, 0.9f, 8), b.toon(rgb(0.95f, 0.85f, 0.3f)),
-           Vec3(0.0f, 0.0f, 0.8f), Vec3(90.0f, 0.0f, 0.0f));
-    b.part("visor", &head, Mesh::box(Vec3(0.9f, 0.18f, 0.2f)), b.unlit(rgb(1.0f, 0.55f, 0.1f)),
-           Vec3(0.0f, 0.25f, 0.6f));
-    addSolid(bot, Vec3(1.95f, 2.6f, 1.8f), Vec3(0.0f, 1.3f, 0.0f));
-    return bot;
-}
-
 // The little hero: a round capsule body with a head, a beak and a cap.
 SceneObject& addCharacter(Builder& b, Vec3 position) {
     SceneObject& hero = b.group("player01", position, kHeroHeading);
@@ -376,16 +393,102 @@ SceneObject& addCharacter(Builder& b, Vec3 position) {
     return hero;
 }
 
-// The showcase plays no clips; the loader still wants a library that outlives what it builds.
-const sky::ClipLibrary& noClips() {
-    static const sky::ClipLibrary clips;
+// The loader wants a library that outlives what it builds: the robots' clips.
+const sky::ClipLibrary& showcaseClips(World& world) {
+    static const sky::ClipLibrary clips = [&world] {
+        sky::ClipLibrary library;
+        library.loadFile((world.platform().assetDir / "clips" / "robots.json").string());
+        library.loadFile((world.platform().assetDir / "clips" / "pool_fx.json").string());
+        return library;
+    }();
     return clips;
+}
+
+// Takes a key of the robot templates the showcase has no use for.
+template <class T> auto skipped(std::string key) {
+    return [key](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
+        f.raw(key);
+        return {};
+    };
+}
+
+// Takes a path key into a member of the showcase's stand-in.
+template <class T> auto pathInto(std::string key, std::string T::*member) {
+    return
+        [key, member](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
+            const std::optional<std::string> path = f.string(key);
+            if (!path) {
+                return {};
+            }
+            return [member, path = *path](T& part) { part.*member = path; };
+        };
+}
+
+// The propeller and the track, moving as the robots' own parts do.
+class ShowcaseSpin : public ShowcaseMotion {
+public:
+    ShowcaseSpin() { spinSpeed = 100.0f; }
+};
+
+class ShowcaseRoll : public ShowcaseMotion {
+public:
+    ShowcaseRoll() { scrollSpeed = Vec2(0.15f, 0.0f); }
+};
+
+// The robots' and the pools' templates as the arena has them, the robots' behaviours and
+// moving parts replaced by the showcase's own: no round runs here.
+void loadRobots(World& world) {
+    if (world.hasTemplate("bot_01")) {
+        return;
+    }
+    sky::ComponentRegistry registry;
+    RegisterArenaComponents(registry);
+    for (int type = 1; type <= 5; ++type) {
+        auto robot = registry.bind<ShowcaseRobot>("Bot0" + std::to_string(type) + "_AI");
+        robot.custom("particleShootLight", "path", "none",
+                     pathInto<ShowcaseRobot>("particleShootLight", &ShowcaseRobot::muzzlePath));
+        robot.custom("ao_object", "path", "none",
+                     pathInto<ShowcaseRobot>("ao_object", &ShowcaseRobot::shadePath));
+        for (const char* key : {"meshRenderer", "thisMesh", "rocket_particles", "rocket_light",
+                                "sparkBase", "shoot01Fx", "shoot02Fx", "groundImpact", "rocketFX",
+                                "hitImpact", "moveSpeed", "botLookSmoothSpeed", "animBlendTime"}) {
+            robot.custom(key, "unused here", "none", skipped<ShowcaseRobot>(key));
+        }
+    }
+    registry.bind<ShowcaseEye>("Bot_Eye")
+        .custom("flareParticle", "unused here", "none", skipped<ShowcaseEye>("flareParticle"))
+        .custom("bot_joint_middle", "unused here", "none",
+                skipped<ShowcaseEye>("bot_joint_middle"));
+    registry.bind<ShowcaseSpin>("obj_helice_rotate");
+    registry.bind<ShowcaseRoll>("obj_bot5_track")
+        .custom("bot05Renderer", "unused here", "none", skipped<ShowcaseRoll>("bot05Renderer"));
+    sky::TemplateLoader loader(world, showcaseClips(world), registry, world.platform().assetDir);
+    loader.loadFile(world.platform().assetDir / "templates" / "robots.json");
+    loader.loadFile(world.platform().assetDir / "templates" / "pools.json");
+}
+
+// A volley in flight: shots `spacing` apart along the heading from `from`, `count` of them.
+void addVolley(World& world, const char* shot, Vec3 from, float heading, int count, float spacing,
+               float speed) {
+    const sky::Quat turn = sky::euler(0.0f, heading, 0.0f);
+    for (int i = 0; i < count; ++i) {
+        SceneObject& s = world.instantiate(world.templateNamed(shot), from, turn);
+        auto& flight = s.addComponent<ShowcaseShot>();
+        flight.speed = speed;
+        flight.travelled = 1.0f + spacing * float(i);
+    }
+}
+
+SceneObject& addRobot(World& world, int type, Vec3 position, float heading) {
+    const std::string name = "bot_0" + std::to_string(type);
+    return world.instantiate(world.templateNamed(name), position, sky::euler(0.0f, heading, 0.0f));
 }
 
 // The on-screen joystick of the round's display, under the camera as the display expects.
 SceneObject& addJoystick(World& world, SceneObject& camera) {
     if (!world.hasTemplate(kJoystickTemplate)) {
-        sky::TemplateLoader loader(world, noClips(), GameComponents(), world.platform().assetDir);
+        sky::TemplateLoader loader(world, showcaseClips(world), GameComponents(),
+                                   world.platform().assetDir);
         loader.loadFile(world.platform().assetDir / "templates" / "player_hud.json");
     }
     return world.instantiate(world.templateNamed(kJoystickTemplate), &camera);
@@ -420,16 +523,8 @@ void addShadow(World& world, sky::Light& sun, SceneObject& target) {
     projector.target = &target.transform();
 }
 
-// Shots glow in flight; an energy core pulses and sparkles.
-void addShotsAndCore(Builder& b) {
-    auto shotMesh = Mesh::sphere(0.18f, 10, 8);
-    auto shotMaterial = b.unlit(rgb(1.0f, 0.35f, 0.55f));
-    for (int i = 0; i < 4; ++i) {
-        b.part("shoot01", nullptr, shotMesh, shotMaterial,
-               Vec3(-2.4f + float(i) * 0.9f, 1.5f, 2.5f - float(i) * 0.6f))
-            .component<sky::MeshRenderer>()
-            .setCastShadows(false);
-    }
+// An energy core pulses and sparkles.
+void addCore(Builder& b) {
     SceneObject& core = b.part("coreBall", nullptr, Mesh::sphere(0.35f, 12, 8),
                                b.toon(rgb(0.35f, 1.0f, 0.75f), 0.9f), Vec3(2.2f, 0.6f, -2.2f));
     auto& motion = core.addComponent<ShowcaseMotion>();
@@ -550,13 +645,27 @@ void BuildShowcaseScene(World& world) {
     addFollow(camera);
     sky::Light& sun = addSun(world);
     addArena(b);
-    addShadow(world, sun, addWalkerBot(b, Vec3(-3.2f, 0.0f, 2.0f), 155.0f, rgb(1.0f, 0.45f, 0.3f)));
-    addShadow(world, sun, addWalkerBot(b, Vec3(4.2f, 0.0f, 4.5f), 210.0f, rgb(0.75f, 0.45f, 1.0f)));
-    addShadow(world, sun, addTrackBot(b, Vec3(0.8f, 0.0f, 5.5f), 190.0f));
+    loadRobots(world);
+    const std::array<std::pair<Vec3, float>, 5> places{{{Vec3(-4.8f, 0.0f, 1.4f), 160.0f},
+                                                        {Vec3(-2.4f, 0.0f, 4.0f), 172.0f},
+                                                        {Vec3(0.2f, 0.0f, 2.8f), 182.0f},
+                                                        {Vec3(2.7f, 0.0f, 4.2f), 194.0f},
+                                                        {Vec3(5.0f, 0.0f, 1.2f), 205.0f}}};
+    for (int type = 1; type <= 5; ++type) {
+        const auto& [at, heading] = places[std::size_t(type - 1)];
+        addShadow(world, sun, addRobot(world, type, at, heading));
+    }
+    // Type 2's three shots 0.35 s apart, type 4's fan of four, type 5's homing shot.
+    addVolley(world, "obj_shootball_01", places[1].first, places[1].second, 3, 3.15f, 9.0f);
+    for (const float spread : {-20.0f, -6.0f, 6.0f, 20.0f}) {
+        addVolley(world, "obj_shootball_01", places[3].first, places[3].second + spread, 1, 0.0f,
+                  9.0f);
+    }
+    addVolley(world, "obj_shootball_02", places[4].first, places[4].second, 1, 0.0f, 7.0f);
     SceneObject& hero = addCharacter(b, Vec3(0.0f, 0.0f, -1.5f));
     makeSteerable(world, hero, camera);
     addShadow(world, sun, hero);
-    addShotsAndCore(b);
+    addCore(b);
     addSigns(b);
     addUnsavedNotice(world, camera);
     addServiceScreens(world, camera);

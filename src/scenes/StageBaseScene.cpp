@@ -45,11 +45,6 @@ using sky::SceneObject;
 using sky::Vec3;
 using sky::World;
 
-// Names of the pools' templates, in ObjPool's order.
-constexpr std::array<std::string_view, 12> kPoolTemplates{
-    "obj_shootball_01", "obj_shootball_02", "fx_shootDeath", "fx_botFall",
-    "fx_botExplosion",  "obj_coreBall",     "fx_coreDeath",  "bot_01",
-    "bot_02",           "bot_03",           "bot_04",        "bot_05"};
 constexpr std::array<const char*, 3> kPoolSounds{"robotExplosion.ogg", "coreExpiry.ogg",
                                                  "corePickup.ogg"};
 constexpr float kCameraFieldOfView = 35.0f;
@@ -126,7 +121,7 @@ SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& 
 
 void AddPools(World& world, SceneObject& gameManager, ObjPool& pool) {
     for (std::size_t i = 0; i < pool.objToSpawn.size(); ++i) {
-        pool.objToSpawn[i] = &world.templateNamed(kPoolTemplates[i]);
+        pool.objToSpawn[i] = &world.templateNamed(ObjPool::kTemplateNames[i]);
     }
     for (std::size_t i = 0; i < pool.audioSourcePoint.size(); ++i) {
         SceneObject& source =
@@ -204,7 +199,7 @@ void AddPictures(World& world, InGame_Navigation& nav) {
 } // namespace
 
 void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
-    if (world.hasTemplate(kPoolTemplates[0])) {
+    if (world.hasTemplate(ObjPool::kTemplateNames[0])) {
         return;
     }
     sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);

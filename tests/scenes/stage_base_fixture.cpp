@@ -167,6 +167,17 @@ bool StageBase::anyPooledObjectActive() const {
     return false;
 }
 
+int StageBase::activeRobots() const {
+    int n = 0;
+    for (const auto* list :
+         {&pool->l_bot01, &pool->l_bot02, &pool->l_bot03, &pool->l_bot04, &pool->l_bot05}) {
+        for (const sky::SceneObject* o : *list) {
+            n += o->activeSelf() ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 int StageBase::shownModel() const {
     for (std::size_t i = 0; i < nav->playerChars.size(); ++i) {
         if (nav->playerChars[i]->activeSelf()) {

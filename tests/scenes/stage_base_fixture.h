@@ -36,6 +36,7 @@ public:
     float now() const { return world.time().time; }
     void press(sky::Key key); // down one frame, up the next
     bool anyPooledObjectActive() const;
+    int activeRobots() const;
     // The model index of the character model shown now, or -1.
     int shownModel() const;
 

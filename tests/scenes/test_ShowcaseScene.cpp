@@ -84,7 +84,7 @@ TEST_F(ShowcaseSceneTest, ItsTextsCarryTheLettersOfTheFiveLanguages) {
 }
 
 TEST_F(ShowcaseSceneTest, TheTrackScrollsAndTheCoreSparkles) {
-    const sky::SceneObject& track = world.object("bot_tracked/obj_track");
+    const sky::SceneObject& track = world.object("bot_05/joint_base/track_l");
     const sky::MeshRenderer& renderer = track.component<sky::MeshRenderer>();
     const sky::Vec2 before = renderer.sharedMaterial()->textureOffset("_MainTex");
     world.advance(0.5f);
@@ -141,12 +141,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShowcaseRun,
                                          RunCase{"FrontEdge", sky::Key::S, {0, 0, -1}, 4.57f}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(ShowcaseRunTest, TheTrackedRobotHoldsTheCharacterBack) {
-    // A free second's run would end at z = 4.91, its capsule deep in the robot's treads.
+TEST_F(ShowcaseRunTest, TheRobotInItsWayHoldsTheCharacterBack) {
+    // A free second's run would end at z = 4.91, through the crawler standing at z = 2.8; its
+    // capsule (radius 0.78) turns the character's (0.45) aside instead.
     hold(sky::Key::W);
     world.advance(1.0f);
-    EXPECT_GT(hero().z, 4.0f);
-    EXPECT_LT(hero().z, 4.4f);
+    const sky::Vec3 robot = world.object("bot_03").transform().position();
+    const sky::Vec2 apart(hero().x - robot.x, hero().z - robot.z);
+    EXPECT_GT(glm::length(apart), 0.78f + 0.45f);
+    EXPECT_LT(hero().z, 4.0f);
 }
 
 TEST_F(ShowcaseSceneTest, ControlIsGivenAndTheCharacterFacesTheCamera) {

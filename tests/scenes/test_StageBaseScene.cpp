@@ -54,17 +54,18 @@ TEST(StageBaseScene, TheFirstRoundWaitsForTheIntroductionThenTheStartDelay) {
     EXPECT_EQ(arena.nav->menuID, InGame_Navigation::kRound);
     arena.advance(8.9f);
     EXPECT_FALSE(DataHolder::CanControl());
-    EXPECT_TRUE(arena.entries.empty());
+    EXPECT_EQ(arena.activeRobots(), 0);
     EXPECT_EQ(arena.waves->waveCount, 0);
 
     arena.advance(0.2f);
     EXPECT_TRUE(DataHolder::CanControl());
     EXPECT_TRUE(arena.nav->s_CiG->camReady);
-    EXPECT_TRUE(arena.entries.empty());
+    EXPECT_EQ(arena.activeRobots(), 0);
 
-    arena.advance(2.0f); // the start delay
-    ASSERT_FALSE(arena.entries.empty());
-    EXPECT_NEAR(arena.entries.front().time, 9.0f + 2.0f, 0.05f);
+    while (arena.activeRobots() == 0 && arena.now() < 20.0f) {
+        arena.step();
+    }
+    EXPECT_NEAR(arena.now(), 9.0f + 2.0f, 0.05f); // and the start delay
 }
 
 TEST(StageBaseScene, StartUpSetsTheFrameRateTheMusicAndTheSounds) {
@@ -94,8 +95,8 @@ TEST(StageBaseScene, StartUpSetsTheFrameRateTheMusicAndTheSounds) {
 
 TEST(StageBaseScene, PlayAgainRestartsAtOnceWithAClearArena) {
     StageBase arena;
-    arena.advance(20.0f);
-    ASSERT_FALSE(arena.entries.empty());
+    arena.advance(12.5f);
+    ASSERT_GT(arena.activeRobots(), 0);
     DataHolder::player01->transform().setPosition({12.0f, 0.76f, 30.0f});
     loseRound(arena);
     EXPECT_EQ(arena.nav->menuID, InGame_Navigation::kGameOverPanel);
@@ -117,9 +118,8 @@ TEST(StageBaseScene, PlayAgainRestartsAtOnceWithAClearArena) {
     EXPECT_EQ(position % 1000, 0);
     EXPECT_TRUE(music.track(arena.nav->musicGame)->playing);
 
-    const std::size_t before = arena.entries.size();
     arena.advance(2.1f); // the start delay again, without an introduction
-    EXPECT_GT(arena.entries.size(), before);
+    EXPECT_GT(arena.activeRobots(), 0);
 }
 
 TEST(StageBaseScene, PlayAgainDoesNothingInDailyMode) {

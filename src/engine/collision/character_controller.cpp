@@ -219,6 +219,8 @@ ColliderGeometry CharacterController::worldGeometry() const {
 
 void CharacterController::engineEnabled() {
     checkSettings();
+    // A pooled object's fall belongs to the life it had: the next one starts from rest.
+    m_fallVelocity = Vec3(0.0f);
     Collider::engineEnabled();
 }
 

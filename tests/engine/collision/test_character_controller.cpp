@@ -712,6 +712,21 @@ TEST_F(ControllerTest, SimpleMoveFollowsTheWorldGravity) {
     EXPECT_EQ(sky::CollisionWorld(world).gravity(), Vec3(0.0f, -9.81f, 0.0f));
 }
 
+// A pooled object's next life must not start with the last one's fall.
+TEST_F(ControllerTest, SwitchedOffAndOnItFallsFromRestAgain) {
+    CharacterController& c = addController(world, {0.0f, 40.0f, 0.0f});
+    for (int i = 0; i < 60; ++i) {
+        world.step(kFrame);
+        c.simpleMove(Vec3(0.0f));
+    }
+    c.sceneObject().setActive(false);
+    c.transform().setPosition({0.0f, 40.0f, 0.0f});
+    c.sceneObject().setActive(true);
+    world.step(kFrame);
+    c.simpleMove(Vec3(0.0f));
+    EXPECT_NEAR(40.0f - c.transform().position().y, 9.81f * kFrame * kFrame, 1e-4f);
+}
+
 TEST_F(ControllerTest, StepOffsetAboveTheHeightIsAContentError) {
     sky::SceneObject& o = world.createObject("tall_step");
     o.setActive(false);
