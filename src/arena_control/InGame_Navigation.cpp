@@ -135,6 +135,7 @@ void InGame_Navigation::StartUp() {
     soundMenu = platform.soundPool->load(audio / "menuSelectFx.ogg");
     soundAbduction = platform.soundPool->load(audio / "abductFx.ogg");
     soundYay = platform.soundPool->load(audio / "unlockYayFx02.ogg");
+    SetVolumeANA(); // the stored effects volume from the first click and cheer on
 
     if (DataHolder::op_Settings[0] != 0) {
         SetShader(kUnlitShader);

@@ -346,6 +346,17 @@ TEST_F(GameOverTest, TheNextRoundWithoutABestStopsThePulse) {
     EXPECT_THAT(kept(), ElementsAre("score leaderboard_normal_mode__1 2"));
 }
 
+TEST_F(GameOverTest, TheCheerFollowsTheStoredEffectsVolumeFromTheStart) {
+    for (const int effects : {0, 4, 10}) {
+        SCOPED_TRACE(effects);
+        arena.reset();
+        arena.emplace([&](sky::World&) { DataHolder::op_Settings[2] = effects; });
+        const sky::RecordingSoundPool& sounds = sky::recordingSoundPool(arena->world.platform());
+        EXPECT_FLOAT_EQ(sounds.sound(nav().soundYay)->left, float(effects) * 0.025f);
+        EXPECT_FLOAT_EQ(sounds.sound(nav().soundMenu)->left, float(effects) * 0.05f);
+    }
+}
+
 TEST_F(GameOverTest, DailyModeGreysPlayAgainAndThePauseListEndsWithBack) {
     play({.mode = 1});
     loseRound();
