@@ -572,7 +572,7 @@ struct StagePalette {
 
 // A meadow, a sunny sand court, a candy-ice hall.
 const std::array<StagePalette, 3> kStages = {{
-    {hex(0x8BD45A), hex(0x6CC24A), hex(0xF4F1D0), hex(0xF2E7C9), hex(0x8A6A4F), hex(0xFF9F43),
+    {hex(0xB2E283), hex(0x98D56C), hex(0xF4F1D0), hex(0xF2E7C9), hex(0x8A6A4F), hex(0xFF9F43),
      hex(0x3B8FE0), hex(0xBFE8FF), hex(0xFFF6C8)},
     {hex(0xF7D08A), hex(0xF2B562), hex(0xC8704A), hex(0xE9896A), hex(0x7A3E2C), hex(0x2EC4B6),
      hex(0xF0627A), hex(0xFFD9A0), hex(0xFFF1C1)},

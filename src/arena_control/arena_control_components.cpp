@@ -4,6 +4,7 @@
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
+#include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
 #include "engine/content/component_registry.h"
 
@@ -22,6 +23,17 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("percentHeight", &GUI_PointText::percentHeight);
     registry.bind<Camera_InGame>("Camera_InGame").field("camPosY", &Camera_InGame::camPosY);
     registry.bind<InGame_Navigation>("InGame_Navigation");
+    // The stage's own objects by their paths below the stage's root.
+    registry.bind<InsertStageData>("InsertStageData")
+        .field("spawnPoints", &InsertStageData::spawnPointPaths)
+        .field("envLightColor", &InsertStageData::envLightColor)
+        .field("fogColor", &InsertStageData::fogColor)
+        .field("fogMinDist", &InsertStageData::fogMinDist)
+        .field("fogMaxDist", &InsertStageData::fogMaxDist)
+        .field("meshTree", &InsertStageData::meshTreePath)
+        .field("colTransf", &InsertStageData::colTransfPath)
+        .field("mainLight", &InsertStageData::mainLightPath)
+        .field("shadowColor", &InsertStageData::shadowColor);
 }
 
 } // namespace skylorn

@@ -34,6 +34,7 @@
 #include "scenes/GameComponents.h"
 #include "scenes/ShowcasePlay.h"
 #include "scenes/StageBaseScene.h"
+#include "scenes/StageView.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>
@@ -640,6 +641,10 @@ void addServiceScreens(World& world, SceneObject& camera) {
 }
 
 void BuildShowcaseScene(World& world) {
+    if (const char* view = std::getenv("SKYLORN_VIEW"); view && *view != '\0') {
+        BuildStageView(world, view);
+        return;
+    }
     Builder b(world);
     SceneObject& camera = addLookAndLight(world);
     addFollow(camera);

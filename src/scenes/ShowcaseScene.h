@@ -15,6 +15,7 @@ namespace skylorn {
 // until the arena scene exists; the window smoke test photographs it.
 // The character in it runs under the game's own controls, with the scheme
 // ShowcaseControlScheme picks from $SKYLORN_SCHEME until the settings menu exists.
+// $SKYLORN_VIEW opens the stage view (StageView.h) in its place.
 // When the store cannot keep this run's progress, a line at the foot of the view starts
 // with kUnsavedNotice and says why.
 void BuildShowcaseScene(sky::World& world);

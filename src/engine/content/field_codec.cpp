@@ -161,14 +161,29 @@ FieldCodec<std::shared_ptr<const Mesh>>::text(const std::shared_ptr<const Mesh>&
     return value ? "a built mesh" : "none";
 }
 
+namespace {
+
+// A material object, or the name of one described with that name.
+std::shared_ptr<Material> materialFrom(const JsonFields::Json& value, const std::string& where,
+                                       const ContentContext& c) {
+    if (value.is_string()) {
+        return c.assets.namedMaterial(value.get<std::string>(), where);
+    }
+    JsonFields described(value, where);
+    return c.assets.material(described);
+}
+
+} // namespace
+
 std::string FieldCodec<std::shared_ptr<Material>>::type() const {
-    return "material object";
+    return "material object or material name";
 }
 std::optional<std::shared_ptr<Material>>
 FieldCodec<std::shared_ptr<Material>>::read(JsonFields& f, std::string_view key,
                                             const ContentContext& c) const {
-    std::optional<JsonFields> material = f.object(key);
-    return material ? std::optional(c.assets.material(*material)) : std::nullopt;
+    const JsonFields::Json* value = f.raw(key);
+    return value ? std::optional(materialFrom(*value, f.where() + ", " + std::string(key), c))
+                 : std::nullopt;
 }
 std::string
 FieldCodec<std::shared_ptr<Material>>::text(const std::shared_ptr<Material>& value) const {
@@ -176,17 +191,24 @@ FieldCodec<std::shared_ptr<Material>>::text(const std::shared_ptr<Material>& val
 }
 
 std::string FieldCodec<std::vector<std::shared_ptr<Material>>>::type() const {
-    return "list of material objects";
+    return "list of material objects or material names";
 }
 std::optional<std::vector<std::shared_ptr<Material>>>
 FieldCodec<std::vector<std::shared_ptr<Material>>>::read(JsonFields& f, std::string_view key,
                                                          const ContentContext& c) const {
-    const bool given = f.has(key);
-    std::vector<std::shared_ptr<Material>> materials;
-    for (JsonFields& each : f.objects(key)) {
-        materials.push_back(c.assets.material(each));
+    const JsonFields::Json* list = f.raw(key);
+    if (!list) {
+        return std::nullopt;
     }
-    return given ? std::optional(std::move(materials)) : std::nullopt;
+    if (!list->is_array()) {
+        f.fail("\"" + std::string(key) + "\" must be a list of materials or material names");
+    }
+    std::vector<std::shared_ptr<Material>> materials;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        materials.push_back(materialFrom(
+            (*list)[i], f.where() + ", " + std::string(key) + "[" + std::to_string(i) + "]", c));
+    }
+    return materials;
 }
 std::string FieldCodec<std::vector<std::shared_ptr<Material>>>::text(
     const std::vector<std::shared_ptr<Material>>& value) const {

@@ -1,5 +1,6 @@
 #include "engine/content/render_asset_reader.h"
 
+#include "core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
@@ -8,6 +9,10 @@
 namespace sky {
 
 std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
+    std::string description = f.json().dump();
+    if (const auto found = m_meshes.find(description); found != m_meshes.end()) {
+        return found->second;
+    }
     const std::optional<std::string> kind = f.string("kind");
     if (!kind) {
         f.fail("a mesh needs a \"kind\"");
@@ -48,6 +53,7 @@ std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
                "vertices)");
     }
     f.finish();
+    m_meshes.emplace(std::move(description), built);
     return built;
 }
 
@@ -97,8 +103,32 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     if (!shader) {
         f.fail("unknown shader \"" + *shaderName + "\"");
     }
-    auto built = std::make_shared<Material>(*shader);
-    built->name = f.string("name").value_or("");
+    const std::string materialName = f.string("name").value_or("");
+    std::shared_ptr<Material> built;
+    if (materialName.empty()) {
+        built = std::make_shared<Material>(*shader);
+    } else {
+        NamedMaterial& named = m_namedMaterials[materialName];
+        if (named.described) {
+            // Generated content may repeat a shared material's whole description; only a
+            // different one under the same name is a mistake.
+            if (named.description != f.json()) {
+                f.fail("material \"" + materialName +
+                       "\" is described twice, differently; give the name alone, as a string, "
+                       "to share it");
+            }
+            return named.material;
+        }
+        named.description = f.json();
+        if (named.material) {
+            named.material->setShader(*shader); // named before: those uses get this one
+        } else {
+            named.material = std::make_shared<Material>(*shader);
+        }
+        named.described = true;
+        built = named.material;
+    }
+    built->name = materialName;
     if (const auto blend = blendMode(f, "blendMode")) {
         built->setBlendMode(*blend);
     }
@@ -125,6 +155,27 @@ std::shared_ptr<Material> RenderAssetReader::material(JsonFields& f) {
     }
     f.finish();
     return built;
+}
+
+std::shared_ptr<Material> RenderAssetReader::namedMaterial(const std::string& name,
+                                                           const std::string& where) {
+    NamedMaterial& named = m_namedMaterials[name];
+    if (!named.material) {
+        // Filled in by the description when it comes; any shader serves until then.
+        named.material =
+            std::make_shared<Material>(Shader::find("Customizado/BG_Unlit_texture_color"));
+        named.firstUse = where;
+    }
+    return named.material;
+}
+
+void RenderAssetReader::checkNames() const {
+    for (const auto& [name, named] : m_namedMaterials) {
+        if (!named.described) {
+            contentError(named.firstUse + ": no material is described with the name \"" + name +
+                         "\"");
+        }
+    }
 }
 
 void RenderAssetReader::readTextureSlot(Material& material, const std::string& slot,

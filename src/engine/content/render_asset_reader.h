@@ -22,7 +22,10 @@ inline constexpr std::pair<std::string_view, BlendMode> kBlendModeNames[] = {
 };
 
 // Builds the meshes, materials and textures that scene data describes. Each texture file is
-// opened once however many materials name it; paths are relative to the asset folder.
+// opened once however many materials name it; paths are relative to the asset folder. Meshes
+// described alike are built once, and a material given a "name" is shared by giving that
+// name, as a string, in place of a material anywhere in the same file or a later one, so
+// that repeats of a part draw together.
 //
 // A mesh object: "kind", "colour", and by kind: box "size" | roundedBox "size", "radius",
 //   "segments" | sphere "radius", "segments", "rings" | cylinder, cone "radius", "height",
@@ -38,6 +41,11 @@ public:
 
     std::shared_ptr<const Mesh> mesh(JsonFields& fields);
     std::shared_ptr<Material> material(JsonFields& fields);
+    // The material described with this name, or the one its description will fill in when
+    // it comes later; `where` is the place of use, for checkNames().
+    std::shared_ptr<Material> namedMaterial(const std::string& name, const std::string& where);
+    // A content error for a name used but not described so far.
+    void checkNames() const;
     std::shared_ptr<const Texture> texture(const std::string& path, const JsonFields& at);
     static std::optional<BlendMode> blendMode(JsonFields& fields, std::string_view key);
 
@@ -48,7 +56,16 @@ private:
                          const JsonFields& at);
 
     std::filesystem::path m_root;
+    struct NamedMaterial {
+        std::shared_ptr<Material> material;
+        bool described = false;
+        nlohmann::json description; // as first written, to accept identical repeats
+        std::string firstUse;       // where it was named while not yet described
+    };
+
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> m_textures;
+    std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> m_meshes; // by description
+    std::map<std::string, NamedMaterial, std::less<>> m_namedMaterials;
 };
 
 } // namespace sky

@@ -132,6 +132,7 @@ void TemplateLoader::loadFile(const std::filesystem::path& file) {
         m_world.addTemplate(std::move(tmpl));
     }
     fields.finish();
+    m_assets->checkNames();
 }
 
 TemplateLoader::ObjectRecipe TemplateLoader::readObject(JsonFields& f,

@@ -240,6 +240,48 @@ TEST_F(TemplateLoaderTest, InstancesShareMeshesAndMaterialsAndMayStartInactive) 
     EXPECT_FLOAT_EQ(feelers.height, 3.0f);
 }
 
+// Two trees built from one file: the trunk material is named before and after it is
+// described, across templates and files, and a second file may name it too.
+TEST_F(TemplateLoaderTest, ANamedMaterialAndAlikeMeshesAreSharedWhereverTheyAreUsed) {
+    load(R"({ "templates": [
+      { "name": "tree_a", "children": [
+        { "name": "trunk", "components": [ { "type": "MeshRenderer",
+          "mesh": { "kind": "cylinder", "radius": 0.3, "height": 2 }, "material": "bark" } ] },
+        { "name": "crown", "components": [ { "type": "MeshRenderer",
+          "mesh": { "kind": "sphere", "radius": 1 },
+          "materials": [ { "shader": "Customizado/Toon Bump Specular", "name": "leaves",
+                           "colour": [0, 1, 0] }, "bark" ] } ] } ] },
+      { "name": "tree_b", "components": [ { "type": "MeshRenderer",
+          "mesh": { "kind": "cylinder", "radius": 0.3, "height": 2 },
+          "material": { "shader": "Customizado/Toon Bump Specular", "name": "bark",
+                        "colour": [0.5, 0.3, 0.1], "blendMode": "AlphaBlend" } } ] } ] })");
+    loader.loadFile(write("more.json", R"({ "templates": [ { "name": "bush",
+        "components": [ { "type": "MeshRenderer", "mesh": { "kind": "sphere", "radius": 1 },
+                          "material": "leaves" } ] },
+      { "name": "hedge", "components": [ { "type": "MeshRenderer", "mesh": { "kind": "box" },
+          "material": { "shader": "Customizado/Toon Bump Specular", "name": "leaves",
+                        "colour": [0, 1, 0] } } ] } ] })"));
+    const sky::SceneObject& a = make("tree_a");
+    const auto& trunkA = a.child("trunk").component<sky::MeshRenderer>();
+    const auto& trunkB = make("tree_b").component<sky::MeshRenderer>();
+    const auto& crown = a.child("crown").component<sky::MeshRenderer>();
+    const auto& bush = make("bush").component<sky::MeshRenderer>();
+
+    EXPECT_EQ(trunkA.sharedMaterial(), trunkB.sharedMaterial());
+    EXPECT_EQ(crown.sharedMaterials().at(1), trunkB.sharedMaterial());
+    const sky::Material& bark = *trunkB.sharedMaterial();
+    EXPECT_EQ(bark.shader().kind(), sky::ShaderKind::ToonBumpSpecular);
+    EXPECT_FLOAT_EQ(bark.colour().g, 0.3f);
+    EXPECT_EQ(bark.blendMode(), sky::BlendMode::AlphaBlend);
+    EXPECT_EQ(bush.sharedMaterial(), crown.sharedMaterials().at(0));
+    EXPECT_EQ(make("hedge").component<sky::MeshRenderer>().sharedMaterial(),
+              crown.sharedMaterials().at(0))
+        << "a repeat of the same description is the same material";
+    EXPECT_EQ(trunkA.mesh(), trunkB.mesh());
+    EXPECT_EQ(bush.mesh(), crown.mesh());
+    EXPECT_NE(trunkA.mesh(), crown.mesh());
+}
+
 TEST_F(TemplateLoaderTest, LoadsEveryFileOfAFolderInNameOrder) {
     fs::create_directories(m_root / "templates");
     write("templates/b.json", R"({ "templates": [ { "name": "core", "tag": "B" } ] })");
@@ -328,6 +370,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"StepAboveHeight",
                    botWith(R"({ "type": "CharacterController", "height": 0.2 })"),
                    "component \"CharacterController\": stepOffset must not exceed height"},
+        BrokenCase{"MaterialNameNeverDescribed",
+                   botWith(R"({ "type": "MeshRenderer", "mesh": { "kind": "box" },
+                                 "material": "bark" })"),
+                   "component \"MeshRenderer\", material: no material is described with "
+                   "the name \"bark\""},
+        BrokenCase{"MaterialNameDescribedTwiceDifferently",
+                   botWith(R"({ "type": "MeshRenderer", "mesh": { "kind": "box" },
+                                 "materials": [
+                                   { "shader": "Customizado/Toon Bump Specular", "name": "bark" },
+                                   { "shader": "Customizado/Toon Bump Specular", "name": "bark",
+                                     "colour": [1, 0, 0] }
+                                 ] })"),
+                   "material \"bark\" is described twice, differently"},
         BrokenCase{"SameNameTwice",
                    R"({ "templates": [ { "name": "core" }, { "name": "core" } ] })",
                    "template \"core\" is defined twice"}),
