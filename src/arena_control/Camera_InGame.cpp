@@ -41,6 +41,9 @@ void Camera_InGame::StartCamAnimation() {
 
 sky::Routine Camera_InGame::CamReady() {
     co_await sky::wait(float(SpawnBots_Core::camTimeStart));
+    // An introduction that holds its last pose would pull the camera back every frame; the
+    // pose stays, and from now on the follow moves the camera.
+    sceneObject().component<sky::ClipPlayer>().stop(startAnim[StageIndex(DataHolder::GameStage())]);
     camReady = true;
     DataHolder::CanControl(true);
 }

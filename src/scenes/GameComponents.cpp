@@ -5,7 +5,6 @@
 #include "engine/content/component_registry.h"
 #include "player/player_components.h"
 #include "robots/robots_components.h"
-#include "scenes/ShowcasePlay.h"
 
 namespace skylorn {
 
@@ -16,7 +15,6 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterArenaControlComponents(filled);
         RegisterPlayerComponents(filled);
         RegisterRobotComponents(filled);
-        filled.bind<ShowcasePlay>("ShowcasePlay").field("heading", &ShowcasePlay::heading);
         return filled;
     }();
     return registry;

@@ -4,8 +4,8 @@
 #include "scenes/MainScene.h"
 #include "scenes/MenuPreview.h"
 #include "scenes/RobotsPreview.h"
-#include "scenes/ShowcaseScene.h"
 #include "scenes/StageBaseScene.h"
+#include "scenes/StageView.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,17 +13,23 @@
 namespace skylorn {
 
 void AddGameScenes(sky::World& world) {
-    world.addScene(std::string(kShowcaseScene), BuildShowcaseScene);
     world.addScene(std::string(kMenuPreviewScene), BuildMenuPreviewScene);
     world.addScene(std::string(kMainScene), BuildMainScene);
     world.addScene(std::string(kStageBaseScene),
                    [](sky::World& w) { BuildStageBaseScene(w, ArenaClips(w)); });
     world.addScene(std::string(kRobotsPreviewScene), BuildRobotsPreviewScene);
+    world.addScene(std::string(kStageViewScene), [](sky::World& w) {
+        const char* view = std::getenv("SKYLORN_VIEW");
+        BuildStageView(w, view ? view : "");
+    });
 }
 
 std::string_view OpeningScene() {
     if (std::getenv("SKYLORN_MENU_PREVIEW")) {
         return kMenuPreviewScene;
+    }
+    if (const char* view = std::getenv("SKYLORN_VIEW"); view && *view != '\0') {
+        return kStageViewScene;
     }
     return std::getenv("SKYLORN_ROBOTS_PREVIEW") ? kRobotsPreviewScene : kFirstScene;
 }

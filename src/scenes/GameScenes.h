@@ -8,15 +8,15 @@ class World;
 
 namespace skylorn {
 
-inline constexpr std::string_view kShowcaseScene = "scene_showcase";
-// The scene the game opens with.
-inline constexpr std::string_view kFirstScene = kShowcaseScene;
+// The scene the game opens with, until the main menu exists: a round of the arena.
+inline constexpr std::string_view kFirstScene = "scene_stageBase";
+inline constexpr std::string_view kStageViewScene = "scene_stageView";
 
 // Makes every scene of the game loadable by name.
 void AddGameScenes(sky::World& world);
 
-// The first scene, unless $SKYLORN_MENU_PREVIEW asks for a look at a menu panel or
-// $SKYLORN_ROBOTS_PREVIEW for the robots at work.
+// The first scene, unless $SKYLORN_MENU_PREVIEW asks for a look at a menu panel,
+// $SKYLORN_ROBOTS_PREVIEW for the robots at work or $SKYLORN_VIEW for the arena's content.
 std::string_view OpeningScene();
 
 } // namespace skylorn

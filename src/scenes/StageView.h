@@ -18,7 +18,7 @@ namespace skylorn {
 //   "shield"               each character shown wears the shield bubble
 //   any other word         a clip every character shown plays, such as "char_run";
 //                          "char_abduct" also shows the abduction's effects
-// The showcase opens this instead of itself when $SKYLORN_VIEW gives a view.
+// The game opens this instead of a round when $SKYLORN_VIEW gives a view.
 void BuildStageView(sky::World& world, std::string_view view);
 
 } // namespace skylorn

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The autoplay pilot on each stage: ten rounds with a fixed seed finish without an error,
+# The autoplay pilot on a stage: ten rounds with a fixed seed finish without an error,
 # every round's summary parses with all its fields, the same seed plays the same rounds,
 # and the pilot outlives a character left standing still (both are printed).
-#   autoplay_run_test.sh SKYLORN
+#   autoplay_run_test.sh SKYLORN STAGE
 set -uo pipefail
 
 game=$1
+stage=$2
 fail() { echo "FAIL: $*"; exit 1; }
 limit=(--seconds 4000) # a pilot that never loses still ends
 
-for stage in 1 2 3; do
+{
   seed=$((40 + stage))
   out=$("$game" --headless --autoplay --stage "$stage" --rounds 10 --seed "$seed" "${limit[@]}" 2>&1) ||
     fail "stage $stage: the autoplay run exited with $?: $out"
@@ -35,5 +36,5 @@ for stage in 1 2 3; do
   echo "stage $stage: the pilot lasts $pilot s a round, a character standing still $standing s"
   jq -en --argjson p "$pilot" --argjson s "$standing" '$p > $s' >/dev/null ||
     fail "stage $stage: the pilot ($pilot s) does not outlive standing still ($standing s)"
-done
-echo "autoplay runs: ok"
+}
+echo "autoplay runs on stage $stage: ok"

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/recording_music_player.h"
+#include "platform/headless/scripted_input_source.h"
 #include "platform/key_value_store.h"
 #include "platform/offline_game_services.h"
 #include "platform/platform.h"
@@ -360,3 +361,40 @@ TEST(StageBaseScene, SaysAtTheFootOfTheViewWhyProgressIsNotKept) {
         EXPECT_GT(at.z, camera.nearClip);
     }
 }
+
+// The stage's walls hold the character in: a held key runs it until one stops it, inside
+// the stage's play area, while the camera follows within its bounds.
+struct RunCase {
+    const char* name;
+    sky::Key key;
+    sky::Vec3 direction;
+};
+
+class StageBaseRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(StageBaseRun, AHeldKeyRunsTheCharacterUntilAWallStopsIt) {
+    StageBase arena;
+    arena.advance(9.2f); // control comes with the introduction's end
+    ASSERT_TRUE(DataHolder::CanControl());
+    const sky::Vec3 start = playerPosition();
+    sky::scriptedInput(arena.world.platform()).pressKey(GetParam().key);
+    arena.advance(1.0f);
+    const float run = glm::dot(playerPosition() - start, GetParam().direction);
+    EXPECT_GT(run, 5.0f) << "a second at full speed";
+    arena.advance(1.5f); // no stage is 20 units wide from the start
+    const sky::Vec3 held = playerPosition();
+    arena.advance(0.5f);
+    EXPECT_LT(glm::distance(playerPosition(), held), 1e-3f) << "still running";
+    EXPECT_LT(glm::dot(held - start, GetParam().direction), 16.0f);
+    const sky::Vec3 camera = arena.world.object("Main Camera").transform().position();
+    const sky::Vec3 follow = arena.nav->s_CiG->FollowTarget(0, held);
+    EXPECT_NEAR(camera.x, follow.x, 0.05f);
+    EXPECT_NEAR(camera.z, follow.z, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StageBaseRun,
+                         testing::Values(RunCase{"Right", sky::Key::D, {1, 0, 0}},
+                                         RunCase{"Left", sky::Key::Left, {-1, 0, 0}},
+                                         RunCase{"Back", sky::Key::S, {0, 0, -1}},
+                                         RunCase{"Forward", sky::Key::Up, {0, 0, 1}}),
+                         [](const auto& row) { return std::string(row.param.name); });
