@@ -49,6 +49,15 @@ value() { # value KEY SNAPSHOT-FILE
   sed -n "s/^$1=//p" "$2" | head -1
 }
 
+lost() { # rounds lost in a snapshot
+  local sum=0 v
+  for i in 1 3 5 7 9; do
+    v=$(value "opStatistics$i" "$1")
+    sum=$((sum + ${v:-0}))
+  done
+  echo $sum
+}
+
 # The highest value each monotone key had in any snapshot taken while the run went on.
 watch() {
   while :; do
@@ -75,8 +84,10 @@ while [ $rounds -lt "$target" ]; do
   pid=$!
   watch &
   watcher=$!
-  # Anywhere from the store's first writes to a few rounds in.
-  delay=$(printf '%d.%02d' $((RANDOM % 6)) $((RANDOM % 100)))
+  # Anywhere from the store's first writes to a few rounds in (a headless round takes a
+  # fraction of a second).
+  ms=$((RANDOM % 1500))
+  delay=$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))
   sleep "$delay"
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
@@ -110,14 +121,6 @@ while [ $rounds -lt "$target" ]; do
 
   jq -c 'select(has("round"))' "$work/out" >"$work/rounds" 2>/dev/null
   n=$(wc -l <"$work/rounds")
-  lost() { # rounds lost in a snapshot
-    local sum=0 v
-    for i in 1 3 5 7 9; do
-      v=$(value "opStatistics$i" "$1")
-      sum=$((sum + ${v:-0}))
-    done
-    echo $sum
-  }
   c=$(($(lost "$work/after") - $(lost "$work/before")))
   low=$((n > 0 ? n - 1 : 0))
   if [ $c -lt $low ] || [ $c -gt "$n" ]; then
