@@ -120,7 +120,7 @@ private:
 };
 
 // The game-over score pulses while a new best is celebrated, with sparks around it; the
-// unlock notices stand in a column beside the buttons, filled from the top.
+// unlock notices stand in a column beside the buttons, filled from the top, and beat.
 void AddCelebration(sky::World& world, SceneObject& gameOver, TextLabel& score,
                     InGame_Navigation& nav) {
     auto& pulse = score.sceneObject().addComponent<IconPulse>();
@@ -155,6 +155,10 @@ void AddCelebration(sky::World& world, SceneObject& gameOver, TextLabel& score,
         auto& sprite = icon.addComponent<sky::SpriteRenderer>();
         sprite.size = Vec2(kNoticeSize);
         sprite.sortingOrder = 1;
+        auto& beat = icon.addComponent<IconPulse>();
+        beat.scaleMin = 1.0f;
+        beat.scaleMax = 1.15f;
+        beat.scaleFactor = 1.5f;
         icon.setActive(false);
         nav.m_Icons[r] = &sprite;
     }
