@@ -9,6 +9,8 @@
 #include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 
+#include "allocation_count.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -35,9 +37,9 @@ std::size_t Active(const std::vector<sky::SceneObject*>& pool) {
     return n;
 }
 
-// The real arena scene of stage 1 at its busiest: the six robots of a full arena walking,
-// turning and firing, 200 shots, 30 cores, the effects, the camera following, the display.
-// The character cannot be caught, so the round never ends; what a frame uses up (a
+// The real arena scene of stage 1 at its busiest, in a minute of play: the six robots of a full
+// arena walking, turning and firing, 200 shots, 30 cores, the effects, the camera following, the
+// display. The character cannot be caught, so the round never ends; what a frame uses up (a
 // destroyed robot, a shot that met something, a core picked up) comes back before the next.
 struct PeakStage {
     sky::World world{[] {
@@ -94,14 +96,26 @@ struct PeakStage {
 void BM_StageBasePeakFrame(benchmark::State& state) {
     PeakStage arena;
     int n = 0;
+    // Long enough for every pool, routine frame and cache to reach its size.
+    for (; n < 60 * 60; ++n) {
+        arena.topUp(n);
+        arena.world.step(kFrame);
+    }
+    const std::size_t allocationsBefore = skybench::heapAllocations();
     for (auto _ : state) {
         state.PauseTiming();
         arena.topUp(++n);
         state.ResumeTiming();
         arena.world.step(kFrame);
     }
+    // The top-up between frames is counted too: taking from a pool should need nothing.
+    state.counters["allocs/frame"] =
+        double(skybench::heapAllocations() - allocationsBefore) / double(state.iterations());
     state.counters["shots"] = double(Active(arena.pool->l_shoot01) + Active(arena.pool->l_shoot02));
     state.counters["cores"] = double(Active(arena.pool->l_coreBall));
+    state.counters["robots"] = double(Active(arena.pool->l_bot01) + Active(arena.pool->l_bot02) +
+                                      Active(arena.pool->l_bot03) + Active(arena.pool->l_bot04) +
+                                      Active(arena.pool->l_bot05));
 }
 BENCHMARK(BM_StageBasePeakFrame)->Unit(benchmark::kMicrosecond);
 

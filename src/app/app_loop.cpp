@@ -63,7 +63,7 @@ sky::TextLabel* StatsOverlay(sky::World& world) {
     overlay.transform().setLocalPosition({-halfHeight * 1.7f, halfHeight * 0.95f, 1.0f});
     auto& text = overlay.addComponent<sky::TextLabel>();
     text.characterSize = halfHeight * 0.06f;
-    text.colour = {1.0f, 1.0f, 0.6f, 1.0f};
+    text.colour = {0.05f, 0.08f, 0.2f, 1.0f}; // dark reads over every stage's bright ground
     text.anchor = sky::TextAnchor::UpperLeft;
     text.sortingOrder = 200;
     return &text;

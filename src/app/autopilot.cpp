@@ -27,14 +27,13 @@ sky::Vec3 Flat(sky::Vec3 v) {
     return {v.x, 0.0f, v.z};
 }
 
-std::vector<sky::Vec3> ActivePositions(const std::vector<sky::SceneObject*>& pool) {
-    std::vector<sky::Vec3> out;
+// Into `out`, which keeps its storage from frame to frame.
+void AddActivePositions(const std::vector<sky::SceneObject*>& pool, std::vector<sky::Vec3>& out) {
     for (const sky::SceneObject* o : pool) {
         if (o->activeInHierarchy()) {
             out.push_back(Flat(o->transform().position()));
         }
     }
-    return out;
 }
 
 // Away from each shot that will pass close within the look-ahead, sideways to its path.
@@ -84,11 +83,11 @@ sky::Vec3 AutoPilot::Direction(sky::World& world) {
     const sky::Vec3 me = Flat(DataHolder::player01->transform().position());
 
     sky::Vec3 want = Dodge(pool, me) * 3.0f;
-    std::vector<sky::Vec3> robots;
+    std::vector<sky::Vec3>& robots = m_robots;
+    robots.clear();
     for (const auto* list :
          {&pool.l_bot01, &pool.l_bot02, &pool.l_bot03, &pool.l_bot04, &pool.l_bot05}) {
-        const auto found = ActivePositions(*list);
-        robots.insert(robots.end(), found.begin(), found.end());
+        AddActivePositions(*list, robots);
     }
     for (const sky::Vec3 robot : robots) {
         const sky::Vec3 rel = me - robot;
@@ -113,7 +112,9 @@ sky::Vec3 AutoPilot::Direction(sky::World& world) {
             }
         }
     }
-    const auto cores = ActivePositions(pool.l_coreBall);
+    std::vector<sky::Vec3>& cores = m_cores;
+    cores.clear();
+    AddActivePositions(pool.l_coreBall, cores);
     if (!cores.empty()) {
         const auto nearest = *std::min_element(cores.begin(), cores.end(), [&](auto a, auto b) {
             return glm::distance(a, me) < glm::distance(b, me);

@@ -30,13 +30,15 @@ public:
     // Presses and releases keys for the frame to come.
     void steer(sky::World& world, sky::ScriptedInputSource& input);
 
-    // The flat direction the pilot wants to run in, zero to stand (exposed for tests).
-    static sky::Vec3 Direction(sky::World& world);
+    // The flat direction the pilot wants to run in, zero to stand.
+    sky::Vec3 Direction(sky::World& world);
 
 private:
     void hold(sky::ScriptedInputSource& input, int key, bool down);
 
-    std::array<bool, 5> m_held{}; // up, down, left, right, return
+    std::array<bool, 5> m_held{};    // up, down, left, right, return
+    std::vector<sky::Vec3> m_robots; // this frame's, kept so a frame allocates nothing
+    std::vector<sky::Vec3> m_cores;
 };
 
 } // namespace skylorn

@@ -50,6 +50,18 @@ constexpr std::array<const char*, 3> kPoolSounds{"robotExplosion.ogg", "coreExpi
 constexpr float kCameraFieldOfView = 35.0f;
 constexpr float kCameraPitch = 60.0f; // the follow keeps it
 
+// Every template file, unless the world has read them already (a scene loaded before).
+void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
+    if (world.hasTemplate(ObjPool::kTemplateNames[0])) {
+        return;
+    }
+    sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
+    loader.loadDirectory(world.platform().assetDir / "templates");
+    if (std::filesystem::is_directory(world.platform().assetDir / "stages")) {
+        loader.loadDirectory(world.platform().assetDir / "stages");
+    }
+}
+
 SceneObject& AddCamera(World& world, const sky::ClipLibrary& clips) {
     SceneObject& camera = world.createObject("Main Camera");
     camera.setTag("MainCamera");
@@ -197,17 +209,6 @@ void AddPictures(World& world, InGame_Navigation& nav) {
 }
 
 } // namespace
-
-void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
-    if (world.hasTemplate(ObjPool::kTemplateNames[0])) {
-        return;
-    }
-    sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
-    loader.loadDirectory(world.platform().assetDir / "templates");
-    if (std::filesystem::is_directory(world.platform().assetDir / "stages")) {
-        loader.loadDirectory(world.platform().assetDir / "stages");
-    }
-}
 
 const sky::ClipLibrary& ArenaClips(World& world) {
     static const std::unique_ptr<sky::ClipLibrary> clips = [&] {

@@ -12,9 +12,8 @@ namespace skylorn {
 
 inline constexpr std::string_view kStageBaseScene = "scene_stageBase";
 
-// What the arena is built from: templates and clips by name. A template already registered
-// with the world is used as it is (tests add stand-ins so); the others come from the template
-// files in assets/templates/ and assets/stages/.
+// What the arena is built from: templates and clips by name, from the template files in
+// assets/templates/ and assets/stages/ (read once per world).
 struct ArenaContent {
     static constexpr std::array<std::string_view, 3> kStages{"stage_01", "stage_02", "stage_03"};
     static constexpr std::array<std::string_view, 8> kCharacters{
@@ -30,10 +29,6 @@ struct ArenaContent {
 // then places the stage of DataHolder::GameStage and starts the first round. The clips
 // library must outlive the scene.
 void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
-
-// Every template file of assets/templates/ and assets/stages/, unless the world has the pools'
-// templates already; the scene builder calls it, and a test before it adds its stand-ins.
-void LoadArenaTemplates(sky::World& world, const sky::ClipLibrary& clips);
 
 // Starts the line at the foot of the view when the store cannot keep this run's progress.
 inline constexpr std::string_view kUnsavedNotice = "Progress will not be saved";

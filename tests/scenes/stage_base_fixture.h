@@ -1,12 +1,11 @@
 #pragma once
 
-#include "arena/stand_in_robot.h"
+#include "core/input_types.h"
 #include "engine/scene/world.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace skylorn {
 class Character_Life;
@@ -17,10 +16,9 @@ class SpawnBots_Core;
 
 namespace skytest {
 
-// The real arena scene, headless, for the stage DataHolder names. Content the repository
-// does not have yet (stage, character or robot templates) is stood in for: a flat stage
-// with four spawn points, plain character models, StandInRobots. Static game state is reset
-// first; `prepare` may change it (or the world's platform) before the scene loads.
+// The real arena scene, headless, for the stage DataHolder names, with its real content.
+// Static game state is reset first; `prepare` may change it (or the world's platform)
+// before the scene loads.
 class StageBase {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -40,7 +38,6 @@ public:
     // The model index of the character model shown now, or -1.
     int shownModel() const;
 
-    std::vector<RobotEntry> entries;
     sky::World world;
     skylorn::InGame_Navigation* nav = nullptr;
     skylorn::ObjPool* pool = nullptr;

@@ -281,14 +281,25 @@ TEST(StageBaseScene, LeavingTheCharacterPanelOnALockedChoiceGoesBackToRandom) {
     EXPECT_EQ(arena.world.platform().store->getInt("opOptions1", -1), 0);
 }
 
-// A sign-in whose answer never comes.
+// A sign-in that answers when the test says, if ever.
 class SilentServices : public sky::OfflineGameServices {
 public:
     void signIn(SignedIn done) override { pending = std::move(done); }
     SignedIn pending;
 };
 
-TEST(StageBaseScene, AReSignInThatNeverAnswersEndsAfterFifteenRealSeconds) {
+struct SignInCase {
+    const char* name;
+    float answerAfter; // real seconds; 0: never
+    bool success;
+    float frozenFor; // real seconds the round stands still
+    bool signedIn;   // afterwards
+};
+
+class StageBaseSignIn : public testing::TestWithParam<SignInCase> {};
+
+TEST_P(StageBaseSignIn, TheRoundWaitsForTheAnswerOrFifteenRealSeconds) {
+    const SignInCase& c = GetParam();
     SilentServices* services = nullptr;
     StageBase arena([&](sky::World& w) {
         auto silent = std::make_unique<SilentServices>();
@@ -297,21 +308,27 @@ TEST(StageBaseScene, AReSignInThatNeverAnswersEndsAfterFifteenRealSeconds) {
         DataHolder::conectedGPG = true;
     });
     ASSERT_TRUE(services->pending);
-    arena.step();
-    EXPECT_EQ(arena.world.timeScale(), 0.0f);
-    EXPECT_TRUE(DataHolder::conectedGPG);
-    for (int i = 0; i < 14 * 60; ++i) {
+    int frames = 0;
+    while (arena.world.timeScale() == 0.0f && frames < 20 * 60) {
+        if (c.answerAfter > 0.0f && frames == int(c.answerAfter * 60.0f)) {
+            services->pending(c.success);
+        }
         arena.step();
+        ++frames;
     }
-    EXPECT_EQ(arena.world.timeScale(), 0.0f);
-    arena.step(61);
+    EXPECT_NEAR(float(frames) / 60.0f, c.frozenFor, 0.05f);
+    EXPECT_EQ(DataHolder::conectedGPG, c.signedIn);
+    EXPECT_EQ(arena.nav->m_Stats[0]->colour.r == 0.5f, !c.signedIn);
+    services->pending(true); // late, or a second time: changes nothing
     arena.step();
-    EXPECT_EQ(arena.world.timeScale(), 1.0f);
-    EXPECT_FALSE(DataHolder::conectedGPG);
-    EXPECT_EQ(arena.nav->m_Stats[0]->colour.r, 0.5f);
-    services->pending(true); // too late: changes nothing
-    EXPECT_FALSE(DataHolder::conectedGPG);
+    EXPECT_EQ(DataHolder::conectedGPG, c.signedIn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StageBaseSignIn,
+                         testing::Values(SignInCase{"Succeeds", 3.0f, true, 3.0f, true},
+                                         SignInCase{"Fails", 2.0f, false, 2.0f, false},
+                                         SignInCase{"NeverAnswers", 0.0f, false, 15.0f, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 
