@@ -13,6 +13,7 @@ namespace sky {
 // Starts from the headless twins and replaces each one that has a desktop backend.
 Platform makeDesktopPlatform(const PlatformOptions& options) {
     Platform platform = makeHeadlessPlatform(options);
+    platform.startup.mark("launch");
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -20,14 +21,15 @@ Platform makeDesktopPlatform(const PlatformOptions& options) {
     // Multisampling doubles the cost of every frame on software GL and slows the window's
     // first frame there past what a player waits for; the flat toy look hardly needs it.
     windowOptions.samples = 0;
-    auto window = SdlWindow::open(windowOptions);
+    auto window = SdlWindow::open(windowOptions, &platform.startup);
     if (!window) {
         return {}; // no renderer: the caller says the window could not open
     }
     auto display = std::make_unique<SdlDisplay>(std::move(window));
     const RenderSettings look;
     display->showBlank(look.clearColour.r, look.clearColour.g, look.clearColour.b);
-    auto renderer = GlRenderer::create(display->window());
+    platform.startup.mark("blank_frame");
+    auto renderer = GlRenderer::create(display->window(), &platform.startup);
     if (!renderer) {
         return {};
     }
@@ -36,6 +38,7 @@ Platform makeDesktopPlatform(const PlatformOptions& options) {
     auto input = std::make_unique<SdlInputSource>(size.x, size.y);
     input->setWindowSize(size.x, size.y, pixels.x, pixels.y);
     display->connect(input.get(), renderer.get());
+    platform.startup.mark("input");
 
     platform.display = std::move(display);
     platform.input = std::move(input);

@@ -2,6 +2,7 @@
 
 #include "engine/render/draw_list.h"
 #include "sdl/gl_mesh_drawer.h"
+#include "sdl/gl_mipmaps.h"
 #include "sdl/gl_programs.h"
 #include "sdl/gl_texture_cache.h"
 
@@ -37,9 +38,7 @@ unsigned makeSoftDot() {
     unsigned name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(kSize, kSize, rgba.data(), GL_RGBA8);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -185,6 +185,27 @@ void main() {
 }
 )";
 
+// One triangle over the whole viewport, from the vertex index alone.
+constexpr const char* kMipmapVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Each texel of the level below is the bilinear sample at the centre of its 2x2 block in the
+// level above: exactly between four texels, so each weighs a quarter.
+constexpr const char* kMipmapFragment = R"(
+uniform sampler2D u_source;
+
+layout(location = 0) out vec4 o_colour;
+
+void main() {
+    vec2 above = vec2(textureSize(u_source, 0));
+    o_colour = textureLod(u_source, (floor(gl_FragCoord.xy) * 2.0 + 1.0) / above, 0.0);
+}
+)";
+
 MeshUniforms meshUniforms(const GlShader& shader) {
     MeshUniforms u;
     u.viewProjection = shader.uniform("u_viewProjection");
@@ -210,21 +231,25 @@ MeshUniforms meshUniforms(const GlShader& shader) {
 
 } // namespace
 
-GlPrograms::GlPrograms()
-    : toon("Customizado/Toon Bump Specular", kMeshVertex, kToonFragment),
-      unlit("Customizado/BG_Unlit_texture_color", kMeshVertex, kUnlitFragment),
-      flat("flat colour", kFlatVertex, kFlatFragment), quad("quads", kQuadVertex, kQuadFragment),
-      toonUniforms(meshUniforms(toon)),
+GlPrograms::GlPrograms(const GlProgramCache* cache)
+    : toon("Customizado/Toon Bump Specular", kMeshVertex, kToonFragment, cache),
+      unlit("Customizado/BG_Unlit_texture_color", kMeshVertex, kUnlitFragment, cache),
+      flat("flat colour", kFlatVertex, kFlatFragment, cache),
+      quad("quads", kQuadVertex, kQuadFragment, cache),
+      mipmap("mipmaps", kMipmapVertex, kMipmapFragment, cache), toonUniforms(meshUniforms(toon)),
       unlitUniforms(meshUniforms(unlit)), flatUniforms{flat.uniform("u_viewProjection"),
                                                        flat.uniform("u_colour")},
       quadUniforms{quad.uniform("u_viewProjection"), quad.uniform("u_coverageOnly")} {
     if (quad.valid()) {
         quad.bindSampler("u_mainTexture", 0);
     }
+    if (mipmap.valid()) {
+        mipmap.bindSampler("u_source", 0);
+    }
 }
 
 bool GlPrograms::valid() const {
-    return toon.valid() && unlit.valid() && flat.valid() && quad.valid();
+    return toon.valid() && unlit.valid() && flat.valid() && quad.valid() && mipmap.valid();
 }
 
 } // namespace sky

@@ -37,14 +37,15 @@ struct FlatUniforms {
 // 1 uv, 2 colour. Texture units: 0 main texture, 1 normal map.
 class GlPrograms {
 public:
-    GlPrograms();
+    explicit GlPrograms(const GlProgramCache* cache = nullptr);
 
     bool valid() const;
 
-    GlShader toon;  // "Customizado/Toon Bump Specular"
-    GlShader unlit; // "Customizado/BG_Unlit_texture_color"
-    GlShader flat;  // shadows and stencil marks: one colour
-    GlShader quad;  // sprites, text, particles
+    GlShader toon;   // "Customizado/Toon Bump Specular"
+    GlShader unlit;  // "Customizado/BG_Unlit_texture_color"
+    GlShader flat;   // shadows and stencil marks: one colour
+    GlShader quad;   // sprites, text, particles
+    GlShader mipmap; // sRGB texture levels, drawn from the level above; texture unit 0
 
     MeshUniforms toonUniforms;
     MeshUniforms unlitUniforms;

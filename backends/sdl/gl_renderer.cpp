@@ -2,11 +2,14 @@
 
 #include "core/log.h"
 #include "engine/render/draw_list.h"
+#include "platform/startup_phases.h"
 #include "sdl/gl_font.h"
 #include "sdl/gl_frame.h"
 #include "sdl/gl_mesh_cache.h"
 #include "sdl/gl_mesh_drawer.h"
+#include "sdl/gl_mipmaps.h"
 #include "sdl/gl_overlay_drawer.h"
+#include "sdl/gl_program_cache.h"
 #include "sdl/gl_programs.h"
 #include "sdl/gl_texture_cache.h"
 #include "sdl/png_file.h"
@@ -46,18 +49,29 @@ void defaultState() {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window) {
-    auto programs = std::make_unique<GlPrograms>();
+std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, StartupPhases* phases) {
+    const std::unique_ptr<GlProgramCache> cache = GlProgramCache::open();
+    auto programs = std::make_unique<GlPrograms>(cache.get());
     if (!programs->valid()) {
         logError("the renderer's shaders do not build on this OpenGL");
         return nullptr;
     }
-    return std::unique_ptr<GlRenderer>(new GlRenderer(window, std::move(programs)));
+    if (phases) {
+        phases->mark("shaders");
+    }
+    std::unique_ptr<GlFont> font = loadFont();
+    if (phases) {
+        phases->mark("font");
+    }
+    return std::unique_ptr<GlRenderer>(
+        new GlRenderer(window, std::move(programs), std::move(font)));
 }
 
-GlRenderer::GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs)
+GlRenderer::GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs,
+                       std::unique_ptr<GlFont> font)
     : m_window(window), m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
-      m_textures(std::make_unique<GlTextureCache>()), m_font(loadFont()),
+      m_mipmaps(std::make_unique<GlMipmapPass>(m_programs->mipmap)),
+      m_textures(std::make_unique<GlTextureCache>(m_mipmaps.get())), m_font(std::move(font)),
       m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_programs, *m_meshes, *m_textures)),
       m_overlayDrawer(std::make_unique<GlOverlayDrawer>(*m_programs, *m_textures, *m_meshDrawer,
                                                         m_font.get())) {

@@ -9,10 +9,12 @@ namespace sky {
 class GlFont;
 class GlMeshCache;
 class GlMeshDrawer;
+class GlMipmapPass;
 class GlOverlayDrawer;
 class GlPrograms;
 class GlTextureCache;
 class SdlWindow;
+class StartupPhases;
 struct DrawList;
 
 // Draws a frame's draw list with OpenGL 3.3 into the window's back buffer, forward and
@@ -21,7 +23,8 @@ struct DrawList;
 class GlRenderer : public RenderDevice {
 public:
     // Null, with the reason logged, when the shaders do not build on this GL.
-    static std::unique_ptr<GlRenderer> create(SdlWindow& window);
+    // `phases`, when given, learns how long the shaders and the font took.
+    static std::unique_ptr<GlRenderer> create(SdlWindow& window, StartupPhases* phases = nullptr);
     ~GlRenderer() override;
 
     void render(const DrawList& list) override;
@@ -34,11 +37,13 @@ public:
     void resized();
 
 private:
-    GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs);
+    GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs,
+               std::unique_ptr<GlFont> font);
 
     SdlWindow& m_window;
     std::unique_ptr<GlPrograms> m_programs;
     std::unique_ptr<GlMeshCache> m_meshes;
+    std::unique_ptr<GlMipmapPass> m_mipmaps;
     std::unique_ptr<GlTextureCache> m_textures;
     std::unique_ptr<GlFont> m_font;
     std::unique_ptr<GlMeshDrawer> m_meshDrawer;

@@ -1,6 +1,7 @@
 #include "sdl/gl_shader.h"
 
 #include "core/log.h"
+#include "sdl/gl_program_cache.h"
 
 #include <epoxy/gl.h>
 
@@ -49,19 +50,31 @@ GLuint compile(const std::string& name, GLenum stage, std::string_view source) {
 
 } // namespace
 
-GlShader::GlShader(std::string name, std::string_view vertexSource, std::string_view fragmentSource)
+GlShader::GlShader(std::string name, std::string_view vertexSource, std::string_view fragmentSource,
+                   const GlProgramCache* cache)
     : m_name(std::move(name)) {
+    const std::uint64_t hash = sourceHash({kPrelude, vertexSource, fragmentSource});
+    if (cache && (m_program = cache->load(hash)) != 0) {
+        m_fromCache = true;
+        return;
+    }
     const GLuint vertex = compile(m_name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = compile(m_name, GL_FRAGMENT_SHADER, fragmentSource);
     if (vertex && fragment) {
         const GLuint program = glCreateProgram();
         glAttachShader(program, vertex);
         glAttachShader(program, fragment);
+        if (cache) {
+            glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+        }
         glLinkProgram(program);
         GLint ok = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (ok) {
             m_program = program;
+            if (cache) {
+                cache->store(hash, program);
+            }
         } else {
             logError("shader " + m_name + " does not link: " + programLog(program));
             glDeleteProgram(program);

@@ -1,6 +1,7 @@
 #include "sdl/gl_texture_cache.h"
 
 #include "engine/render/texture.h"
+#include "sdl/gl_mipmaps.h"
 #include "sdl/gl_stale_sweep.h"
 
 #include <epoxy/gl.h>
@@ -18,14 +19,12 @@ std::uint64_t keyOf(const Texture& texture, TextureUse use) {
 }
 
 GLuint makeTexture(int width, int height, const std::uint8_t* rgba, TextureUse use,
-                   TextureWrap wrap, TextureFilter filter) {
+                   TextureWrap wrap, TextureFilter filter, const GlMipmapPass* mipmaps = nullptr) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLint format = use == TextureUse::Colour ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(width, height, rgba, use == TextureUse::Colour ? GL_SRGB8_ALPHA8 : GL_RGBA8,
+                    mipmaps);
     const bool nearest = filter == TextureFilter::Nearest;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
@@ -55,8 +54,8 @@ GLuint onePixel(std::array<std::uint8_t, 4> rgba, TextureUse use) {
 
 } // namespace
 
-GlTextureCache::GlTextureCache()
-    : m_white(onePixel({255, 255, 255, 255}, TextureUse::Colour)),
+GlTextureCache::GlTextureCache(const GlMipmapPass* mipmaps)
+    : m_mipmaps(mipmaps), m_white(onePixel({255, 255, 255, 255}, TextureUse::Colour)),
       m_flatNormal(onePixel({128, 128, 255, 255}, TextureUse::Data)) {}
 
 GlTextureCache::~GlTextureCache() {
@@ -79,7 +78,7 @@ unsigned GlTextureCache::get(const Texture* texture, TextureUse use) {
     }
     const std::vector<std::uint8_t> rows = bottomRowFirst(*texture);
     const GLuint name = makeTexture(texture->width(), texture->height(), rows.data(), use,
-                                    texture->wrap(), texture->filter());
+                                    texture->wrap(), texture->filter(), m_mipmaps);
     m_indexOf.emplace(key, m_entries.size());
     m_entries.push_back({key, m_frame, name});
     return name;

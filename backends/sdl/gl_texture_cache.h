@@ -6,6 +6,7 @@
 
 namespace sky {
 
+class GlMipmapPass;
 class Texture;
 
 // What a texture holds decides how the GPU reads it: colours are stored in sRGB and read
@@ -16,7 +17,8 @@ enum class TextureUse { Colour, Data };
 // textures that have not been drawn for a while.
 class GlTextureCache {
 public:
-    GlTextureCache();
+    // Without a pass the driver makes the sRGB textures' mipmaps.
+    explicit GlTextureCache(const GlMipmapPass* mipmaps = nullptr);
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
@@ -41,6 +43,7 @@ private:
 
     std::vector<Entry> m_entries;
     std::unordered_map<std::uint64_t, std::size_t> m_indexOf; // texture id and use to entry
+    const GlMipmapPass* m_mipmaps = nullptr;
     std::size_t m_collectCursor = 0;
     std::uint64_t m_frame = 0;
     unsigned m_white = 0;

@@ -1,6 +1,7 @@
 #include "sdl/sdl_window.h"
 
 #include "core/log.h"
+#include "platform/startup_phases.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -51,7 +52,7 @@ bool onAScreen() {
 
 } // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, StartupPhases* phases) {
     // Alt-tab out of full screen should leave the game where it is, not minimise it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -62,6 +63,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
         logError("no display to open the window on");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
+    }
+    if (phases) {
+        phases->mark("video");
     }
     requestContext(options.samples);
     SDL_Window* window = createWindow(options);
@@ -74,6 +78,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (phases) {
+        phases->mark("window");
+    }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         logError(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
@@ -83,6 +90,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
     }
     auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, options.fullscreen));
     made->setVsync(true);
+    if (phases) {
+        phases->mark("gl_context");
+    }
     return made;
 }
 

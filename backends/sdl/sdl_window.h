@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace sky {
 
+class StartupPhases;
+
 struct WindowOptions {
     std::string title = "Skylorn";
     int width = 1280;
@@ -24,7 +26,9 @@ struct WindowOptions {
 class SdlWindow {
 public:
     // Null, with the reason logged, when no display or no suitable GL is available.
-    static std::unique_ptr<SdlWindow> open(const WindowOptions& options);
+    // `phases`, when given, learns how long the window and its context took.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options,
+                                           StartupPhases* phases = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -16,6 +16,7 @@
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
+#include "platform/startup_phases.h"
 #include "player/Controls.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <system_error>
@@ -95,13 +97,13 @@ int AppLoop::run() {
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
     }
-    m_stats.phase("platform");
     GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
     startUp(world);
     AddGameScenes(world);
+    world.platform().startup.mark("world");
     world.loadSceneNow(OpeningScene());
-    m_stats.phase("scene");
+    world.platform().startup.mark("scene");
     return play(world);
 }
 
@@ -137,6 +139,9 @@ int AppLoop::play(sky::World& world) {
         }
         world.step(frameTime(world));
         ++frames;
+        if (frames == 1) {
+            world.platform().startup.mark("first_step");
+        }
         if (m_options.screenshot && renderer && finished(world, frames) &&
             !renderer->saveScreenshot(*m_options.screenshot)) {
             return 1;
@@ -144,9 +149,12 @@ int AppLoop::play(sky::World& world) {
         if (display) {
             display->present();
         }
-        afterFrame(world, frames,
+        if (frames == 1) {
+            firstFrameShown(world);
+        }
+        afterFrame(world,
                    std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
-        if (m_rounds.afterFrame(world) && printing && !printLine(roundSummary())) {
+        if (m_rounds.afterFrame(world) && printing && !printLine(roundSummary(world))) {
             return 1;
         }
     }
@@ -156,10 +164,22 @@ int AppLoop::play(sky::World& world) {
     return 0;
 }
 
-void AppLoop::afterFrame(sky::World& world, int frames, double realSeconds) {
-    if (frames == 1) {
-        m_stats.phase("first_frame");
+void AppLoop::firstFrameShown(sky::World& world) {
+    sky::StartupPhases& startup = world.platform().startup;
+    startup.mark("first_present");
+    // For a stopwatch outside the process: the same clock as CLOCK_MONOTONIC.
+    if (std::getenv("SKYLORN_FIRST_FRAME_STAMP")) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        std::fprintf(m_err, "skylorn: first frame shown at monotonic %.6f s\n", now);
     }
+    if (m_options.stats) {
+        std::fprintf(m_err, "%s\n", startup.json().c_str());
+    }
+}
+
+void AppLoop::afterFrame(sky::World& world, double realSeconds) {
     const sky::RenderDevice* renderer = world.platform().renderer.get();
     const int draws = renderer ? renderer->drawCallsLastFrame() : 0;
     m_stats.frame(realSeconds, draws, FrameStats::Triangles(world.render().drawList()));
@@ -181,10 +201,10 @@ void AppLoop::afterFrame(sky::World& world, int frames, double realSeconds) {
     }
 }
 
-nlohmann::json AppLoop::roundSummary() const {
+nlohmann::json AppLoop::roundSummary(sky::World& world) const {
     nlohmann::json round = m_rounds.last();
     if (m_options.stats) {
-        round["stats"] = m_stats.summary();
+        round["stats"] = m_stats.summary(world.platform().startup);
     }
     return round;
 }
@@ -215,7 +235,7 @@ float AppLoop::frameTime(sky::World& world) {
     return float(elapsed);
 }
 
-bool AppLoop::printSummary(const sky::World& world, int frames) const {
+bool AppLoop::printSummary(sky::World& world, int frames) const {
     nlohmann::json summary = {
         {"scene", world.sceneName()},
         {"seed", m_seed},
@@ -224,7 +244,7 @@ bool AppLoop::printSummary(const sky::World& world, int frames) const {
         {"rounds", m_rounds.rounds()},
     };
     if (m_options.stats) {
-        summary["stats"] = m_stats.summary();
+        summary["stats"] = m_stats.summary(world.platform().startup);
     }
     return printLine(summary);
 }

@@ -30,12 +30,13 @@ public:
 private:
     void startUp(sky::World& world);
     int play(sky::World& world);
-    void afterFrame(sky::World& world, int frames, double realSeconds);
-    nlohmann::json roundSummary() const;
+    void afterFrame(sky::World& world, double realSeconds);
+    nlohmann::json roundSummary(sky::World& world) const;
     bool printLine(const nlohmann::json& line) const; // false: not written
+    void firstFrameShown(sky::World& world);
     bool finished(const sky::World& world, int frames) const;
     float frameTime(sky::World& world);
-    bool printSummary(const sky::World& world, int frames) const; // false: not written
+    bool printSummary(sky::World& world, int frames) const; // false: not written
 
     CommandLine m_options;
     std::FILE* m_out;

@@ -160,10 +160,12 @@ std::string commandLineUsage() {
            "  --autoplay             the pilot plays (with --headless); play again at game over\n"
            "  --stage N              play stage N (1 to 3) instead of the stored one\n"
            "  --rounds N             stop after N finished rounds\n"
-           "  --stats                frame times, draw calls, allocations and start-up phases\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
-           "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n";
+           "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n"
+           "  --stats                print where the start-up time went, up to the first\n"
+           "                         frame, as one JSON line on stderr; add frame times, draw\n"
+           "                         calls, triangles and allocations to the summaries\n";
 }
 
 } // namespace skylorn

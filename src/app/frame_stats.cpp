@@ -2,6 +2,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
+#include "platform/startup_phases.h"
 
 #include <algorithm>
 
@@ -34,16 +35,11 @@ std::uint64_t BatchTriangles(const sky::MeshBatch& batch) {
 
 } // namespace
 
-FrameStats::FrameStats() : m_start(Clock::now()) {
+FrameStats::FrameStats() {
     m_frameMs.reserve(kReservedFrames);
     m_drawCalls.reserve(kReservedFrames);
     m_triangles.reserve(kReservedFrames);
     m_allocations.reserve(kReservedFrames);
-}
-
-void FrameStats::phase(std::string name) {
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
-    m_phases.emplace_back(std::move(name), ms);
 }
 
 void FrameStats::frame(double realSeconds, int drawCalls, std::uint64_t triangles) {
@@ -63,10 +59,10 @@ void FrameStats::frame(double realSeconds, int drawCalls, std::uint64_t triangle
     }
 }
 
-nlohmann::json FrameStats::summary() const {
+nlohmann::json FrameStats::summary(const sky::StartupPhases& startup) const {
     nlohmann::json phases = nlohmann::json::object();
-    for (const auto& [name, ms] : m_phases) {
-        phases[name] = ms;
+    for (const sky::StartupPhases::Phase& phase : startup.phases()) {
+        phases[phase.name] = phase.milliseconds;
     }
     return {{"frame_ms", Percentiles(m_frameMs)},
             {"draw_calls", Percentiles(m_drawCalls)},

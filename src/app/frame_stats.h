@@ -5,13 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace sky {
 struct DrawList;
-}
+class StartupPhases;
+} // namespace sky
 
 namespace skylorn {
 
@@ -20,7 +19,7 @@ namespace skylorn {
 extern std::atomic<std::uint64_t> g_heapAllocations;
 
 // What --stats reports: real frame times, draw calls and triangles per frame, heap
-// allocations per steady frame, and how long start-up took up to the first frame drawn.
+// allocations per steady frame, and where start-up went up to the first frame shown.
 class FrameStats {
 public:
     using Clock = std::chrono::steady_clock;
@@ -28,22 +27,19 @@ public:
 
     FrameStats();
 
-    // A start-up phase ended now (from the process start).
-    void phase(std::string name);
     void frame(double realSeconds, int drawCalls, std::uint64_t triangles);
     // The last frame's real time and draw calls, for the on-screen figures.
     double lastFrameMs() const { return m_lastMs; }
     int lastDrawCalls() const { return m_lastDraws; }
 
-    nlohmann::json summary() const;
+    // With the start-up phases the platform marked.
+    nlohmann::json summary(const sky::StartupPhases& startup) const;
 
     // Triangles a draw list sends: meshes and shadows by their index counts, sprites,
     // particles and glyphs as two each.
     static std::uint64_t Triangles(const sky::DrawList& list);
 
 private:
-    Clock::time_point m_start;
-    std::vector<std::pair<std::string, double>> m_phases; // ms from start
     std::vector<float> m_frameMs;
     std::vector<int> m_drawCalls;
     std::vector<std::uint64_t> m_triangles;

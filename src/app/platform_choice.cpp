@@ -18,7 +18,9 @@ sky::Platform openPlatform(const sky::PlatformOptions& options) {
     if (!options.headless || options.dataDir) {
         platform.store = sky::openUserStore(options);
     }
+    platform.startup.mark("store");
     platform.services = sky::openUserServices(options);
+    platform.startup.mark("services");
     return platform;
 }
 

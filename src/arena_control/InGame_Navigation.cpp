@@ -319,7 +319,7 @@ void InGame_Navigation::onDestroy() {
 }
 
 void InGame_Navigation::SaveProgress() {
-    if (sky::KeyValueStore* store = world().platform().store.get()) {
+    if (sky::KeyValueStore* store = world().platform().store.get(); store && storesProgress) {
         StoredProgress::SalvaStats(*store, true, false);
     }
 }

@@ -120,9 +120,10 @@ public:
     int soundYay = 0;
 
     bool musicPlaying = true;
-    bool signingIn = false;   // a re-sign-in holds the first round
-    float signInTime = 0.0f;  // real seconds of it
-    bool focusPaused = false; // the music waits for the window to come back
+    bool signingIn = false;     // a re-sign-in holds the first round
+    float signInTime = 0.0f;    // real seconds of it
+    bool focusPaused = false;   // the music waits for the window to come back
+    bool storesProgress = true; // a look at the panels leaves the player's store alone
     int gameOverCount = 0;
     bool gameOverShown = false;    // this round's game over has run
     int bot02AchievementCount = 0; // achievement reports, one per call

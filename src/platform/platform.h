@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/startup_phases.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +46,7 @@ struct Platform {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<GameServices> services;
     std::filesystem::path assetDir; // the content folder (audio/, clips/, ...)
+    StartupPhases startup;          // filled by whoever opens the platform, then the app
 };
 
 // options.assetDir, else $SKYLORN_ASSETS, else an installed game's share/skylorn beside its

@@ -89,6 +89,8 @@ void BuildMenuPreviewScene(sky::World& world) {
     DataHolder::op_Options[0] = 4;
     DataHolder::TiltCenter({-0.12346f, -0.98765f});
     BuildStageBaseScene(world, ArenaClips(world));
+    // Its longest values are for looking at, not for the player's store.
+    world.object("Game_Manager").component<InGame_Navigation>().storesProgress = false;
     world.createObject("menu_preview").addComponent<PanelPreview>().shown = shown;
 }
 

@@ -20,6 +20,22 @@ account=$(mktemp -d)
 rm -rf "$account"
 printf '%s' "$out" | grep -q '"frames":5' || fail "--frames 5 ran otherwise: $out"
 
+# --stats adds one JSON line on stderr: the start-up phases up to the first frame, which add
+# up to their total; the summary on stdout stays one line.
+stats_err=$(mktemp)
+out=$("$game" --headless --frames 3 --stats 2>"$stats_err") || fail "--stats run exited with $?"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "--stats changed the summary: $out"
+python3 - "$stats_err" <<'PY' || fail "--stats printed no start-up phases: $(cat "$stats_err")"
+import json, sys
+lines = [l for l in open(sys.argv[1]) if l.strip()]
+assert len(lines) == 1, lines
+stats = json.loads(lines[0])
+phases = stats["startup_phases_ms"]
+assert list(phases)[-3:] == ["scene", "first_step", "first_present"], phases
+assert abs(sum(phases.values()) - stats["startup_total_ms"]) < 0.1 * len(phases) + 0.1, stats
+PY
+rm -f "$stats_err"
+
 # A run without a limit goes on until stopped, and still reports what it did.
 summary=$(mktemp)
 "$game" --headless >"$summary" 2>&1 &

@@ -22,9 +22,10 @@ TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
 }
 
 TEST(CommandLine, ReadsEveryOptionWithItsValue) {
-    const CommandLineResult r = parse({"--fullscreen", "--data-dir", "/tmp/sky", "--services-dir",
-                                       "/tmp/account", "--seed", "42", "--seconds", "12.5",
-                                       "--screenshot", "shot.png", "--frames", "30", "--version"});
+    const CommandLineResult r =
+        parse({"--fullscreen", "--data-dir", "/tmp/sky", "--services-dir", "/tmp/account", "--seed",
+               "42", "--seconds", "12.5", "--screenshot", "shot.png", "--frames", "30", "--version",
+               "--stats"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const CommandLine& o = r.options;
     EXPECT_TRUE(o.fullscreen);
@@ -35,6 +36,7 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
     EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(o.frames, 30);
     EXPECT_TRUE(o.version);
+    EXPECT_TRUE(o.stats);
 }
 
 TEST(CommandLine, ReadsThePilotTheStageTheRoundsAndTheStats) {

@@ -17,6 +17,8 @@ rm -f "$shot"
 # The GL driver and D-Bus keep allocations to the end of the process, which a sanitizer
 # build would report as leaks of ours; the headless runs still check our own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The shader caches (the driver's and the game's) go beside the test's files, not the user's.
+export XDG_CACHE_HOME="$work/cache"
 SDL_AUDIODRIVER=dummy "$(dirname "$0")/with_virtual_x.sh" \
   "$game" --screenshot "$shot" --frames 30 --seed 1 --data-dir "$work/data" >"$log" 2>&1
 status=$?

@@ -4,7 +4,10 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/key_value_store.h"
+#include "platform/platform.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MainScene.h"
 #include "scenes/stage_base_fixture.h"
 #include "state/DataHolder.h"
 
@@ -51,6 +54,8 @@ TEST(MenuPreview, OpensThePanelInTheLanguage) {
     EXPECT_TRUE(nav.m_Menus[1]->activeSelf());
     EXPECT_FALSE(nav.m_Menus[0]->activeSelf());
     EXPECT_EQ(nav.m_GameOver[0]->text(), "Gioca ancora");
+    arena.world.loadSceneNow(skylorn::kMainScene);
+    EXPECT_FALSE(arena.world.platform().store->hasKey("opSettings6")) << "the preview saved";
     skylorn::DataHolder::GameOver(false);
     skylorn::DataHolder::op_Settings = {};
     skylorn::DataHolder::op_Options = {};

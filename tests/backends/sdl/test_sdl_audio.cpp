@@ -1,3 +1,4 @@
+#include "sdl/deferred_audio.h"
 #include "sdl/sdl_audio_device.h"
 #include "sdl/sdl_mixer.h"
 #include "sdl/sdl_music_player.h"
@@ -23,6 +24,16 @@ namespace {
 
 std::filesystem::path audioFile(const char* name) {
     return sky::resolveAssetDir({}) / "audio" / name;
+}
+
+// What a desktop platform's sound service turned out to be once its output opened.
+template <class Backend, class Deferred, class Service> Backend* behind(Service* service) {
+    auto* deferred = dynamic_cast<Deferred*>(service);
+    return deferred ? dynamic_cast<Backend*>(&deferred->backend()) : nullptr;
+}
+
+sky::RecordingAudioDevice* silentAudio(sky::Platform& platform) {
+    return behind<sky::RecordingAudioDevice, sky::DeferredAudioDevice>(platform.audio.get());
 }
 
 int countOf(std::string_view text, std::string_view part) {
@@ -51,9 +62,11 @@ TEST_F(SdlAudio, WithoutADeviceTheGamePlaysSilentAfterOneWarning) {
     sky::PlatformOptions options;
     sky::Platform platform;
     sky::addDesktopServices(platform, options);
-    ASSERT_NE(dynamic_cast<sky::RecordingAudioDevice*>(platform.audio.get()), nullptr);
-    ASSERT_NE(dynamic_cast<sky::RecordingMusicPlayer*>(platform.music.get()), nullptr);
-    ASSERT_NE(dynamic_cast<sky::RecordingSoundPool*>(platform.soundPool.get()), nullptr);
+    ASSERT_NE(silentAudio(platform), nullptr);
+    ASSERT_NE((behind<sky::RecordingMusicPlayer, sky::DeferredMusicPlayer>(platform.music.get())),
+              nullptr);
+    ASSERT_NE((behind<sky::RecordingSoundPool, sky::DeferredSoundPool>(platform.soundPool.get())),
+              nullptr);
     ASSERT_NE(platform.services, nullptr);
 
     sky::World world(std::move(platform));
@@ -73,7 +86,7 @@ TEST_F(SdlAudio, WithoutADeviceTheGamePlaysSilentAfterOneWarning) {
 
     EXPECT_EQ(countOf(sky::capturedLog(), "warning:"), 1) << sky::capturedLog();
     EXPECT_EQ(countOf(sky::capturedLog(), "no sound"), 1);
-    EXPECT_TRUE(sky::recordingAudio(world.platform()).log().calls().empty())
+    EXPECT_TRUE(silentAudio(world.platform())->log().calls().empty())
         << "nothing kept while silent";
 }
 
@@ -197,9 +210,38 @@ TEST_F(DummyDriver, DesktopServicesUseTheMixerWhenThereIsOne) {
     sky::PlatformOptions options;
     sky::Platform platform;
     sky::addDesktopServices(platform, options);
-    EXPECT_NE(dynamic_cast<sky::SdlAudioDevice*>(platform.audio.get()), nullptr);
-    EXPECT_NE(dynamic_cast<sky::SdlMusicPlayer*>(platform.music.get()), nullptr);
-    EXPECT_NE(dynamic_cast<sky::SdlSoundPool*>(platform.soundPool.get()), nullptr);
+    EXPECT_NE((behind<sky::SdlAudioDevice, sky::DeferredAudioDevice>(platform.audio.get())),
+              nullptr);
+    EXPECT_NE((behind<sky::SdlMusicPlayer, sky::DeferredMusicPlayer>(platform.music.get())),
+              nullptr);
+    EXPECT_NE((behind<sky::SdlSoundPool, sky::DeferredSoundPool>(platform.soundPool.get())),
+              nullptr);
+}
+
+// The output opens on a thread of its own; the first call waits for it, and a platform that
+// never made a sound closes cleanly with the opening still under way or done.
+TEST_F(DummyDriver, TheFirstCallWaitsForTheOpeningAndAnUnusedOneCloses) {
+    mixer.reset();
+    sky::PlatformOptions options;
+    {
+        sky::Platform unused;
+        sky::addDesktopServices(unused, options);
+    }
+    sky::Platform platform;
+    sky::addDesktopServices(platform, options);
+    sky::MusicPlayer& music = *platform.music;
+    const int title = music.load(audioFile("music_title.ogg"));
+    ASSERT_GT(title, 0) << sky::capturedLog();
+    music.setLooping(title, true);
+    music.play(title);
+    EXPECT_TRUE(music.isPlaying(title));
+    sky::SoundPool& pool = *platform.soundPool;
+    pool.makePool(2);
+    EXPECT_GT(pool.play(pool.load(audioFile("menuSelectFx.ogg")), 1, 1, 1, true, 1), 0);
+    sky::AudioDevice& audio = *platform.audio;
+    const int voice = audio.play(audio.loadClip(audioFile("rocket01.ogg")), 0.5f, true);
+    EXPECT_TRUE(audio.isPlaying(voice));
+    EXPECT_EQ(sky::capturedLog(), "");
 }
 
 } // namespace

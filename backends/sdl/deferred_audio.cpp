@@ -1,0 +1,147 @@
+#include "sdl/deferred_audio.h"
+
+#include "platform/headless/recording_audio_device.h"
+#include "platform/headless/recording_music_player.h"
+#include "platform/headless/recording_sound_pool.h"
+#include "sdl/sdl_audio_device.h"
+#include "sdl/sdl_mixer.h"
+#include "sdl/sdl_music_player.h"
+#include "sdl/sdl_sound_pool.h"
+
+#include <SDL.h>
+
+namespace sky {
+
+AudioOpening::AudioOpening() {
+    m_opener = SDL_CreateThread(
+        [](void* self) {
+            static_cast<AudioOpening*>(self)->m_mixer = SdlMixer::open();
+            return 0;
+        },
+        "sound opening", this);
+    if (!m_opener) {
+        m_mixer = SdlMixer::open(); // no thread to be had: open here, as the game always did
+    }
+}
+
+AudioOpening::~AudioOpening() {
+    finish();
+}
+
+void AudioOpening::finish() {
+    if (m_audio) {
+        return;
+    }
+    SDL_WaitThread(m_opener, nullptr);
+    m_opener = nullptr;
+    if (m_mixer) {
+        m_audio = std::make_unique<SdlAudioDevice>(m_mixer);
+        m_music = std::make_unique<SdlMusicPlayer>(m_mixer);
+        m_soundPool = std::make_unique<SdlSoundPool>(m_mixer);
+        return;
+    }
+    // SdlMixer::open has said why; the game plays on without sound and without a call log.
+    constexpr bool keepLog = false;
+    m_audio = std::make_unique<RecordingAudioDevice>(keepLog);
+    m_music = std::make_unique<RecordingMusicPlayer>(keepLog);
+    m_soundPool = std::make_unique<RecordingSoundPool>(keepLog);
+}
+
+AudioDevice& AudioOpening::audio() {
+    finish();
+    return *m_audio;
+}
+
+MusicPlayer& AudioOpening::music() {
+    finish();
+    return *m_music;
+}
+
+SoundPool& AudioOpening::soundPool() {
+    finish();
+    return *m_soundPool;
+}
+
+DeferredAudioDevice::DeferredAudioDevice(std::shared_ptr<AudioOpening> opening)
+    : m_opening(std::move(opening)) {}
+
+int DeferredAudioDevice::loadClip(const std::filesystem::path& file) {
+    return m_opening->audio().loadClip(file);
+}
+int DeferredAudioDevice::play(int clip, float volume, bool loop) {
+    return m_opening->audio().play(clip, volume, loop);
+}
+void DeferredAudioDevice::stop(int voice) {
+    m_opening->audio().stop(voice);
+}
+bool DeferredAudioDevice::isPlaying(int voice) const {
+    return m_opening->audio().isPlaying(voice);
+}
+void DeferredAudioDevice::setVolume(int voice, float volume) {
+    m_opening->audio().setVolume(voice, volume);
+}
+void DeferredAudioDevice::setPan(int voice, float pan) {
+    m_opening->audio().setPan(voice, pan);
+}
+AudioDevice& DeferredAudioDevice::backend() const {
+    return m_opening->audio();
+}
+
+DeferredMusicPlayer::DeferredMusicPlayer(std::shared_ptr<AudioOpening> opening)
+    : m_opening(std::move(opening)) {}
+
+int DeferredMusicPlayer::load(const std::filesystem::path& file) {
+    return m_opening->music().load(file);
+}
+void DeferredMusicPlayer::setLooping(int music, bool looping) {
+    m_opening->music().setLooping(music, looping);
+}
+void DeferredMusicPlayer::seekTo(int music, int milliseconds) {
+    m_opening->music().seekTo(music, milliseconds);
+}
+void DeferredMusicPlayer::setVolume(int music, float left, float right) {
+    m_opening->music().setVolume(music, left, right);
+}
+void DeferredMusicPlayer::play(int music) {
+    m_opening->music().play(music);
+}
+void DeferredMusicPlayer::pause(int music) {
+    m_opening->music().pause(music);
+}
+void DeferredMusicPlayer::release(int music) {
+    m_opening->music().release(music);
+}
+bool DeferredMusicPlayer::isPlaying(int music) const {
+    return m_opening->music().isPlaying(music);
+}
+MusicPlayer& DeferredMusicPlayer::backend() const {
+    return m_opening->music();
+}
+
+DeferredSoundPool::DeferredSoundPool(std::shared_ptr<AudioOpening> opening)
+    : m_opening(std::move(opening)) {}
+
+void DeferredSoundPool::makePool(int maxStreams) {
+    m_opening->soundPool().makePool(maxStreams);
+}
+int DeferredSoundPool::load(const std::filesystem::path& file) {
+    return m_opening->soundPool().load(file);
+}
+void DeferredSoundPool::setVolume(int sound, float left, float right) {
+    m_opening->soundPool().setVolume(sound, left, right);
+}
+int DeferredSoundPool::play(int sound, float left, float right, int priority, bool loop,
+                            float rate) {
+    return m_opening->soundPool().play(sound, left, right, priority, loop, rate);
+}
+void DeferredSoundPool::stop(int stream) {
+    m_opening->soundPool().stop(stream);
+}
+void DeferredSoundPool::release() {
+    m_opening->soundPool().release();
+}
+SoundPool& DeferredSoundPool::backend() const {
+    return m_opening->soundPool();
+}
+
+} // namespace sky
