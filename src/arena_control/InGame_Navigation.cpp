@@ -313,7 +313,10 @@ void InGame_Navigation::SoundAbduction() {
 void InGame_Navigation::onDestroy() {
     *m_alive = false;
     if (!stagesList.empty()) {
-        LeaveCharacters();
+        // The scene's other objects may be gone already: only the choice itself is mended.
+        if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
+            DataHolder::op_Options[1] = 0;
+        }
         SaveProgress();
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/collision/character_controller.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
@@ -184,6 +185,50 @@ void AddServiceScreens(World& world, SceneObject& camera) {
     }
 }
 
+// The character panel's choice on the stage behind it: a question mark for the random
+// character, else the model, with the lock over a locked one; and the light that shows it
+// while the stage's own is off.
+void AddCharacterShowcase(World& world, SceneObject& camera, InGame_Navigation& nav) {
+    SceneObject& panel = *nav.m_Menus[InGame_Navigation::kCharactersPanel];
+    SceneObject& random = world.createObject("showcase_random", &panel);
+    random.transform().setLocalPosition(Vec3(0.0f, -0.05f, 0.1f));
+    auto& mark = random.addComponent<sky::TextLabel>("?");
+    mark.characterSize = 0.5f;
+    mark.colour = {1.0f, 0.88f, 0.45f, 1.0f};
+    mark.alignment = sky::TextAlignment::Centre;
+    mark.anchor = sky::TextAnchor::MiddleCentre;
+    nav.chars = {&random};
+    for (const std::string_view name : ArenaContent::kCharacters) {
+        SceneObject& stand = world.createObject("showcase_" + std::string(name), &panel);
+        stand.transform().setLocalPosition(Vec3(0.0f, -0.35f, 0.3f));
+        stand.transform().setLocalEulerAngles(Vec3(-20.0f, 180.0f, 0.0f));
+        stand.transform().setLocalScale(Vec3(0.55f));
+        SceneObject& model = world.instantiate(world.templateNamed(name), &stand);
+        model.transform().setLocalPosition(Vec3(0.0f));
+        stand.setActive(false);
+        nav.chars.push_back(&model);
+    }
+    nav.m_Icons.resize(17);
+    SceneObject& lock = world.createObject("icon_lock", &panel);
+    lock.transform().setLocalPosition(Vec3(0.3f, 0.2f, 0.0f));
+    auto& sprite = lock.addComponent<sky::SpriteRenderer>();
+    sprite.texture = sky::Texture::fromFile(
+        world.platform().assetDir / "textures" / "icon_lock.png", sky::TextureWrap::Clamp);
+    sprite.size = sky::Vec2(0.22f);
+    sprite.colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    sprite.sortingOrder = 2;
+    lock.setActive(false);
+    nav.m_Icons[9] = &sprite;
+
+    SceneObject& lightObject = world.createObject("showcase_light", &camera);
+    lightObject.transform().setLocalEulerAngles(Vec3(25.0f, 15.0f, 0.0f)); // from the viewer
+    auto& light = lightObject.addComponent<sky::Light>();
+    light.intensity = 1.1f;
+    light.setEnabled(false);
+    nav.lights[1] = &light;
+    nav.lights[3] = &light;
+}
+
 void AddPictures(World& world, InGame_Navigation& nav) {
     const std::filesystem::path textures = world.platform().assetDir / "textures";
     const auto picture = [&](const std::string& file) {
@@ -242,6 +287,7 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     gameManager.addComponent<SpawnBots_Core>();
     AddPools(world, gameManager, pool);
     AddPictures(world, nav);
+    AddCharacterShowcase(world, camera, nav);
     for (const std::string_view name : ArenaContent::kStages) {
         nav.stagesList.push_back(&world.templateNamed(name));
     }

@@ -12,6 +12,18 @@ out=$("$game" --headless --seconds 2 --seed 7 2>&1) || fail "headless run exited
 printf '%s' "$out" | grep -q '"frames":120' || fail "2 s at 1/60 s should be 120 frames: $out"
 printf '%s' "$out" | grep -q '"seed":7' || fail "the seed is not reported: $out"
 
+# A round left standing ends by the robots' shots; its line names the stage asked for and,
+# with --stats, carries the frame figures and the start-up phases.
+lines=$("$game" --headless --stats --stage 2 --rounds 1 --seconds 100 --seed 3 2>/dev/null) ||
+  fail "a --stage --rounds --stats run exited with $?"
+[ "$(printf '%s\n' "$lines" | wc -l)" -eq 2 ] || fail "expected a round line and a run line: $lines"
+printf '%s\n' "$lines" | head -1 | jq -e '.round == 1 and .stage == 2 and .fatal != null and
+    (.stats | has("frame_ms") and has("draw_calls") and has("triangles") and
+     has("steady_allocations") and (.startup_ms | has("scene")))' >/dev/null ||
+  fail "the round line lacks its stage or its stats: $lines"
+printf '%s\n' "$lines" | tail -1 | jq -e '.rounds == 1 and has("stats")' >/dev/null ||
+  fail "the run line lacks its rounds or its stats: $lines"
+
 out=$("$game" --headless --frames 5 2>&1) || fail "--frames run exited with $?"
 
 account=$(mktemp -d)
