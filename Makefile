@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test format bench content install package clean
+.PHONY: all setup build run test format bench fuzz content install package clean
 
 all: build
 
@@ -28,6 +28,13 @@ bench: build
 	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 1 -type f -executable | sort); do \
 		echo "== $$b"; $$b; done
 
+# Builds the fuzz targets with clang's libFuzzer (in build-fuzz/) and runs each for
+# FUZZ_SECONDS from its seeds in fuzz/corpus/; not part of `make test`.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/setup fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
+
 # Installs the release build under PREFIX (default /usr/local): bin/skylorn, share/skylorn.
 PREFIX ?= /usr/local
 install: build
@@ -48,4 +55,4 @@ format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-fuzz

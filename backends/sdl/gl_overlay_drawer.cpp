@@ -90,15 +90,12 @@ GlOverlayDrawer::~GlOverlayDrawer() {
     glDeleteTextures(1, &m_softDot);
 }
 
+// The batch's texture is bound only now: making a texture or packing a glyph between a
+// batch's first quad and its draw binds other textures on the same unit.
 int GlOverlayDrawer::flush() {
-    return m_quads.flush();
-}
-
-void GlOverlayDrawer::useQuads(const QuadState& state) {
-    if (m_quadProgram && state == m_state && !m_quads.full()) {
-        return;
+    if (m_quads.empty()) {
+        return 0;
     }
-    m_calls += flush();
     if (!m_quadProgram) {
         m_programs.quad.use();
         glUniformMatrix4fv(m_programs.quadUniforms.viewProjection, 1, GL_FALSE,
@@ -106,11 +103,19 @@ void GlOverlayDrawer::useQuads(const QuadState& state) {
         glDisable(GL_CULL_FACE);
         m_quadProgram = true;
     }
-    m_state = state;
-    setBlend(state.blend);
-    glUniform1f(m_programs.quadUniforms.coverageOnly, state.coverage ? 1.0f : 0.0f);
+    setBlend(m_state.blend);
+    glUniform1f(m_programs.quadUniforms.coverageOnly, m_state.coverage ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, state.texture);
+    glBindTexture(GL_TEXTURE_2D, m_state.texture);
+    return m_quads.flush();
+}
+
+void GlOverlayDrawer::useQuads(const QuadState& state) {
+    if (state == m_state && !m_quads.full()) {
+        return;
+    }
+    m_calls += flush();
+    m_state = state;
 }
 
 void GlOverlayDrawer::addSprite(const SpriteQuad& sprite) {

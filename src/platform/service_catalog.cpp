@@ -1,11 +1,11 @@
 #include "platform/service_catalog.h"
 
 #include "core/log.h"
+#include "platform/content_json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 
 namespace sky {
@@ -120,16 +120,7 @@ const std::string& idOf(const std::vector<ServiceCatalog::Entry>& entries, std::
 } // namespace
 
 ServiceCatalog ServiceCatalog::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        contentError("services file \"" + file.string() + "\" cannot be read");
-    }
-    Json json;
-    try {
-        json = Json::parse(in, nullptr, true, true);
-    } catch (const Json::exception& e) {
-        contentError("services file \"" + file.string() + "\" is not valid JSON: " + e.what());
-    }
+    const Json json = readContentJson(file, "services file");
     const Reader reader(file);
     reader.onlyKeys(json, {"leaderboards", "achievements", "screen"}, "the file");
     ServiceCatalog catalog;

@@ -17,6 +17,18 @@ struct XmlDocument::Parsed {
 
 namespace {
 
+// Deep enough for any document the game reads; the nodes' walks are recursive.
+constexpr int kMaxNesting = 256;
+
+// pugixml's traversal keeps its own stack, so a deep document costs no call stack here.
+struct DepthCheck : pugi::xml_tree_walker {
+    bool tooDeep = false;
+    bool for_each(pugi::xml_node& node) override {
+        tooDeep = node.type() == pugi::node_element && depth() >= kMaxNesting;
+        return !tooDeep;
+    }
+};
+
 int lineAt(std::string_view text, std::ptrdiff_t offset) {
     const std::size_t end = std::min(text.size(), std::size_t(std::max<std::ptrdiff_t>(offset, 0)));
     return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(end), '\n'));
@@ -39,6 +51,10 @@ XmlDocument XmlDocument::parse(std::string_view text, std::string_view source) {
                       std::to_string(lineAt(text, result.offset)) + ": " + result.description();
     } else if (!out.m_parsed->document.document_element()) {
         out.m_error = std::string(source) + ": no element";
+    } else if (DepthCheck check; !out.m_parsed->document.traverse(check) && check.tooDeep) {
+        out.m_parsed->document.reset();
+        out.m_error = std::string(source) + ": elements nest deeper than " +
+                      std::to_string(kMaxNesting) + " levels";
     }
     if (!out.ok()) {
         logWarning("XML " + out.m_error);
@@ -47,15 +63,15 @@ XmlDocument XmlDocument::parse(std::string_view text, std::string_view source) {
 }
 
 XmlDocument XmlDocument::load(const std::filesystem::path& file) {
+    std::error_code error;
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(file, error) || !in) {
         XmlDocument out;
         out.m_error = file.string() + ": cannot be read";
         logWarning("XML " + out.m_error);
         return out;
     }
     // One sized read: stream iterators trip GCC's null-dereference warning at -O2.
-    std::error_code error;
     std::string text(std::size_t(std::filesystem::file_size(file, error)), '\0');
     in.read(text.data(), std::streamsize(error ? 0 : text.size()));
     text.resize(std::size_t(in.gcount()));

@@ -10,9 +10,9 @@
 
 namespace sky {
 
-// A parsed XML document. A document that does not parse is still a document: it is empty,
-// ok() is false and error() says where and why (the problem is also logged). Whitespace
-// between elements and comments are not nodes.
+// A parsed XML document. A document that does not parse, or nests elements more than 256
+// deep, is still a document: it is empty, ok() is false and error() says where and why (the
+// problem is also logged). Whitespace between elements and comments are not nodes.
 class XmlDocument {
 public:
     // `source` names the document in messages.

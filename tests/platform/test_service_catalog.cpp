@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(ServiceCatalog, TheGameNamesEveryBoardAndAchievementItReportsToInFiveLangua
 
 TEST(ServiceCatalog, BrokenFilesAreContentErrorsNamingTheProblem) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* message;
     };
     const Case cases[] = {
@@ -58,14 +59,20 @@ TEST(ServiceCatalog, BrokenFilesAreContentErrorsNamingTheProblem) {
          "description"},
         {R"({"leaderboard": []})", "leaderboard"},
         {R"({"leaderboards": []})", "\"screen\""},
+        {R"({"leaderboards": [{"name": )" + std::string(20000, '[') + std::string(20000, ']') +
+             "}]}",
+         "services.json\" nests arrays and objects deeper than 100 levels"},
     };
     skytest::TempFolder folder;
     for (const Case& c : cases) {
         const std::filesystem::path file = folder.path() / "services.json";
         std::ofstream(file) << c.json;
         EXPECT_EXIT(sky::ServiceCatalog::load(file), ::testing::ExitedWithCode(3), c.message)
-            << c.json;
+            << c.json.substr(0, 80);
     }
+    std::filesystem::create_directory(folder.path() / "folder.json");
+    EXPECT_EXIT(sky::ServiceCatalog::load(folder.path() / "folder.json"),
+                ::testing::ExitedWithCode(3), "services file \".*folder.json\" is not a file");
 }
 
 } // namespace

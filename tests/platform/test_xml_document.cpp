@@ -93,9 +93,22 @@ TEST_F(XmlTest, AttributesAndEmptyNodesAnswerWithNothing) {
 
 struct Malformed {
     const char* name;
-    const char* text;
+    std::string text;
     const char* where; // in the message
 };
+
+// `depth` elements, each inside the one before.
+std::string nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<a>";
+    }
+    text += "x";
+    for (int i = 0; i < depth; ++i) {
+        text += "</a>";
+    }
+    return text;
+}
 
 void PrintTo(const Malformed& m, std::ostream* out) {
     *out << m.name;
@@ -119,8 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"OnlyAComment", "<!-- nothing -->", "No document element"},
                       Malformed{"Unclosed", "<ENG>\n<s>Play</s>\n<s>Sair", "line 3"},
                       Malformed{"Mismatched", "<ENG>\n<s>Play</t></ENG>", "line 2"},
-                      Malformed{"Binary", "\x01\x02<\xff\xfe>", "line 1"}),
+                      Malformed{"Binary", "\x01\x02<\xff\xfe>", "line 1"},
+                      Malformed{"NestedTooDeep", nested(257), "deeper than 256"},
+                      Malformed{"NestedFiftyThousandDeep", nested(50000), "deeper than 256"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(XmlTest, ElementsNestedToTheLimitAreRead) {
+    const sky::XmlDocument doc = sky::XmlDocument::parse(nested(256));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.elementsByTagName("a").size(), 256u);
+    EXPECT_EQ(doc.root().text(), "x");
+}
 
 TEST_F(XmlTest, LoadsAFileAndNamesOneThatCannotBeRead) {
     skytest::TempFolder folder;
@@ -131,6 +153,9 @@ TEST_F(XmlTest, LoadsAFileAndNamesOneThatCannotBeRead) {
     EXPECT_FALSE(missing.ok());
     EXPECT_FALSE(missing.root());
     EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("none.xml: cannot be read"));
+    std::filesystem::create_directory(folder.path() / "folder.xml");
+    EXPECT_FALSE(sky::XmlDocument::load(folder.path() / "folder.xml").ok());
+    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("folder.xml: cannot be read"));
 }
 
 } // namespace

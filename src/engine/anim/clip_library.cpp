@@ -18,11 +18,12 @@
 
 #include "core/log.h"
 #include "core/maths.h"
+#include "engine/content/json_fields.h"
+#include "platform/content_json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 namespace sky {
@@ -79,8 +80,7 @@ std::vector<std::vector<float>> parseKeys(const Json& keys, const char* channel,
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const Json& key = keys[i];
         const bool numbers =
-            key.is_array() &&
-            std::all_of(key.begin(), key.end(), [](const Json& v) { return v.is_number(); });
+            key.is_array() && std::all_of(key.begin(), key.end(), JsonFields::isFloat);
         if (!numbers || key.size() != width + 1) {
             place.fail(what + ": key " + std::to_string(i) + " " + key.dump() + " needs " +
                        std::to_string(width + 1) + " numbers");
@@ -165,7 +165,7 @@ std::unique_ptr<AnimationClip> parseClip(const Json& entry, const std::string& f
             continue;
         }
         if (field == "length") {
-            if (!value.is_number() || value.get<float>() <= 0.0f) {
+            if (!JsonFields::isFloat(value) || value.get<float>() <= 0.0f) {
                 place.fail("length must be a number of seconds above 0");
             }
             length = value.get<float>();
@@ -220,22 +220,20 @@ std::unique_ptr<AnimationClip> parseClip(const Json& entry, const std::string& f
     return clip;
 }
 
-Json readJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        contentError("clip file \"" + path + "\" cannot be read");
-    }
-    try {
-        return Json::parse(in, nullptr, true, true);
-    } catch (const Json::exception& e) {
-        contentError("clip file \"" + path + "\" is not valid JSON: " + e.what());
-    }
-}
-
 } // namespace
 
 void ClipLibrary::loadFile(const std::string& path) {
-    const Json root = readJson(path);
+    if (const std::optional<std::string> error = tryLoadFile(path)) {
+        contentError(*error);
+    }
+}
+
+std::optional<std::string> ClipLibrary::tryLoadFile(const std::string& path) {
+    return catchContentError([&] { readFile(path); });
+}
+
+void ClipLibrary::readFile(const std::string& path) {
+    const Json root = readContentJson(path, "clip file");
     if (!root.is_object() || !root.contains("clips") || !root["clips"].is_array()) {
         contentError("clip file \"" + path + "\" needs a \"clips\" array");
     }

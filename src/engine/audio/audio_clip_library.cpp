@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip_library.h"
 
 #include "core/log.h"
+#include "engine/content/content_path.h"
 #include "platform/audio_device.h"
 
 namespace sky {
@@ -22,9 +23,13 @@ AudioClip AudioClipLibrary::clip(std::string_view name) {
     if (const auto it = m_handles.find(name); it != m_handles.end()) {
         return AudioClip(&it->first, it->second);
     }
-    const std::filesystem::path file = m_folder / name;
+    const std::optional<std::filesystem::path> inside = contentPathInside(m_folder, name);
+    if (!inside && !name.empty()) {
+        contentError("sound clip \"" + std::string(name) + "\" lies outside " + m_folder.string());
+    }
+    const std::filesystem::path file = inside.value_or(m_folder);
     std::error_code error;
-    if (name.empty() || !std::filesystem::is_regular_file(file, error)) {
+    if (!std::filesystem::is_regular_file(file, error)) {
         contentError("sound clip \"" + std::string(name) + "\" not found in " + m_folder.string());
     }
     // A clip the device cannot decode plays as silence; the device has said why.

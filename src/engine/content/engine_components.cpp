@@ -26,6 +26,9 @@ namespace sky {
 
 namespace {
 
+// Far more than any effect shows at once.
+constexpr int kMaxParticles = 10000;
+
 constexpr std::pair<std::string_view, SimulationSpace> kSimulationSpaces[] = {
     {"World", SimulationSpace::World},
     {"Local", SimulationSpace::Local},
@@ -98,7 +101,20 @@ void bindRenderers(ComponentRegistry& registry) {
         .field("playOnAwake", &P::playOnAwake)
         .field("gravity", &P::gravity)
         .field("simulationSpace", &P::simulationSpace, kSimulationSpaces)
-        .field("maxParticles", &P::setMaxParticles, &P::maxParticles)
+        // Bounded as it is read: the pool is reserved when the count is set.
+        .custom("maxParticles", "whole number up to " + std::to_string(kMaxParticles),
+                std::to_string(P().maxParticles()),
+                [](JsonFields& f, const ContentContext&) -> std::function<void(P&)> {
+                    const std::optional<int> count = f.integer("maxParticles");
+                    if (!count) {
+                        return {};
+                    }
+                    if (*count > kMaxParticles) {
+                        f.fail("\"maxParticles\" is " + std::to_string(*count) + ", more than " +
+                               std::to_string(kMaxParticles));
+                    }
+                    return [value = *count](P& p) { p.setMaxParticles(value); };
+                })
         .field("emissionRate", &P::emissionRate)
         .field("burstCount", &P::burstCount)
         .field("shape", &P::shape, kEmitterShapes)

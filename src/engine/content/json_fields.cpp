@@ -3,7 +3,10 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace sky {
 
@@ -36,6 +39,13 @@ std::optional<int> JsonFields::integer(std::string_view key) {
     }
     if (!v->is_number_integer()) {
         fail("\"" + std::string(key) + "\" must be a whole number, not " + v->dump());
+    }
+    const bool fits = v->is_number_unsigned()
+                          ? v->get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                          : v->get<std::int64_t>() >= INT_MIN && v->get<std::int64_t>() <= INT_MAX;
+    if (!fits) {
+        fail("\"" + std::string(key) + "\" must be a whole number from " + std::to_string(INT_MIN) +
+             " to " + std::to_string(INT_MAX) + ", not " + v->dump());
     }
     return v->get<int>();
 }
@@ -82,9 +92,7 @@ std::optional<std::vector<float>> JsonFields::numbers(std::string_view key) {
     if (!v) {
         return std::nullopt;
     }
-    const bool allNumbers = v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& n) {
-                                return n.is_number() && std::isfinite(n.get<double>());
-                            });
+    const bool allNumbers = v->is_array() && std::all_of(v->begin(), v->end(), isFloat);
     if (!allNumbers) {
         fail("\"" + std::string(key) + "\" must be a list of numbers, not " + v->dump());
     }
@@ -130,7 +138,7 @@ std::vector<JsonFields> JsonFields::objects(std::string_view key) {
 }
 
 float JsonFields::asNumber(const Json& value, std::string_view what) const {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
+    if (!isFloat(value)) {
         fail("\"" + std::string(what) + "\" must be a number, not " + value.dump());
     }
     return value.get<float>();
@@ -139,9 +147,7 @@ float JsonFields::asNumber(const Json& value, std::string_view what) const {
 std::vector<float> JsonFields::asNumbers(const Json& value, std::size_t minCount,
                                          std::size_t maxCount, std::string_view what) const {
     const bool fits = value.is_array() && value.size() >= minCount && value.size() <= maxCount &&
-                      std::all_of(value.begin(), value.end(), [](const Json& n) {
-                          return n.is_number() && std::isfinite(n.get<double>());
-                      });
+                      std::all_of(value.begin(), value.end(), isFloat);
     if (!fits) {
         const std::string count =
             minCount == maxCount ? std::to_string(minCount)
@@ -165,6 +171,10 @@ Vec3 JsonFields::asVec3(const Json& value, std::string_view what) const {
 Color JsonFields::asColour(const Json& value, std::string_view what) const {
     const std::vector<float> n = asNumbers(value, 3, 4, what);
     return Color{n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+}
+
+bool JsonFields::isFloat(const Json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= double(FLT_MAX);
 }
 
 void JsonFields::finish() const {

@@ -58,6 +58,9 @@ public:
 
     void finish() const;
 
+    // A number a float holds: finite and within its range, as 1e39 is not.
+    static bool isFloat(const Json& value);
+
 private:
     std::vector<float> asNumbers(const Json& value, std::size_t minCount, std::size_t maxCount,
                                  std::string_view what) const;

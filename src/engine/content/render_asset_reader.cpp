@@ -1,12 +1,30 @@
 #include "engine/content/render_asset_reader.h"
 
 #include "core/log.h"
+#include "engine/content/content_path.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
 #include <cstdint>
 
 namespace sky {
+
+namespace {
+
+// Smoother than any round mesh needs; more would only take memory (a rounded box has
+// 6 × (2 × divisions + 2)² corners).
+constexpr int kMaxMeshDivisions = 128;
+
+int divisions(JsonFields& f, std::string_view key, int fallback) {
+    const int count = f.integer(key).value_or(fallback);
+    if (count > kMaxMeshDivisions) {
+        f.fail("\"" + std::string(key) + "\" is " + std::to_string(count) + ", more than " +
+               std::to_string(kMaxMeshDivisions));
+    }
+    return count;
+}
+
+} // namespace
 
 std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
     std::string description = f.json().dump();
@@ -24,25 +42,25 @@ std::shared_ptr<const Mesh> RenderAssetReader::mesh(JsonFields& f) {
     } else if (*kind == "roundedBox") {
         const Vec3 size = f.vec3("size").value_or(Vec3(1.0f));
         built = Mesh::roundedBox(size, f.number("radius").value_or(0.1f),
-                                 f.integer("segments").value_or(3), colour);
+                                 divisions(f, "segments", 3), colour);
     } else if (*kind == "sphere") {
         const float radius = f.number("radius").value_or(0.5f);
-        built = Mesh::sphere(radius, f.integer("segments").value_or(16),
-                             f.integer("rings").value_or(12), colour);
+        built =
+            Mesh::sphere(radius, divisions(f, "segments", 16), divisions(f, "rings", 12), colour);
     } else if (*kind == "cylinder" || *kind == "cone") {
         const float radius = f.number("radius").value_or(0.5f);
         const float height = f.number("height").value_or(1.0f);
-        const int segments = f.integer("segments").value_or(16);
+        const int segments = divisions(f, "segments", 16);
         built = *kind == "cylinder" ? Mesh::cylinder(radius, height, segments, colour)
                                     : Mesh::cone(radius, height, segments, colour);
     } else if (*kind == "capsule") {
         const float radius = f.number("radius").value_or(0.5f);
         const float height = f.number("height").value_or(2.0f);
-        built = Mesh::capsule(radius, height, f.integer("segments").value_or(16),
-                              f.integer("rings").value_or(8), colour);
+        built = Mesh::capsule(radius, height, divisions(f, "segments", 16),
+                              divisions(f, "rings", 8), colour);
     } else if (*kind == "plane") {
-        built = Mesh::plane(f.vec2("size").value_or(Vec2(1.0f)),
-                            f.integer("subdivisions").value_or(1), colour);
+        built = Mesh::plane(f.vec2("size").value_or(Vec2(1.0f)), divisions(f, "subdivisions", 1),
+                            colour);
     } else if (*kind == "triangles") {
         built = triangleMesh(f, colour);
     } else if (*kind == "vertices") {
@@ -86,7 +104,7 @@ std::shared_ptr<const Mesh> RenderAssetReader::vertexMesh(JsonFields& f) {
     }
     std::vector<std::uint32_t> indices;
     for (const JsonFields::Json& i : *indexList) {
-        if (!i.is_number_unsigned()) {
+        if (!i.is_number_unsigned() || i.get<std::uint64_t>() > UINT32_MAX) {
             f.fail("\"indices\" must be whole numbers from 0, not " + i.dump());
         }
         indices.push_back(i.get<std::uint32_t>());
@@ -204,12 +222,21 @@ std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& pat
     if (const auto found = m_textures.find(path); found != m_textures.end()) {
         return found->second;
     }
-    const std::filesystem::path file = m_root / path;
+    const std::optional<std::filesystem::path> inside = contentPathInside(m_root, path);
+    if (!inside) {
+        at.fail("texture \"" + path + "\" lies outside the content folder " + m_root.string());
+    }
+    const std::filesystem::path& file = *inside;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         at.fail("texture \"" + path + "\" does not exist in " + m_root.string());
     }
-    return m_textures.emplace(path, Texture::fromFile(file)).first->second;
+    // The decoder's complaint, told with the place that names the file.
+    std::shared_ptr<const Texture> loaded;
+    if (const auto problem = catchContentError([&] { loaded = Texture::fromFile(file); })) {
+        at.fail(*problem);
+    }
+    return m_textures.emplace(path, std::move(loaded)).first->second;
 }
 
 } // namespace sky

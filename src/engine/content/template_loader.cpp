@@ -8,9 +8,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/content_json.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -75,18 +75,6 @@ void build(const ObjectRecipe& recipe, SceneObject& root) {
     }
 }
 
-Json readJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        contentError("template file \"" + file.string() + "\" cannot be read");
-    }
-    try {
-        return Json::parse(in, nullptr, true, true);
-    } catch (const Json::exception& e) {
-        contentError("template file \"" + file.string() + "\" is not valid JSON: " + e.what());
-    }
-}
-
 } // namespace
 
 TemplateLoader::TemplateLoader(World& world, const ClipLibrary& clips,
@@ -114,8 +102,18 @@ void TemplateLoader::loadDirectory(const std::filesystem::path& folder) {
 }
 
 void TemplateLoader::loadFile(const std::filesystem::path& file) {
+    if (const std::optional<std::string> error = tryLoadFile(file)) {
+        contentError(*error);
+    }
+}
+
+std::optional<std::string> TemplateLoader::tryLoadFile(const std::filesystem::path& file) {
+    return catchContentError([&] { readFile(file); });
+}
+
+void TemplateLoader::readFile(const std::filesystem::path& file) {
     m_file = file.string();
-    const Json root = readJson(file);
+    const Json root = readContentJson(file, "template file");
     JsonFields fields(root, "template file \"" + m_file + "\"");
     if (!fields.has("templates")) {
         fields.fail("needs a \"templates\" list");

@@ -18,15 +18,16 @@
 // --list-components` prints every bound class with its fields, their kinds and defaults;
 // mesh and material objects are described in render_asset_reader.h.
 //
-// Colours are [r, g, b] or [r, g, b, a] from 0 to 1; textures are paths under the asset
-// folder. Unknown keys, values of the wrong kind, component types, mesh kinds, shaders,
-// textures and clips, and clips that animate a joint the object does not have, are content
-// errors naming the file, the object (its path starts with the template's name), the
-// component and the key.
+// Colours are [r, g, b] or [r, g, b, a] from 0 to 1; textures are paths inside the asset
+// folder; arrays and objects nest at most 100 deep. Unknown keys, values of the wrong kind,
+// component types, mesh kinds, shaders, textures and clips, and clips that animate a joint
+// the object does not have, are content errors naming the file, the object (its path starts
+// with the template's name), the component and the key.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sky {
@@ -53,6 +54,9 @@ public:
     TemplateLoader& operator=(const TemplateLoader&) = delete;
 
     void loadFile(const std::filesystem::path& file);
+    // The same without stopping: the content error's message, if any. The file's templates
+    // read before the error stay registered.
+    std::optional<std::string> tryLoadFile(const std::filesystem::path& file);
     void loadDirectory(const std::filesystem::path& folder); // every *.json, in name order
 
     struct ObjectRecipe; // one object of a template as read, defined beside the reader
@@ -60,6 +64,7 @@ public:
 private:
     using Attach = std::function<void(SceneObject&)>; // adds one component, set up
 
+    void readFile(const std::filesystem::path& file);
     ObjectRecipe readObject(JsonFields& fields, const std::string& path);
     Attach readComponent(JsonFields& fields, const ObjectRecipe& owner);
 

@@ -8,6 +8,9 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+// Past any texture the game draws, and small enough that a made-up size cannot take the
+// machine's memory.
+#define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
 #pragma GCC diagnostic ignored "-Wshadow"
@@ -43,8 +46,20 @@ std::shared_ptr<const Texture> Texture::fromFile(const std::filesystem::path& fi
     if (!std::filesystem::is_regular_file(file, error)) {
         contentError("texture \"" + file.string() + "\" does not exist");
     }
-    return std::shared_ptr<const Texture>(
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!data) {
+        contentError("texture \"" + file.string() + "\" cannot be read: " + stbi_failure_reason());
+    }
+    auto texture = std::shared_ptr<Texture>(
         new Texture(file.filename().string(), file, wrap, TextureFilter::Linear));
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->m_pixels.assign(data, data + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(data);
+    return texture;
 }
 
 std::shared_ptr<const Texture> Texture::fromPixels(std::string name, int width, int height,
@@ -57,7 +72,6 @@ std::shared_ptr<const Texture> Texture::fromPixels(std::string name, int width, 
     texture->m_width = width;
     texture->m_height = height;
     texture->m_pixels = std::move(rgba);
-    texture->m_loaded = true;
     return texture;
 }
 
@@ -65,36 +79,6 @@ std::shared_ptr<const Texture> Texture::white() {
     static const std::shared_ptr<const Texture> white = fromPixels(
         "white", 1, 1, {255, 255, 255, 255}, TextureWrap::Repeat, TextureFilter::Nearest);
     return white;
-}
-
-void Texture::load() const {
-    if (m_loaded) {
-        return;
-    }
-    m_loaded = true;
-    int channels = 0;
-    stbi_uc* data = stbi_load(m_file.string().c_str(), &m_width, &m_height, &channels, 4);
-    if (!data) {
-        contentError("texture \"" + m_file.string() +
-                     "\" cannot be read: " + stbi_failure_reason());
-    }
-    m_pixels.assign(data, data + std::size_t(m_width) * m_height * 4);
-    stbi_image_free(data);
-}
-
-int Texture::width() const {
-    load();
-    return m_width;
-}
-
-int Texture::height() const {
-    load();
-    return m_height;
-}
-
-const std::vector<std::uint8_t>& Texture::pixels() const {
-    load();
-    return m_pixels;
 }
 
 } // namespace sky

@@ -11,12 +11,12 @@ namespace sky {
 enum class TextureWrap { Repeat, Clamp };
 enum class TextureFilter { Linear, Nearest };
 
-// An RGBA8 image, from a PNG asset or from generated pixels. A file is read only when its
-// pixels are first asked for, so the headless runtime never decodes images. Rows run from
-// the top of the image down; the device flips if it needs to.
+// An RGBA8 image, from a PNG asset or from generated pixels. A file is decoded as it is
+// loaded, so a broken one stops the game at start-up rather than at its first draw. Rows
+// run from the top of the image down; the device flips if it needs to.
 class Texture {
 public:
-    // A missing file is a content error at once; an undecodable one when it is first read.
+    // A missing or undecodable file, or one over 8192 pixels a side, is a content error.
     static std::shared_ptr<const Texture> fromFile(const std::filesystem::path& file,
                                                    TextureWrap wrap = TextureWrap::Repeat);
     static std::shared_ptr<const Texture> fromPixels(std::string name, int width, int height,
@@ -35,24 +35,21 @@ public:
     TextureWrap wrap() const { return m_wrap; }
     TextureFilter filter() const { return m_filter; }
 
-    // These decode a file on first use.
-    int width() const;
-    int height() const;
-    const std::vector<std::uint8_t>& pixels() const; // width × height × 4 bytes
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; } // width × height × 4
 
 private:
     Texture(std::string name, std::filesystem::path file, TextureWrap wrap, TextureFilter filter);
-    void load() const;
 
     std::uint64_t m_id;
     std::string m_name;
     std::filesystem::path m_file;
     TextureWrap m_wrap;
     TextureFilter m_filter;
-    mutable bool m_loaded = false;
-    mutable int m_width = 0;
-    mutable int m_height = 0;
-    mutable std::vector<std::uint8_t> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_pixels;
 };
 
 } // namespace sky

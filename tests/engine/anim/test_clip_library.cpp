@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -51,9 +52,39 @@ TEST(ClipLibrary, MissingFileOrClipIsAContentErrorNamingIt) {
     EXPECT_EXIT(library.clip("bot_01_wlak"), ::testing::ExitedWithCode(3), "bot_01_wlak");
 }
 
+// A clip whose first position key is `depth` arrays deep.
+std::string clipNested(int depth) {
+    return R"({ "clips": [ { "name": "walk", "joints": { "": { "position": )" +
+           std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']') +
+           " } } } ] }";
+}
+
+TEST(ClipLibrary, AFolderInPlaceOfAFileIsAContentErrorNamingIt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "skylorn_clips_folder.json";
+    std::filesystem::create_directories(folder);
+    sky::ClipLibrary library;
+    EXPECT_EXIT(
+        library.loadFile(folder.string()), ::testing::ExitedWithCode(3),
+        "^skylorn: content error: clip file \".*skylorn_clips_folder.json\" is not a file\n$");
+    std::filesystem::remove(folder);
+}
+
+TEST(ClipLibrary, TheNonStoppingLoadHandsBackTheError) {
+    sky::ClipLibrary library;
+    EXPECT_EQ(library.tryLoadFile(assetPath("clips/test_clips.json")), std::nullopt);
+    EXPECT_EQ(library.size(), 2u);
+    const std::optional<std::string> error =
+        library.tryLoadFile(assetPath("clips/test_clips.json"));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("clip \"test_bob\" is defined twice"), std::string::npos) << *error;
+    EXPECT_EQ(library.tryLoadFile(assetPath("clips/none.json")),
+              "clip file \"" + assetPath("clips/none.json") + "\" cannot be read");
+}
+
 struct BrokenCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* message; // what the error must name
 };
 
@@ -98,7 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"SameNameTwice",
                    R"({ "clips": [ { "name": "walk", "length": 1 },
                                    { "name": "walk", "length": 2 } ] })",
-                   "clip \"walk\" is defined twice"}),
+                   "clip \"walk\" is defined twice"},
+        BrokenCase{"LengthPastAFloat", R"({ "clips": [ { "name": "walk", "length": 3.4e39 } ] })",
+                   "clip \"walk\": length must be a number of seconds above 0"},
+        BrokenCase{"KeyPastAFloat",
+                   R"({ "clips": [ { "name": "walk", "joints": { "": {
+                        "scale": [[0, 1, 1, 1], [1, 1e39, 1, 1]] } } } ] })",
+                   "scale keys: key 1 .* needs 4 numbers"},
+        BrokenCase{"NestedDeep", clipNested(20000),
+                   "NestedDeep.json\" nests arrays and objects deeper than 100 levels"},
+        BrokenCase{"DeepKeyInTheMessage", clipNested(90), "key 0 \\[\\[\\[.* needs 4 numbers"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ class TemplateLoaderTest : public ::testing::Test {
 protected:
     TemplateLoaderTest() {
         fs::create_directories(m_root / "textures");
-        std::ofstream(m_root / "textures" / "panel.png") << "read only when drawn";
+        fs::copy_file(assetPath("textures/flat_Bump.png"), m_root / "textures" / "panel.png");
         clips.loadFile(assetPath("clips/test_clips.json"));
         registry.bind<BulletProbe>("bulletCollider")
             .field("damage", &BulletProbe::damage)
@@ -316,6 +317,20 @@ TEST_P(BrokenTemplateFile, IsAContentErrorNamingTheFileAndWhatIsWrong) {
                 std::string(GetParam().name) + ".json.*" + GetParam().message);
 }
 
+// `depth` arrays, each inside the one before.
+std::string nestedArrays(int depth) {
+    return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+}
+
+// A template whose root has a chain of `depth` children, each under the one before.
+std::string chainOfChildren(int depth) {
+    std::string tree = R"({ "name": "leaf" })";
+    for (int i = 0; i < depth; ++i) {
+        tree = R"({ "name": "j)" + std::to_string(i) + R"(", "children": [ )" + tree + " ] }";
+    }
+    return R"({ "templates": [ )" + tree + " ] }";
+}
+
 // One object "bot" with one joint, so the messages can point into it.
 std::string botWith(const char* component) {
     return std::string(R"({ "templates": [ { "name": "bot", "children": [ { "name": )") +
@@ -385,12 +400,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "material \"bark\" is described twice, differently"},
         BrokenCase{"SameNameTwice",
                    R"({ "templates": [ { "name": "core" }, { "name": "core" } ] })",
-                   "template \"core\" is defined twice"}),
+                   "template \"core\" is defined twice"},
+        BrokenCase{"TwoBillionParticles",
+                   botWith(R"({ "type": "ParticleSystem", "maxParticles": 2000000000 })"),
+                   "component \"ParticleSystem\": \"maxParticles\" is 2000000000, more than 10000"},
+        BrokenCase{"ArraysTwentyThousandDeep",
+                   R"({ "templates": [ { "name": "bot", "scale": )" + nestedArrays(20000) +
+                       " } ] }",
+                   "\" nests arrays and objects deeper than 100 levels\n$"},
+        BrokenCase{"ObjectsFiveThousandDeep",
+                   R"({ "templates": )" +
+                       [] {
+                           std::string deep = "1";
+                           for (int i = 0; i < 5000; ++i) {
+                               deep = R"({ "a": )" + deep + " }";
+                           }
+                           return deep;
+                       }() +
+                       " }",
+                   "\" nests arrays and objects deeper than 100 levels\n$"},
+        BrokenCase{"ObjectTreeTooDeep", chainOfChildren(60), "deeper than 100 levels\n$"},
+        BrokenCase{"DeepValueInTheMessage",
+                   R"({ "templates": [ { "name": "bot", "tag": )" + nestedArrays(95) + " } ] }",
+                   "object \"bot\": \"tag\" must be a string, not \\[\\[\\[[][]*\n$"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(TemplateLoaderTest, AnObjectTreeFortyJointsDeepLoads) {
+    load(chainOfChildren(40));
+    EXPECT_TRUE(world.hasTemplate("j39"));
+}
+
+TEST_F(TemplateLoaderTest, TheNonStoppingLoadHandsBackTheError) {
+    EXPECT_EQ(loader.tryLoadFile(write("a.json", R"({ "templates": [ { "name": "a" } ] })")),
+              std::nullopt);
+    EXPECT_TRUE(world.hasTemplate("a"));
+    EXPECT_EQ(loader.tryLoadFile(write("b.json", R"({ "templates": [ { "name": "a" } ] })")),
+              "template file \"" + (m_root / "b.json").string() +
+                  "\": template \"a\" is defined twice");
+}
 
 TEST_F(TemplateLoaderTest, AMissingFileOrFolderStopsNamingIt) {
     EXPECT_EXIT(loader.loadFile(m_root / "bots.json"), ::testing::ExitedWithCode(3),
                 "template file \".*bots.json\" cannot be read");
+    fs::create_directories(m_root / "folder.json");
+    EXPECT_EXIT(loader.loadFile(m_root / "folder.json"), ::testing::ExitedWithCode(3),
+                "^skylorn: content error: template file \".*folder.json\" is not a file\n$");
     EXPECT_EXIT(loader.loadDirectory(m_root / "nowhere"), ::testing::ExitedWithCode(3),
                 "template folder \".*nowhere\" cannot be read");
 }

@@ -1,0 +1,136 @@
+#include "engine/content/render_asset_reader.h"
+
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = sky::JsonFields::Json;
+
+fs::path assetPath(const std::string& relative) {
+    const char* dir = std::getenv("SKYLORN_ASSETS");
+    return fs::path(dir ? dir : SKYLORN_ASSET_DIR) / relative;
+}
+
+// A PNG that claims `width` × 1 pixels: the signature and a header chunk, no pixels.
+std::string pngClaiming(std::uint32_t width) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    const auto be32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png += char((v >> shift) & 0xff);
+        }
+    };
+    be32(13);
+    png += "IHDR";
+    be32(width);
+    be32(1);
+    png += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, no interlace
+    be32(0);                                       // the check sum, which the decoder skips
+    return png;
+}
+
+// A content folder with one real texture, one that is not a PNG, one too large to be
+// real, and links that lead out of the folder.
+class RenderAssetReaderTest : public ::testing::Test {
+protected:
+    RenderAssetReaderTest() {
+        fs::create_directories(root / "textures");
+        fs::copy_file(assetPath("textures/flat_Bump.png"), root / "textures" / "flat.png");
+        std::ofstream(root / "textures" / "text.png") << "not an image";
+        std::ofstream(root / "textures" / "huge.png", std::ios::binary) << pngClaiming(100000);
+        std::ofstream(m_temp.path() / "secret.png") << "outside";
+        fs::create_symlink(m_temp.path() / "secret.png", root / "textures" / "link.png");
+    }
+
+    std::shared_ptr<const sky::Mesh> mesh(const std::string& json) {
+        const Json value = Json::parse(json);
+        sky::JsonFields fields(value, "template file \"bots.json\", mesh");
+        return reader.mesh(fields);
+    }
+    std::shared_ptr<const sky::Texture> texture(const std::string& path) {
+        const Json value = Json::object();
+        const sky::JsonFields at(value, "template file \"bots.json\", object \"bot\"");
+        return reader.texture(path, at);
+    }
+
+    skytest::TempFolder m_temp;
+    const fs::path root = m_temp.path() / "assets";
+    sky::RenderAssetReader reader{root};
+};
+
+TEST_F(RenderAssetReaderTest, ATextureIsDecodedWhenLoadedAndSharedByPath) {
+    const std::shared_ptr<const sky::Texture> flat = texture("textures/flat.png");
+    EXPECT_GT(flat->width(), 0);
+    EXPECT_EQ(flat->pixels().size(), std::size_t(flat->width()) * std::size_t(flat->height()) * 4);
+    EXPECT_EQ(texture("textures/flat.png"), flat);
+}
+
+TEST_F(RenderAssetReaderTest, MeshDivisionsUpToTheLimitAreBuilt) {
+    EXPECT_EQ(mesh(R"({ "kind": "plane", "subdivisions": 128 })")->vertexCount(), 129u * 129u);
+    EXPECT_GT(mesh(R"({ "kind": "sphere", "segments": 128, "rings": 128 })")->vertexCount(), 0u);
+}
+
+struct BrokenAsset {
+    const char* name;
+    const char* mesh;    // a mesh object, or null for a texture path
+    const char* texture; // the path, when no mesh
+    const char* message;
+};
+
+class BrokenRenderAsset : public RenderAssetReaderTest,
+                          public ::testing::WithParamInterface<BrokenAsset> {};
+
+TEST_P(BrokenRenderAsset, IsOneLineOfContentErrorNamingTheFile) {
+    const BrokenAsset& c = GetParam();
+    const std::string where = "^skylorn: content error: template file \"bots.json\", ";
+    if (c.mesh) {
+        EXPECT_EXIT(mesh(c.mesh), ::testing::ExitedWithCode(3),
+                    where + "mesh: " + c.message + "\n$");
+    } else {
+        EXPECT_EXIT(texture(c.texture), ::testing::ExitedWithCode(3),
+                    where + "object \"bot\": " + c.message + "\n$");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenRenderAsset,
+    ::testing::Values(
+        BrokenAsset{"CylinderOfTwoBillionSegments",
+                    R"({ "kind": "cylinder", "segments": 2000000000 })", nullptr,
+                    "\"segments\" is 2000000000, more than 128"},
+        BrokenAsset{"SphereRings", R"({ "kind": "sphere", "rings": 129 })", nullptr,
+                    "\"rings\" is 129, more than 128"},
+        BrokenAsset{"CapsuleRings", R"({ "kind": "capsule", "rings": 100000 })", nullptr,
+                    "\"rings\" is 100000, more than 128"},
+        BrokenAsset{"RoundedBoxSegments", R"({ "kind": "roundedBox", "segments": 5000 })", nullptr,
+                    "\"segments\" is 5000, more than 128"},
+        BrokenAsset{"PlaneSubdivisions", R"({ "kind": "plane", "subdivisions": 65536 })", nullptr,
+                    "\"subdivisions\" is 65536, more than 128"},
+        BrokenAsset{"CountPastAWholeNumber", R"({ "kind": "cone", "segments": 4294967299 })",
+                    nullptr,
+                    "\"segments\" must be a whole number from -2147483648 to "
+                    "2147483647, not 4294967299"},
+        BrokenAsset{"TextureClimbingOut", nullptr, "../../../../etc/passwd",
+                    "texture \"../../../../etc/passwd\" lies outside the content folder .*"},
+        BrokenAsset{"TextureAtAnAbsolutePath", nullptr, "/etc/passwd",
+                    "texture \"/etc/passwd\" lies outside the content folder .*"},
+        BrokenAsset{"TextureLinkedFromOutside", nullptr, "textures/link.png",
+                    "texture \"textures/link.png\" lies outside the content folder .*"},
+        BrokenAsset{"TextureThatIsNotAnImage", nullptr, "textures/text.png",
+                    "texture \".*text.png\" cannot be read: .*"},
+        BrokenAsset{"TextureTooLarge", nullptr, "textures/huge.png",
+                    "texture \".*huge.png\" cannot be read: too large"},
+        BrokenAsset{"TextureThatIsAFolder", nullptr, "textures",
+                    "texture \"textures\" does not exist in .*"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+} // namespace
