@@ -57,9 +57,12 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
         return;
     }
     sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
-    loader.loadDirectory(world.platform().assetDir / "templates");
-    if (std::filesystem::is_directory(world.platform().assetDir / "stages")) {
-        loader.loadDirectory(world.platform().assetDir / "stages");
+    // By name, so that a missing or broken file is the one the message names.
+    for (const char* file :
+         {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
+          "templates/characters.json", "stages/stage_01.json", "stages/stage_02.json",
+          "stages/stage_03.json"}) {
+        loader.loadFile(world.platform().assetDir / file);
     }
 }
 

@@ -13,7 +13,7 @@ namespace skylorn {
 inline constexpr std::string_view kStageBaseScene = "scene_stageBase";
 
 // What the arena is built from: templates and clips by name, from the template files in
-// assets/templates/ and assets/stages/ (read once per world).
+// assets/templates/ and assets/stages/, read once per world.
 struct ArenaContent {
     static constexpr std::array<std::string_view, 3> kStages{"stage_01", "stage_02", "stage_03"};
     static constexpr std::array<std::string_view, 8> kCharacters{
