@@ -88,8 +88,7 @@ void TemplateLoader::loadDirectory(const std::filesystem::path& folder) {
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        // Anything else named .json is a broken file: loading it says so.
-        if (entry.path().extension() == ".json") {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
             files.push_back(entry.path());
         }
     }

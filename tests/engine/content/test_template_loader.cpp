@@ -447,9 +447,6 @@ TEST_F(TemplateLoaderTest, AMissingFileOrFolderStopsNamingIt) {
                 "^skylorn: content error: template file \".*folder.json\" is not a file\n$");
     EXPECT_EXIT(loader.loadDirectory(m_root / "nowhere"), ::testing::ExitedWithCode(3),
                 "template folder \".*nowhere\" cannot be read");
-    fs::create_directories(m_root / "shelf" / "broken.json");
-    EXPECT_EXIT(loader.loadDirectory(m_root / "shelf"), ::testing::ExitedWithCode(3),
-                "template file \".*broken.json\" is not a file");
 }
 
 } // namespace
