@@ -238,13 +238,19 @@ void AddPictures(World& world, InGame_Navigation& nav) {
     const auto picture = [&](const std::string& file) {
         return sky::Texture::fromFile(textures / file, sky::TextureWrap::Clamp);
     };
-    nav.sprites.resize(11);
+    nav.sprites.resize(15);
     for (int k = 1; k <= 4; ++k) {
         nav.sprites[std::size_t(k)] = picture("icon_skin" + std::to_string(k) + ".png");
     }
     nav.sprites[5] = picture("icon_lock.png");
     for (int p = 0; p <= 4; ++p) {
         nav.sprites[std::size_t(6 + p)] = picture("icon_powerup" + std::to_string(p) + ".png");
+    }
+    // The unlock notices: a robot skin, a character, a stage, a power-up.
+    const char* notices[] = {"icon_skin1.png", "icon_character.png", "icon_flag.png",
+                             "icon_powerup1.png"};
+    for (std::size_t kind = 0; kind < 4; ++kind) {
+        nav.sprites[11 + kind] = picture(notices[kind]);
     }
     for (int k = 0; k <= 4; ++k) {
         nav.botTextures.push_back(picture("robot_skin" + std::to_string(k) + ".png"));
