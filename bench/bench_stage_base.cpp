@@ -1,5 +1,8 @@
 #include "arena/ObjPool.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -15,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +120,33 @@ void BM_StageBasePeakFrame(benchmark::State& state) {
     state.counters["robots"] = double(Active(arena.pool->l_bot01) + Active(arena.pool->l_bot02) +
                                       Active(arena.pool->l_bot03) + Active(arena.pool->l_bot04) +
                                       Active(arena.pool->l_bot05));
+    // What a GL device draws of this frame, shadows and chicks included: a call per opaque
+    // batch, per shadow pass's mark and per shadow batch, per see-through mesh, and per run
+    // of neighbouring quads (sprites, texts, particles) that share a texture and a blend.
+    const sky::DrawList& list = arena.world.render().buildDrawList(sky::Camera::main(arena.world));
+    const std::size_t shadowDraws = list.shadows.size() + list.shadowBatches.size();
+    std::size_t overlayDraws = 0;
+    std::pair<const void*, int> quads{nullptr, -1};
+    for (const sky::OverlayItem& item : list.overlay) {
+        std::pair<const void*, int> state{&list.text, -2};
+        if (item.kind == sky::OverlayKind::Mesh) {
+            ++overlayDraws;
+            quads = {nullptr, -1};
+            continue;
+        }
+        if (item.kind == sky::OverlayKind::Sprite) {
+            state = {list.sprites[item.index].texture, -3};
+        } else if (item.kind == sky::OverlayKind::Particles) {
+            const sky::ParticleRun& run = list.particleRuns[item.index];
+            state = {run.texture, int(run.blend)};
+        }
+        if (state != quads) {
+            ++overlayDraws;
+            quads = state;
+        }
+    }
+    state.counters["shadow_draws"] = double(shadowDraws);
+    state.counters["draws"] = double(list.opaque.size() + shadowDraws + overlayDraws);
 }
 BENCHMARK(BM_StageBasePeakFrame)->Unit(benchmark::kMicrosecond);
 

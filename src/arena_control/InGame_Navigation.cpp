@@ -4,6 +4,8 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/Camera_InGame.h"
+#include "arena_control/IconPulse.h"
+#include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
@@ -27,6 +29,7 @@
 #include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/music_player.h"
+#include "platform/service_catalog.h"
 #include "platform/sound_pool.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
@@ -103,7 +106,11 @@ void InGame_Navigation::StartUp() {
     LanguageApply();
     menuPos = 0;
     changingMenu = true;
-    scoreAchievementCount = platform.store ? platform.store->getInt("scoreAchievement", 15) : 15;
+    if (platform.services && platform.store) {
+        onlineReports = std::make_unique<OnlineReports>(
+            *platform.services, *platform.store,
+            sky::ServiceCatalog::load(sky::serviceCatalogFile(platform.assetDir)));
+    }
 
     stage = &world().instantiate(*stagesList[std::size_t(DataHolder::GameStage())]);
 
@@ -129,6 +136,7 @@ void InGame_Navigation::StartUp() {
     soundMenu = platform.soundPool->load(audio / "menuSelectFx.ogg");
     soundAbduction = platform.soundPool->load(audio / "abductFx.ogg");
     soundYay = platform.soundPool->load(audio / "unlockYayFx02.ogg");
+    SetVolumeANA(); // the stored effects volume from the first click and cheer on
 
     if (DataHolder::op_Settings[0] != 0) {
         SetShader(kUnlitShader);
@@ -253,6 +261,7 @@ void InGame_Navigation::RestartGame(bool firstArenaPlay) {
     m_Pointer->setActive(false);
     DataHolder::GamePaused(false);
     DataHolder::GameOver(false);
+    gameOverShown = false;
     navigating = changingMenu = true;
 }
 
@@ -271,6 +280,10 @@ void InGame_Navigation::CharacterSelect() {
     }
     sky::SceneObject& model = *playerChars[std::size_t(a)];
     model.setActive(true);
+    if (Shadow_Manager* shadows =
+            DataHolder::op_Settings[0] == 0 ? ShadowManager(world()) : nullptr) {
+        shadows->CharShadow();
+    }
     if (s_CharLife && s_CharLife->audioSource &&
         &s_CharLife->audioSource->sceneObject() != DataHolder::player01) {
         s_CharLife->audioSource->sceneObject().setParent(&model, false);
@@ -891,32 +904,120 @@ void InGame_Navigation::StopMusic() {
     world().platform().music->pause(musicGame);
 }
 
-// The round's results are kept at once; the best scores and unlocks come with the game over.
+// Once per round: a second call would count the round's unlocks and posts twice.
 void InGame_Navigation::GameOver() {
-    if (!DataHolder::GameOver()) {
+    if (!DataHolder::GameOver() || gameOverShown) {
         return;
     }
+    gameOverShown = true;
     ++gameOverCount;
     if (stagesList.empty()) {
         menuID = kGameOverPanel;
         return;
     }
-    SaveProgress();
-    m_Text_ops[10]->setText(std::to_string(SpawnBots_Core::numberCoreTotal));
+    menuPos = 0;
+    m_Menus[kRound]->setActive(false);
+    m_Menus[kGameOverPanel]->setActive(true);
+    if (DataHolder::GameMode() == 1) {
+        m_GameOver[0]->colour = kGrey; // one round per daily play
+    }
+
+    const int score = SpawnBots_Core::numberCoreTotal;
+    const RoundResults::BestScore best = RoundResults::UpdateBestScore(score);
+    sky::TextLabel& scoreLabel = *m_Text_ops[10];
+    if (best.saveScore) {
+        scoreLabel.sceneObject().setActive(false); // the celebration shows it
+    } else {
+        if (auto* pulse = scoreLabel.getComponent<IconPulse>()) {
+            pulse->setEnabled(false);
+        }
+        scoreLabel.transform().setLocalScale(sky::Vec3(1.0f));
+    }
+    SalvaStats(best.saveScore);
+    scoreLabel.setText(std::to_string(score));
+    if (onlineReports) {
+        onlineReports->PostGoogleScore(best.posted, score, SpawnBots_Core::ScoreIsGenuine());
+    }
+
+    botElimSum = DataHolder::RobotsDestroyed();
+    unlockList = RoundResults::UnlockNotices(unlockData, RoundResults::CurrentUnlockLevels());
+    bool noticeShown = false;
+    for (std::size_t r = 0; r < unlockList.size(); ++r) {
+        if (unlockList[r][1] == 1 && r < m_Icons.size() && m_Icons[r]) {
+            const auto picture = std::size_t(unlockList[r][0] + 11);
+            if (picture < sprites.size()) {
+                m_Icons[r]->texture = sprites[picture];
+            }
+            Icon(r, true);
+            noticeShown = true;
+        }
+    }
+    if (noticeShown || best.saveScore) {
+        startRoutine(KidsYay(best.saveScore));
+    }
+    if (onlineReports) {
+        onlineReports->GameOverAchievement(botElimSum);
+        onlineReports->GoogleAchievements(score);
+    }
+
+    SelectCharacter();
     m_PauseSettings[0]->sceneObject().setActive(false);
-    NextMenu(kGameOverPanel);
+    if (!stringList.empty() && m_Settings.size() > 5) {
+        m_Settings[5]->setText(String(kBackString));
+    }
+    menuID = kGameOverPanel;
+    navigating = changingMenu = false;
+}
+
+// A failed write keeps toSave, so the next game over writes the settings again.
+void InGame_Navigation::SalvaStats(bool saveScore) {
+    if (sky::KeyValueStore* store = world().platform().store.get()) {
+        if (StoredProgress::SalvaStats(*store, toSave, saveScore)) {
+            toSave = false;
+        }
+    }
+}
+
+// A restart does not stop it: its last steps may run in the next round.
+sky::Routine InGame_Navigation::KidsYay(bool pulseCheck) {
+    co_await sky::wait(0.5f);
+    world().platform().soundPool->play(soundYay, 1.0f, sky::SoundPool::kSameAsLeft, 1, false, 1.0f);
+    if (!pulseCheck) {
+        co_return;
+    }
+    if (highScoreParticle) {
+        highScoreParticle->setActive(true);
+    }
+    sky::TextLabel& scoreLabel = *m_Text_ops[10];
+    if (auto* pulse = scoreLabel.getComponent<IconPulse>()) {
+        pulse->setEnabled(true);
+    }
+    scoreLabel.sceneObject().setActive(true);
+    co_await sky::wait(2.5f);
+    if (highScoreParticle) {
+        highScoreParticle->setActive(false);
+    }
 }
 
 void InGame_Navigation::Bot02Achievement() {
     ++bot02AchievementCount;
+    if (onlineReports) {
+        onlineReports->Bot02Achievement();
+    }
 }
 
 void InGame_Navigation::Bot04Achievement() {
     ++bot04AchievementCount;
+    if (onlineReports) {
+        onlineReports->Bot04Achievement();
+    }
 }
 
 void InGame_Navigation::Bot05Achievement() {
     ++bot05AchievementCount;
+    if (onlineReports) {
+        onlineReports->Bot05Achievement();
+    }
 }
 
 } // namespace skylorn

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "menus/Menu_Navigation.h"
+#include "state/OnlineReports.h"
+#include "state/RoundResults.h"
 
 #include <array>
 #include <cstddef>
@@ -77,7 +79,8 @@ public:
     // [10] robot-skin marker, [11]..[15] skins, [16] the round's power-up icon; null where a
     // scene has none
     std::vector<sky::SpriteRenderer*> m_Icons;
-    // [5] the lock picture, [6 + p] power-up p's icon, [1]..[4] skins 1..4
+    // [5] the lock picture, [6 + p] power-up p's icon, [1]..[4] skins 1..4, [11 + k] the
+    // notice of unlock kind k
     std::vector<std::shared_ptr<const sky::Texture>> sprites;
     std::vector<std::shared_ptr<const sky::Texture>> botTextures; // robot skins 0..4
     // [0] the robots' shared material, [2] the characters', [3] the locked look
@@ -93,8 +96,10 @@ public:
     std::vector<int> randomCharList;
     int charListIndex = 0;
     int botElimSum = 0;
-    std::array<int, 4> unlockData{};
-    int scoreAchievementCount = 15;
+    RoundResults::UnlockLevels unlockData{}; // at the round's start
+    RoundResults::UnlockList unlockList{};   // the last game over's notices
+    // The boards and achievements; none where the platform has no services or store.
+    std::unique_ptr<OnlineReports> onlineReports;
     sky::SceneObject* stage = nullptr; // the placed stage
     Camera_InGame* s_CiG = nullptr;
     SpawnBots_Core* s_SBC = nullptr;
@@ -120,6 +125,7 @@ public:
     bool focusPaused = false;   // the music waits for the window to come back
     bool storesProgress = true; // a look at the panels leaves the player's store alone
     int gameOverCount = 0;
+    bool gameOverShown = false;    // this round's game over has run
     int bot02AchievementCount = 0; // achievement reports, one per call
     int bot04AchievementCount = 0;
     int bot05AchievementCount = 0;
@@ -145,8 +151,13 @@ public:
     void SaveProgress();
 
     void StopMusic();
-    // Shows the game-over panel; outside the game-over state it does nothing.
+    // The round's end: best scores, the store, the boards and achievements, the unlock
+    // notices, the celebration, and the game-over panel. Outside the game-over state it does
+    // nothing.
     void GameOver();
+    // The game over's store writes: the settings when changed, the statistics, and the
+    // stage's best scores when the round set one.
+    void SalvaStats(bool saveScore);
     void Bot02Achievement();
     void Bot04Achievement();
     void Bot05Achievement();
@@ -176,6 +187,7 @@ private:
     void SkinChange(int d);
     void LeaveCharacters();
     void SelectCharacter();
+    sky::Routine KidsYay(bool pulseCheck);
     void ChangePowerUpIcons();
     void ChangeCharLock();
     void ChangeColorIcon();

@@ -2,6 +2,7 @@
 
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/InGame_Navigation.h"
+#include "arena_control/Shadow_Manager.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -9,6 +10,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "state/DataHolder.h"
 
 namespace skylorn {
 
@@ -46,8 +48,12 @@ void InsertStageData::onEnable() {
     // Past the backdrop the view shows the fog's colour, as the fog would.
     look.clearColour = fogColor;
 
-    // The projected-shadow manager of "group_shadows" takes meshTree with colTransf and then
-    // mainLight here, while the simple-graphics setting is off, once the arena has one.
+    if (DataHolder::op_Settings[0] == 0) {
+        if (Shadow_Manager* shadows = ShadowManager(world())) {
+            shadows->InsertMeshTree(meshTree, colTransf);
+            shadows->InsertMainLight(mainLight);
+        }
+    }
 
     matShadow->setColour(sky::Material::kShadowColour, shadowColor);
 }

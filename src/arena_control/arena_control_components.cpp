@@ -6,6 +6,8 @@
 #include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
+#include "arena_control/Shadow_Manager.h"
+#include "arena_control/obj_shadow_foot.h"
 #include "engine/content/component_registry.h"
 
 namespace skylorn {
@@ -33,7 +35,18 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("meshTree", &InsertStageData::meshTreePath)
         .field("colTransf", &InsertStageData::colTransfPath)
         .field("mainLight", &InsertStageData::mainLightPath)
+        .field("matShadow", &InsertStageData::matShadow)
         .field("shadowColor", &InsertStageData::shadowColor);
+    registry.bind<obj_shadow_foot>("obj_shadow_foot")
+        .field("rotYplus", &obj_shadow_foot::rotYplus)
+        .field("hierarquia", &obj_shadow_foot::hierarquia);
+    // Its projectors and receivers by their paths below "group_shadows"; the character
+    // models and the chicks are other objects, which the scene builder hands over.
+    registry.bind<Shadow_Manager>("Shadow_Manager")
+        .field("char_projectorScript", &Shadow_Manager::charProjectorPath)
+        .field("bot_projectorScript", &Shadow_Manager::botProjectorPaths)
+        .field("chick_projectorScript", &Shadow_Manager::chickProjectorPaths)
+        .field("s_shadowReceiver", &Shadow_Manager::receiverPaths);
 }
 
 } // namespace skylorn

@@ -3,6 +3,7 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
+#include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
@@ -88,6 +89,9 @@ void Bot_AI::awake() {
     cameraAnim = &camera->sceneObject().component<sky::ClipPlayer>();
     childJointMiddle = &sceneObject().child(m_jointPath).transform();
     m_jointRest = childJointMiddle->localRotation();
+    if (!SimpleGraphics()) {
+        s_ShadowManager = ShadowManager(world());
+    }
     LoadParts();
 }
 
@@ -159,6 +163,10 @@ void Bot_AI::onEnable() {
     ++s_SB_C->BotCount(m_botType);
     Activated();
     ao_object->setActive(false);
+    if (s_ShadowManager) {
+        s_ShadowManager->botToAdd = thisMesh;
+        s_ShadowManager->BotShadowAdd();
+    }
     rocket_particles->setActive(false);
     rocket_light->setActive(false);
     bot_fly = false;
@@ -193,6 +201,10 @@ void Bot_AI::onDisable() {
     } else {
         --s_SP_M->numberBotsAtual;
         --s_SB_C->BotCount(m_botType);
+    }
+    if (s_ShadowManager) {
+        s_ShadowManager->botToRemove = thisMesh;
+        s_ShadowManager->BotShadowRemove();
     }
 }
 

@@ -1,15 +1,18 @@
 #include "scenes/ArenaMenus.h"
 
+#include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "state/RoundResults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +41,9 @@ constexpr float kValueCentre = 0.65f;
 constexpr float kArrowLeft = 0.05f;
 constexpr float kArrowRight = 1.25f;
 constexpr float kChoiceArrowSpread = 0.85f;
+constexpr float kNoticeColumn = 0.6f;
+constexpr float kNoticeSize = 0.24f;
+constexpr float kNoticeStep = 0.3f;
 constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kValueText{1.0f, 0.88f, 0.45f, 1.0f};
 constexpr Color kBacking{0.07f, 0.11f, 0.26f, 0.82f};
@@ -113,6 +119,51 @@ private:
     SceneObject& m_root;
 };
 
+// The game-over score pulses while a new best is celebrated, with sparks around it; the
+// unlock notices stand in a column beside the buttons, filled from the top, and beat.
+void AddCelebration(sky::World& world, SceneObject& gameOver, TextLabel& score,
+                    InGame_Navigation& nav) {
+    auto& pulse = score.sceneObject().addComponent<IconPulse>();
+    pulse.scaleMin = 1.0f;
+    pulse.scaleMax = 1.25f;
+    pulse.scaleFactor = 1.5f;
+    pulse.setEnabled(false);
+
+    SceneObject& sparks = world.createObject("fx_highScore", &gameOver);
+    sparks.transform().setLocalPosition(score.transform().localPosition());
+    auto& fx = sparks.addComponent<sky::ParticleSystem>();
+    fx.simulationSpace = sky::SimulationSpace::Local;
+    fx.shape = sky::EmitterShape::Sphere;
+    fx.shapeRadius = 0.12f;
+    fx.emissionRate = 40.0f;
+    fx.setMaxParticles(60);
+    fx.startSpeed = 0.35f;
+    fx.startLifetime = 0.8f;
+    fx.startSize = 0.07f;
+    fx.endSizeFactor = 0.2f;
+    fx.startColour = {1.0f, 0.85f, 0.35f, 1.0f};
+    fx.texture = sky::Texture::fromFile(
+        world.platform().assetDir / "textures" / "particle_spark.png", sky::TextureWrap::Clamp);
+    fx.sortingOrder = 2;
+    sparks.setActive(false);
+    nav.highScoreParticle = &sparks;
+
+    nav.m_Icons.resize(9);
+    for (std::size_t r = 0; r < RoundResults::kNoticeRows; ++r) {
+        SceneObject& icon = world.createObject("icon_unlock" + std::to_string(r), &gameOver);
+        icon.transform().setLocalPosition({kNoticeColumn, 0.2f - float(r) * kNoticeStep, 0.0f});
+        auto& sprite = icon.addComponent<sky::SpriteRenderer>();
+        sprite.size = Vec2(kNoticeSize);
+        sprite.sortingOrder = 1;
+        auto& beat = icon.addComponent<IconPulse>();
+        beat.scaleMin = 1.0f;
+        beat.scaleMax = 1.15f;
+        beat.scaleFactor = 1.5f;
+        icon.setActive(false);
+        nav.m_Icons[r] = &sprite;
+    }
+}
+
 float RowY(int row, float top) {
     return top - float(row) * kRowStep;
 }
@@ -143,6 +194,7 @@ InGame_Navigation& AddArenaMenus(sky::World& world, SceneObject& gameManager, Sc
     nav.m_Text_ops[10] = &l.label(gameOver, "txt_gameOverScore", {0.0f, 0.45f}, kCaptionSize,
                                   sky::TextAnchor::MiddleCentre);
     nav.m_GameOver = l.column(gameOver, "btn_gameOver", 5, kListColumn, 0.2f);
+    AddCelebration(world, gameOver, *nav.m_Text_ops[10], nav);
 
     // 2: scores.
     SceneObject& scores = l.panel("menu_scores", {1.9f, 0.9f});
@@ -178,7 +230,6 @@ InGame_Navigation& AddArenaMenus(sky::World& world, SceneObject& gameManager, Sc
                                  sky::TextAnchor::MiddleCentre);
     nav.m_Arrows.push_back(&l.arrow(powerUps, false, {-kChoiceArrowSpread, 0.15f}));
     nav.m_Arrows.push_back(&l.arrow(powerUps, true, {kChoiceArrowSpread, 0.15f}));
-    nav.m_Icons.resize(9);
     const auto textures = world.platform().assetDir / "textures";
     for (int p = -1; p < 5; ++p) {
         SceneObject& icon = world.createObject(p < 0 ? "icon_marker" : "icon_powerUp", &powerUps);

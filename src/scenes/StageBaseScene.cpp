@@ -29,6 +29,7 @@
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "scenes/ArenaMenus.h"
+#include "scenes/ArenaPresentation.h"
 #include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
 
@@ -222,13 +223,19 @@ void AddPictures(World& world, InGame_Navigation& nav) {
     const auto picture = [&](const std::string& file) {
         return sky::Texture::fromFile(textures / file, sky::TextureWrap::Clamp);
     };
-    nav.sprites.resize(11);
+    nav.sprites.resize(15);
     for (int k = 1; k <= 4; ++k) {
         nav.sprites[std::size_t(k)] = picture("icon_skin" + std::to_string(k) + ".png");
     }
     nav.sprites[5] = picture("icon_lock.png");
     for (int p = 0; p <= 4; ++p) {
         nav.sprites[std::size_t(6 + p)] = picture("icon_powerup" + std::to_string(p) + ".png");
+    }
+    // The unlock notices: a robot skin, a character, a stage, a power-up.
+    const char* notices[] = {"icon_skin1.png", "icon_character.png", "icon_flag.png",
+                             "icon_powerup1.png"};
+    for (std::size_t kind = 0; kind < 4; ++kind) {
+        nav.sprites[11 + kind] = picture(notices[kind]);
     }
     for (int k = 0; k <= 4; ++k) {
         nav.botTextures.push_back(picture("robot_skin" + std::to_string(k) + ".png"));
@@ -245,8 +252,8 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     // By name, so that a missing or broken file is the one the message names.
     for (const char* file :
          {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
-          "templates/characters.json", "stages/stage_01.json", "stages/stage_02.json",
-          "stages/stage_03.json"}) {
+          "templates/characters.json", "templates/chicks.json", "templates/shadows.json",
+          "stages/stage_01.json", "stages/stage_02.json", "stages/stage_03.json"}) {
         loader.loadFile(world.platform().assetDir / file);
     }
 }
@@ -268,7 +275,8 @@ const sky::ClipLibrary& ArenaClips(World& world) {
 void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     LoadArenaTemplates(world, clips);
     SetArenaLayerCollisions(world.collision());
-    for (const char* group : {"group_shadows", "group_robots", "group_shoots", "group_itens_fx"}) {
+    AddShadowGroup(world);
+    for (const char* group : {"group_robots", "group_shoots", "group_itens_fx"}) {
         world.createObject(group);
     }
     SceneObject& camera = AddCamera(world, clips);
@@ -292,6 +300,7 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     AddServiceScreens(world, camera);
     SceneObject& player = AddCharacter(world, camera, nav);
     DataHolder::player01 = &player;
+    AddCharacterPresentation(world, nav);
     gameManager.setActive(true);
     player.setActive(true);
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -59,6 +62,28 @@ TEST_F(TrackTest, ScrollsWithinItsWrap) {
         ASSERT_EQ(own.textureOffset("_Bump"), tracks[0]->uvOffset);
     }
     EXPECT_EQ(wraps, 2); // about every 1.77 s
+}
+
+// From -0.266 to 0 at 0.15 a second: a wrap every 1.77 s, the lowest offset the wrap's own.
+TEST_F(TrackTest, WrapsEveryOneAndThreeQuarterSeconds) {
+    robots[0]->setActive(true);
+    std::vector<float> wraps;
+    float last = 0.0f;
+    float lowest = 0.0f;
+    for (int i = 0; i < 60 * 6; ++i) {
+        world.step(kFrame);
+        const float x = tracks[0]->uvOffset.x;
+        if (x < last) {
+            wraps.push_back(float(i) * kFrame);
+        }
+        lowest = std::min(lowest, x);
+        last = x;
+    }
+    ASSERT_EQ(wraps.size(), 4u);
+    for (std::size_t i = 1; i < wraps.size(); ++i) {
+        EXPECT_NEAR(wraps[i] - wraps[i - 1], 0.266f / 0.15f, kFrame);
+    }
+    EXPECT_FLOAT_EQ(lowest, skylorn::obj_bot5_track::kWrapTo);
 }
 
 // Each track wears the body's material as it is at the activation, skin included, and

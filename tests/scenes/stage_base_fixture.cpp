@@ -30,6 +30,10 @@ void resetGameState() {
     DataHolder::GameMode(0);
     DataHolder::GameStage(0);
     DataHolder::conectedGPG = false;
+    for (int stage = 0; stage < 3; ++stage) {
+        DataHolder::BestScore(stage, false, 0);
+        DataHolder::BestScore(stage, true, 0);
+    }
     skylorn::SpawnBots_Core::numberCoreTotal = 0;
     skylorn::SpawnBots_Core::corecheck = 0;
     DataHolder::NucleoTotal(0);

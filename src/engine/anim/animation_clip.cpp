@@ -90,6 +90,9 @@ Quat AnimationClip::sample(const std::vector<RotationKey>& keys, float time) {
     const RotationKey* to = nullptr;
     float factor = 0.0f;
     bracket(keys, time, from, to, factor);
+    if (from == to) {
+        return glm::normalize(from->value); // what the slerp of a key with itself comes to
+    }
     return slerp(from->value, to->value, factor);
 }
 

@@ -71,8 +71,14 @@ void ClipPlayer::addClip(const AnimationClip& clip, std::string name) {
 
 void ClipPlayer::bind(ClipState& state) {
     state.m_jointSlots.clear();
+    state.m_slotsDistinct = true;
     for (const JointTrack& track : state.clip().tracks()) {
-        state.m_jointSlots.push_back(jointSlot(state.clip().joint(sceneObject(), track)));
+        const int slot = jointSlot(state.clip().joint(sceneObject(), track));
+        if (std::find(state.m_jointSlots.begin(), state.m_jointSlots.end(), slot) !=
+            state.m_jointSlots.end()) {
+            state.m_slotsDistinct = false;
+        }
+        state.m_jointSlots.push_back(slot);
     }
 }
 
@@ -484,6 +490,10 @@ void ClipPlayer::mixPose() {
     if (m_playing.empty()) {
         return;
     }
+    if (m_playing.size() == 1 && m_playing.front()->m_slotsDistinct) {
+        poseFromOne(*m_playing.front());
+        return;
+    }
     std::sort(m_playing.begin(), m_playing.end(),
               [](const ClipState* a, const ClipState* b) { return a->m_layer > b->m_layer; });
     std::fill(m_mix.begin(), m_mix.end(), ChannelMix{});
@@ -544,27 +554,64 @@ void ClipPlayer::consumeLayer(const ClipState& state) {
                    });
 }
 
+// A lone state, its joints each keyed once: the mix of one comes to its own samples, worked
+// out with the very sums the mix would do, without the mix's bookkeeping.
+void ClipPlayer::poseFromOne(const ClipState& state) {
+    const float w = state.m_weight;
+    const float factor = w > 1.0f ? w / w : w;
+    const float time = sampleTime(state);
+    const std::vector<JointTrack>& tracks = state.clip().tracks();
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const JointTrack& track = tracks[i];
+        Transform& joint = *m_joints[std::size_t(state.m_jointSlots[i])];
+        for (const Channel channel : {kPosition, kRotation, kScale}) {
+            const bool keyed = channel == kPosition   ? !track.position.empty()
+                               : channel == kRotation ? !track.rotation.empty()
+                                                      : !track.scale.empty();
+            if (keyed) {
+                const Vec4 sum = Vec4(0.0f) + sampleChannel(track, channel, time) * factor;
+                writeChannel(joint, channel, sum, factor);
+            }
+        }
+    }
+}
+
 void ClipPlayer::writePose() {
     for (std::size_t j = 0; j < m_joints.size(); ++j) {
         Transform& joint = *m_joints[j];
-        const ChannelMix& position = m_mix[j * kChannelCount + kPosition];
-        if (position.weight > 0.0f) {
-            joint.setLocalPosition(Vec3(position.sum) / position.weight);
+        for (const Channel channel : {kPosition, kRotation, kScale}) {
+            const ChannelMix& mix = m_mix[j * kChannelCount + channel];
+            writeChannel(joint, channel, mix.sum, mix.weight);
         }
-        const ChannelMix& rotation = m_mix[j * kChannelCount + kRotation];
-        if (rotation.weight > 0.0f && glm::dot(rotation.sum, rotation.sum) > 0.0f) {
-            const Vec4 r = glm::normalize(rotation.sum);
+    }
+}
+
+// Only a changed value is written, so that a joint held still is not taken for moved.
+void ClipPlayer::writeChannel(Transform& joint, std::size_t channel, Vec4 sum, float weight) {
+    if (weight <= 0.0f) {
+        return;
+    }
+    if (channel == kRotation) {
+        if (glm::dot(sum, sum) > 0.0f) {
+            const Vec4 r = glm::normalize(sum);
             Quat q;
             q.x = r.x;
             q.y = r.y;
             q.z = r.z;
             q.w = r.w;
-            joint.setLocalRotation(q);
+            if (glm::normalize(q) != joint.localRotation()) {
+                joint.setLocalRotation(q);
+            }
         }
-        const ChannelMix& scale = m_mix[j * kChannelCount + kScale];
-        if (scale.weight > 0.0f) {
-            joint.setLocalScale(Vec3(scale.sum) / scale.weight);
+        return;
+    }
+    const Vec3 value = Vec3(sum) / weight;
+    if (channel == kPosition) {
+        if (value != joint.localPosition()) {
+            joint.setLocalPosition(value);
         }
+    } else if (value != joint.localScale()) {
+        joint.setLocalScale(value);
     }
 }
 

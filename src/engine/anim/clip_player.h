@@ -114,7 +114,9 @@ private:
     void addLayerWeights(const ClipState& state);
     void accumulate(const ClipState& state);
     void consumeLayer(const ClipState& state);
+    void poseFromOne(const ClipState& state);
     void writePose();
+    static void writeChannel(Transform& joint, std::size_t channel, Vec4 sum, float weight);
     void finishEnded();
 
     std::vector<std::unique_ptr<ClipState>> m_states; // named states and duplicates

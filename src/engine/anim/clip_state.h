@@ -68,6 +68,7 @@ private:
     float m_fadeRate = 0.0f;        // weight per second
     std::uint64_t m_startFrame = 0; // frame count + 1 of the last start, for cancelling
     std::vector<int> m_jointSlots;  // the player's joint slot of each clip track
+    bool m_slotsDistinct = true;    // no two tracks pose the same joint
 
     // Duplicates made by playQueued.
     const ClipState* m_original = nullptr;

@@ -216,6 +216,21 @@ std::optional<VerticalSweep> verticalAmongLevelBoxes(const std::vector<ColliderE
     return sweep;
 }
 
+// Whether any collider that could stop the mover has bounds within reach of the capsule's
+// whole sweep; without one the cast could only come back empty. The reach leaves room for
+// the cast's own tolerances.
+bool anyBlockerNear(const std::vector<ColliderEntry*>& solid, const Mover& mover,
+                    const ColliderGeometry& capsule, Vec3 centre, Vec3 motion) {
+    constexpr float kReach = 0.05f;
+    const float side = capsule.radius + kReach;
+    const Vec3 extent(side, capsule.halfHeight + side, side);
+    const Vec3 end = centre + motion;
+    const Bounds swept{glm::min(centre, end) - extent, glm::max(centre, end) + extent};
+    return std::any_of(solid.begin(), solid.end(), [&](const ColliderEntry* e) {
+        return e->bounds.overlaps(swept) && blocks(*e, mover);
+    });
+}
+
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     SweepCallback(const Mover& mover, const btVector3& from, const btVector3& to)
@@ -333,10 +348,11 @@ struct SweepItem {
     bool trigger = false;
 };
 
-// Messages need a trigger, a body, two different bodies and layers that meet.
+// Messages need layers that meet, a trigger, a body and two different bodies. The layers
+// come first: they turn away most of the pairs, shots beside shots and cores.
 bool reportsTriggers(const SweepItem& a, const SweepItem& b) {
-    return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body &&
-           (a.meets & b.layerBit) != 0;
+    return (a.meets & b.layerBit) != 0 && (a.trigger || b.trigger) && (a.body || b.body) &&
+           a.body != b.body;
 }
 
 // The trigger side hears on its own object; the other side on its body's object.
@@ -672,10 +688,11 @@ void CollisionWorld::findOverlaps() {
         order[j] = item;
     }
     n.found.clear();
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::size_t count = order.size(); // the pass adds and removes none
+    for (std::size_t i = 0; i < count; ++i) {
         const SweepItem& a = order[i];
-        for (std::size_t j = i + 1; j < order.size() && order[j].bounds.min.x <= a.bounds.max.x;
-             ++j) {
+        const float reach = a.bounds.max.x;
+        for (std::size_t j = i + 1; j < count && order[j].bounds.min.x <= reach; ++j) {
             const SweepItem& b = order[j];
             if (reportsTriggers(a, b) && a.bounds.overlaps(b.bounds) &&
                 overlaps(a.entry->geometry, b.entry->geometry)) {
@@ -724,6 +741,9 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterCon
         if (const auto vertical = verticalAmongLevelBoxes(n.solid, who, g, centre, motion.y)) {
             return vertical->hit;
         }
+    }
+    if (!anyBlockerNear(n.solid, who, g, centre, motion)) {
+        return std::nullopt;
     }
     n.sweepShape.resize(g.radius, g.halfHeight);
     const btTransform from = toBt(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f));

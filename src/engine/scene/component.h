@@ -2,6 +2,7 @@
 
 #include "engine/scene/routine.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,9 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // Left as they are, these do nothing: the world then stops calling them.
+    virtual void update() { m_updates = false; }
+    virtual void lateUpdate() { m_lateUpdates = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -84,6 +86,9 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_running = false; // OnEnable has run and OnDisable not since
+    bool m_updates = true;  // until the hooks turn out not to be overridden
+    bool m_lateUpdates = true;
+    std::size_t m_runningSlot = 0; // its place in the world's running list while running
     bool m_startQueued = false;
     bool m_destroyed = false;
     std::vector<std::pair<std::string, std::function<void()>>> m_methods;

@@ -75,7 +75,11 @@ void Transform::setEulerAngles(Vec3 degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
+    // A plain parent's unit scale multiplies out exactly, so it is passed over.
     const Transform* p = parent();
+    while (p && p->m_plain) {
+        p = p->parent();
+    }
     return p ? p->lossyScale() * m_localScale : m_localScale;
 }
 
@@ -91,10 +95,12 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 inParent =
-        m_localPosition + (m_plain ? local : m_localRotation * (m_localScale * local));
-    const Transform* p = parent();
-    return p ? p->transformPoint(inParent) : inParent;
+    Vec3 point = local;
+    for (const Transform* t = this; t; t = t->parent()) {
+        point = t->m_localPosition +
+                (t->m_plain ? point : t->m_localRotation * (t->m_localScale * point));
+    }
+    return point;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -135,8 +141,11 @@ void Transform::rotate(Vec3 eulerDegrees) {
 }
 
 unsigned Transform::version() const {
-    const Transform* p = parent();
-    return p ? m_version + p->version() : m_version;
+    unsigned sum = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        sum += t->m_version;
+    }
+    return sum;
 }
 
 } // namespace sky

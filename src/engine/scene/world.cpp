@@ -268,6 +268,7 @@ void World::componentRunning(Component& c) {
     // Listed before the hook runs: a hook that disables and re-enables its own component
     // must not get it listed twice.
     c.m_running = true;
+    c.m_runningSlot = m_running.size();
     m_running.push_back(&c);
     if (!c.m_started) {
         queueStart(c);
@@ -278,9 +279,8 @@ void World::componentRunning(Component& c) {
 
 void World::componentStopped(Component& c) {
     c.m_running = false;
-    auto it = std::find(m_running.begin(), m_running.end(), &c);
-    if (it != m_running.end()) {
-        *it = nullptr;
+    if (c.m_runningSlot < m_running.size() && m_running[c.m_runningSlot] == &c) {
+        m_running[c.m_runningSlot] = nullptr;
         m_runningHoles = true;
     }
     c.engineDisabled();
@@ -313,7 +313,7 @@ void World::updatePass() {
     const std::size_t count = m_running.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_running[i];
-        if (c && c->m_started) {
+        if (c && c->m_started && c->m_updates) {
             c->update();
         }
     }
@@ -323,12 +323,15 @@ void World::lateUpdatePass() {
     const std::size_t count = m_running.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = m_running[i];
-        if (c && c->m_started) {
+        if (c && c->m_started && c->m_lateUpdates) {
             c->lateUpdate();
         }
     }
     if (m_runningHoles) {
         std::erase(m_running, nullptr);
+        for (std::size_t i = 0; i < m_running.size(); ++i) {
+            m_running[i]->m_runningSlot = i;
+        }
         m_runningHoles = false;
     }
 }
