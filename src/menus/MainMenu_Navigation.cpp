@@ -157,6 +157,7 @@ void MainMenu_Navigation::LoadStore() {
     // A desktop without a pad or a touch screen steers with its keys.
     if (!gamepad && !platform.display->touchScreen()) {
         DataHolder::op_Settings[4] = kControlKeys;
+        platform.store->setInt(StoredProgress::SettingKey(4), kControlKeys); // as the defaults
     }
     m_schemeAwaitsGamepads = true;
 }
@@ -217,6 +218,8 @@ void MainMenu_Navigation::update() {
         m_schemeAwaitsGamepads = false;
         if (!input().connectedGamepads().empty()) {
             DataHolder::op_Settings[4] = DataHolder::kControlGamepad;
+            world().platform().store->setInt(StoredProgress::SettingKey(4),
+                                             DataHolder::kControlGamepad);
             TextChange(kSettingsPanel, 4);
         }
     }

@@ -247,6 +247,7 @@ TEST_F(MainMenuTest, FirstStartSetsUpTheDefaultsAndOpensOnTheTitleOnceTheFlightE
     EXPECT_EQ(DataHolder::op_Settings, (std::array<int, 7>{0, 0, 10, 10, 5, 0, 2}))
         << "no gamepad and no touch screen: the keys steer";
     EXPECT_EQ(store().getInt("FirstAccess"), 1);
+    EXPECT_EQ(store().getInt("opSettings4"), 5) << "stored with the other defaults";
     step();
     ASSERT_FALSE(services().requests.empty());
     EXPECT_EQ(services().requests.front(), "initialise savedGames");
