@@ -166,6 +166,15 @@ std::string SdlDisplay::appVersion() const {
     return SKYLORN_VERSION;
 }
 
+bool SdlDisplay::touchScreen() const {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string SdlDisplay::systemLanguage() const {
     const std::string code = firstPreferredLanguage();
     return code.empty() ? "en" : code;

@@ -47,6 +47,7 @@ public:
     std::string appVersion() const override;
     LocalDate localDate() const override { return localDateNow(); }
     std::string systemLanguage() const override;
+    bool touchScreen() const override;
     bool openUrl(std::string_view url) override;
 
 private:

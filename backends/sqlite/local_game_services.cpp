@@ -227,7 +227,8 @@ public:
             outcome = readPlayed(name, 1, rival);
         }
         if (outcome == Outcome::Done && rival) {
-            if (current && *current >= *rival) {
+            // On a tie the later commit, which is the rival, is the newer copy.
+            if (current && *current > *rival) {
                 outcome = removeSaved(name, 1);
             } else {
                 outcome = removeSaved(name, 0);

@@ -31,7 +31,7 @@ struct LocalGameServicesOptions {
 // sign-in screen and the lists are described by screen() for the game to draw.
 //
 // A commit from a copy opened before someone else's commit is kept as a conflict beside the
-// newer copy; the next open keeps whichever has been played longer.
+// newer copy; the next open keeps whichever has been played longer, the later on a tie.
 class LocalGameServices : public GameServices {
 public:
     LocalGameServices(LocalGameServicesOptions options, ServiceCatalog catalog);

@@ -20,6 +20,7 @@
 #include "player/Controls.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
+#include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 #include "state/StoredProgress.h"
 
@@ -99,15 +100,25 @@ int AppLoop::run() {
     }
     GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
-    startUp(world);
+    if (!m_options.headless) {
+        sky::Platform& p = world.platform();
+        p.display->setFullscreen(StartsFullScreen(m_options, p.store->getInt(kFullScreenKey, 0)));
+    }
+    // A window opens on the main menu, which reads the store itself; scripts, the pilot and
+    // --stage go straight into a round.
+    const bool arenaFirst = m_options.headless || m_options.stage;
+    if (arenaFirst) {
+        startUp(world);
+    }
     AddGameScenes(world);
     world.platform().startup.mark("world");
-    world.loadSceneNow(OpeningScene());
+    const std::string_view opening = OpeningScene();
+    world.loadSceneNow(arenaFirst && opening == kFirstScene ? kStageBaseScene : opening);
     world.platform().startup.mark("scene");
     return play(world);
 }
 
-// What the main menu sets before a stage starts, until it exists: the stored values, then
+// What the main menu would have set before a round that skips it: the stored values, then
 // what the command line asks for this run.
 void AppLoop::startUp(sky::World& world) {
     sky::Platform& platform = world.platform();
@@ -141,6 +152,10 @@ int AppLoop::play(sky::World& world) {
         ++frames;
         if (frames == 1) {
             world.platform().startup.mark("first_step");
+        }
+        if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
+            display->setFullscreen(!display->fullscreen());
+            world.platform().store->setInt(kFullScreenKey, display->fullscreen() ? 1 : 0);
         }
         if (m_options.screenshot && renderer && finished(world, frames) &&
             !renderer->saveScreenshot(*m_options.screenshot)) {

@@ -44,8 +44,10 @@ private:
             o.listComponents = true;
         } else if (name == "--fullscreen") {
             o.fullscreen = true;
+            o.screenModeGiven = true;
         } else if (name == "--windowed") {
             o.fullscreen = false;
+            o.screenModeGiven = true;
         } else if (name == "--headless") {
             o.headless = true;
         } else if (name == "--autoplay") {
@@ -166,6 +168,10 @@ std::string commandLineUsage() {
            "  --stats                print where the start-up time went, up to the first\n"
            "                         frame, as one JSON line on stderr; add frame times, draw\n"
            "                         calls, triangles and allocations to the summaries\n";
+}
+
+bool StartsFullScreen(const CommandLine& options, int storedChoice) {
+    return options.screenModeGiven ? options.fullscreen : storedChoice == 1;
 }
 
 } // namespace skylorn

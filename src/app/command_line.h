@@ -15,6 +15,7 @@ struct CommandLine {
     bool version = false;
     bool listComponents = false;
     bool fullscreen = false;
+    bool screenModeGiven = false; // --fullscreen or --windowed: the stored choice is not used
     bool headless = false;
     bool autoplay = false; // the pilot plays (headless runs)
     bool stats = false;    // frame, draw and start-up figures with the summaries
@@ -27,6 +28,13 @@ struct CommandLine {
     std::optional<int> stage;                        // 1..3, instead of the stored choice
     std::optional<int> rounds;                       // rounds to finish, then quit
 };
+
+// The store key that remembers the player's F11 choice of full screen.
+inline constexpr const char* kFullScreenKey = "fullScreen";
+
+// Whether the window opens full screen: as the command line says, else as F11 last left it
+// (`storedChoice` 1 full screen, anything else a window).
+bool StartsFullScreen(const CommandLine& options, int storedChoice);
 
 struct CommandLineResult {
     CommandLine options;

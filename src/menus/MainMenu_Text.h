@@ -14,7 +14,7 @@ class MainMenu_Text {
 public:
     MainMenu_Text() = delete;
 
-    static constexpr std::size_t kStringCount = 62;
+    static constexpr std::size_t kStringCount = 63;
     static constexpr int kSettingRows = 7;
 
     // Strings read by index.
@@ -40,6 +40,7 @@ public:
     static constexpr std::size_t kLoading = 55;
     static constexpr std::size_t kCloudSync = 56; // 57 writing, 58 reading, 59 written,
                                                   // 60 loaded, 61 failed
+    static constexpr std::size_t kPrivacyPolicy = 62;
 
     // The stage's name and the best score of the current mode on it.
     static const std::string& StageName(const std::vector<std::string>& strings, int stage);

@@ -28,8 +28,8 @@ bool ConfirmPressed(const sky::Input& in) {
            in.keyDown(sky::Key::Space) || in.gamepadButtonDown(sky::gamepad::kSouth);
 }
 
-bool BackPressed(const sky::Input& in) {
-    return in.keyDown(sky::Key::Escape) || in.gamepadButtonDown(sky::gamepad::kEast);
+bool BackPressed(const sky::Input& in, int pad) {
+    return in.keyDown(sky::Key::Escape) || in.gamepadButtonDown(sky::gamepad::kEast, pad);
 }
 
 } // namespace
@@ -152,7 +152,7 @@ void Menu_Navigation::MenuInput() {
         ButtonConfirm();
         return;
     }
-    if (BackPressed(in)) {
+    if (BackPressed(in, BackGamepad())) {
         changingMenu = changingMenu || BusyDuringActions();
         ButtonBack();
     }

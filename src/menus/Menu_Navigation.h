@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "engine/input/input.h"
 #include "engine/scene/component.h"
 
 #include <array>
@@ -81,6 +82,8 @@ protected:
     virtual void TapHit(sky::Collider& collider, bool onArrows) = 0;
     // Called as the opening flight's camera clip starts.
     virtual void OpeningFlightStarted() {}
+    // The gamepad whose east button goes back: any, unless the controller names one.
+    virtual int BackGamepad() const { return sky::Input::kAnyGamepad; }
     // Whether confirm and back set changingMenu before they act.
     virtual bool BusyDuringActions() const { return false; }
 

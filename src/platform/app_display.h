@@ -55,6 +55,8 @@ public:
     virtual LocalDate localDate() const = 0;
     // Lower-case ISO 639-1 code ("en", "pt", "fr"); "en" when the system names none.
     virtual std::string systemLanguage() const = 0;
+    // Whether the device has a touch screen to steer with.
+    virtual bool touchScreen() const = 0;
 
     // In the system browser. Only http and https addresses are opened; anything else is
     // refused with a warning, so a bad setting can never run a program. False when refused

@@ -3,8 +3,10 @@
 #include "arena/arena_components.h"
 #include "arena_control/arena_control_components.h"
 #include "engine/content/component_registry.h"
+#include "menus/menus_components.h"
 #include "player/player_components.h"
 #include "robots/robots_components.h"
+#include "scenes/MainMenuPreview.h"
 
 namespace skylorn {
 
@@ -15,6 +17,8 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterArenaControlComponents(filled);
         RegisterPlayerComponents(filled);
         RegisterRobotComponents(filled);
+        RegisterMenusComponents(filled);
+        filled.bind<MainMenuPreview>("MainMenuPreview").field("panel", &MainMenuPreview::panel);
         return filled;
     }();
     return registry;

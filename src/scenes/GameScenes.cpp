@@ -1,7 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/scene/world.h"
-#include "scenes/MainScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/MenuPreview.h"
 #include "scenes/RobotsPreview.h"
 #include "scenes/StageBaseScene.h"
@@ -14,7 +14,7 @@ namespace skylorn {
 
 void AddGameScenes(sky::World& world) {
     world.addScene(std::string(kMenuPreviewScene), BuildMenuPreviewScene);
-    world.addScene(std::string(kMainScene), BuildMainScene);
+    world.addScene(std::string(kMainMenuScene), BuildMainMenuScene);
     world.addScene(std::string(kStageBaseScene),
                    [](sky::World& w) { BuildStageBaseScene(w, ArenaClips(w)); });
     world.addScene(std::string(kRobotsPreviewScene), BuildRobotsPreviewScene);
@@ -25,6 +25,9 @@ void AddGameScenes(sky::World& world) {
 }
 
 std::string_view OpeningScene() {
+    if (std::getenv("SKYLORN_MAIN_PANEL")) {
+        return kMainMenuScene;
+    }
     if (std::getenv("SKYLORN_MENU_PREVIEW")) {
         return kMenuPreviewScene;
     }

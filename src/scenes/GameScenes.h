@@ -8,8 +8,8 @@ class World;
 
 namespace skylorn {
 
-// The scene the game opens with, until the main menu exists: a round of the arena.
-inline constexpr std::string_view kFirstScene = "scene_stageBase";
+// The scene the game opens with: the main menu.
+inline constexpr std::string_view kFirstScene = "scene_Main";
 inline constexpr std::string_view kStageViewScene = "scene_stageView";
 
 // Makes every scene of the game loadable by name.

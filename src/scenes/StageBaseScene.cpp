@@ -52,21 +52,6 @@ constexpr std::array<const char*, 3> kPoolSounds{"robotExplosion.ogg", "coreExpi
 constexpr float kCameraFieldOfView = 35.0f;
 constexpr float kCameraPitch = 60.0f; // the follow keeps it
 
-// Every template file, unless the world has read them already (a scene loaded before).
-void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
-    if (world.hasTemplate(ObjPool::kTemplateNames[0])) {
-        return;
-    }
-    sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
-    // By name, so that a missing or broken file is the one the message names.
-    for (const char* file :
-         {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
-          "templates/characters.json", "templates/chicks.json", "templates/shadows.json",
-          "stages/stage_01.json", "stages/stage_02.json", "stages/stage_03.json"}) {
-        loader.loadFile(world.platform().assetDir / file);
-    }
-}
-
 SceneObject& AddCamera(World& world, const sky::ClipLibrary& clips) {
     SceneObject& camera = world.createObject("Main Camera");
     camera.setTag("MainCamera");
@@ -258,6 +243,20 @@ void AddPictures(World& world, InGame_Navigation& nav) {
 }
 
 } // namespace
+
+void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
+    if (world.hasTemplate(ObjPool::kTemplateNames[0])) {
+        return;
+    }
+    sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
+    // By name, so that a missing or broken file is the one the message names.
+    for (const char* file :
+         {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
+          "templates/characters.json", "templates/chicks.json", "templates/shadows.json",
+          "stages/stage_01.json", "stages/stage_02.json", "stages/stage_03.json"}) {
+        loader.loadFile(world.platform().assetDir / file);
+    }
+}
 
 const sky::ClipLibrary& ArenaClips(World& world) {
     static const std::unique_ptr<sky::ClipLibrary> clips = [&] {

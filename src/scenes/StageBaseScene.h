@@ -33,6 +33,10 @@ void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
 // Starts the line at the foot of the view when the store cannot keep this run's progress.
 inline constexpr std::string_view kUnsavedNotice = "Progress will not be saved";
 
+// Every template file of the arena, unless the world has read them already (a scene loaded
+// before): the main menu's showcase reads the characters from them too.
+void LoadArenaTemplates(sky::World& world, const sky::ClipLibrary& clips);
+
 // The clips of assets/clips/, loaded once for the process.
 const sky::ClipLibrary& ArenaClips(sky::World& world);
 

@@ -66,6 +66,24 @@ TEST(CommandLine, TheLaterOfFullscreenAndWindowedWins) {
     EXPECT_TRUE(parse({"--windowed", "--fullscreen"}).options.fullscreen);
 }
 
+TEST(CommandLine, TheStoredFullScreenChoiceCountsOnlyWithoutAScreenFlag) {
+    const struct {
+        std::vector<std::string_view> args;
+        int stored;
+        bool fullScreen;
+    } cases[] = {
+        {{}, 0, false},
+        {{}, 1, true},
+        {{"--windowed"}, 1, false},
+        {{"--fullscreen"}, 0, true},
+        {{"--fullscreen", "--windowed"}, 1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartsFullScreen(parse(c.args).options, c.stored), c.fullScreen)
+            << c.args.size() << " flags, stored " << c.stored;
+    }
+}
+
 TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
     struct Case {
         std::vector<std::string_view> args;

@@ -79,7 +79,9 @@ class Character : public ::testing::TestWithParam<int> {
 protected:
     Character() {
         for (const auto& entry : fs::directory_iterator(assetRoot() / "clips")) {
-            clips.loadFile(entry.path().string());
+            if (entry.path().extension() == ".json") {
+                clips.loadFile(entry.path().string());
+            }
         }
         loader.loadFile(assetRoot() / "templates" / "characters.json");
         root = &world.instantiate(world.templateNamed("player01"));
@@ -162,7 +164,9 @@ TEST(Characters, NoTwoShareAnOutline) {
     sky::World world;
     sky::ClipLibrary clips;
     for (const auto& entry : fs::directory_iterator(assetRoot() / "clips")) {
-        clips.loadFile(entry.path().string());
+        if (entry.path().extension() == ".json") {
+            clips.loadFile(entry.path().string());
+        }
     }
     sky::TemplateLoader loader{world, clips, skylorn::GameComponents(), assetRoot()};
     loader.loadFile(assetRoot() / "templates" / "characters.json");

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "platform/headless/scripted_input_source.h"
 #include "player/Character_Life.h"
-#include "scenes/MainScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/MenuPreview.h"
 #include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
@@ -38,6 +38,8 @@ void resetGameState() {
     skylorn::SpawnBots_Core::corecheck = 0;
     DataHolder::NucleoTotal(0);
     skylorn::SpawnBots_Core::camTimeStart = 9;
+    // A round comes after the main menu's start-up, so going back there reads no store.
+    DataHolder::FirstPlay(false);
 }
 
 } // namespace
@@ -47,7 +49,7 @@ StageBase::StageBase(const std::function<void(sky::World&)>& prepare, std::strin
     resetGameState();
     world.addScene(std::string(skylorn::kStageBaseScene),
                    [](sky::World& w) { skylorn::BuildStageBaseScene(w, skylorn::ArenaClips(w)); });
-    world.addScene(std::string(skylorn::kMainScene), skylorn::BuildMainScene);
+    world.addScene(std::string(skylorn::kMainMenuScene), skylorn::BuildMainMenuScene);
     world.addScene(std::string(skylorn::kMenuPreviewScene), skylorn::BuildMenuPreviewScene);
     if (prepare) {
         prepare(world);
@@ -67,6 +69,7 @@ StageBase::~StageBase() {
     DataHolder::GamePaused(false);
     DataHolder::GameOver(false);
     DataHolder::GameMode(0);
+    DataHolder::FirstPlay(true);
 }
 
 void StageBase::step(int frames) {

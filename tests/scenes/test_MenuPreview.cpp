@@ -7,7 +7,7 @@
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "scenes/GameScenes.h"
-#include "scenes/MainScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/stage_base_fixture.h"
 #include "state/DataHolder.h"
 
@@ -54,7 +54,7 @@ TEST(MenuPreview, OpensThePanelInTheLanguage) {
     EXPECT_TRUE(nav.m_Menus[1]->activeSelf());
     EXPECT_FALSE(nav.m_Menus[0]->activeSelf());
     EXPECT_EQ(nav.m_GameOver[0]->text(), "Gioca ancora");
-    arena.world.loadSceneNow(skylorn::kMainScene);
+    arena.world.loadSceneNow(skylorn::kMainMenuScene);
     EXPECT_FALSE(arena.world.platform().store->hasKey("opSettings6")) << "the preview saved";
     skylorn::DataHolder::GameOver(false);
     skylorn::DataHolder::op_Settings = {};

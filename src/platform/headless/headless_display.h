@@ -36,12 +36,14 @@ public:
     std::string appVersion() const override;
     LocalDate localDate() const override { return m_date; }
     std::string systemLanguage() const override { return m_language; }
+    bool touchScreen() const override { return m_touchScreen; }
     bool openUrl(std::string_view url) override;
 
     // Scripting: seen from the next frame on.
     void setLocalDate(LocalDate date) { m_date = date; }
     void setSystemLanguage(std::string code) { m_language = std::move(code); }
     void setReportedRefreshRate(int hz) { m_reportedRefreshRate = hz; }
+    void setTouchScreen(bool present) { m_touchScreen = present; }
     void loseFocus();
     void gainFocus();
     void pressClose();
@@ -64,6 +66,7 @@ private:
     bool m_screenSleepAllowed = true;
     LocalDate m_date;
     std::string m_language = "en";
+    bool m_touchScreen = false;
     std::vector<std::string> m_openedUrls;
 };
 

@@ -1,0 +1,890 @@
+#include "menus/MainMenu_Navigation.h"
+
+#include "arena_control/IconPulse.h"
+#include "core/log.h"
+#include "engine/anim/clip_player.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/collision/collider.h"
+#include "engine/input/input.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "menus/MainMenu_Text.h"
+#include "menus/MenuFormat.h"
+#include "menus/TextDocument.h"
+#include "platform/app_display.h"
+#include "platform/game_services.h"
+#include "platform/input_source.h"
+#include "platform/key_value_store.h"
+#include "platform/music_player.h"
+#include "platform/sound_pool.h"
+#include "state/DataHolder.h"
+#include "state/StoredProgress.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+namespace skylorn {
+
+namespace {
+
+constexpr const char* kToon = "Customizado/Toon Bump Specular";
+constexpr const char* kRising = "bot_01_rising";
+constexpr const char* kStands[] = {"bot_01_stand_01", "bot_01_stand_02", "bot_01_stand_03"};
+constexpr float kBotFade = 0.1f;
+
+constexpr sky::Color kSignedInLight{0.0f, 1.0f, 0.5f, 1.0f};
+constexpr sky::Color kSignedOutLight{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr sky::Color kRowOn{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr sky::Color kRowOff{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float kLightScale = 0.1f;
+constexpr int kControlKeys = 5;
+
+// The service rows of the scores panel that need a signed-in player.
+constexpr std::size_t kServiceRows[] = {0, 1, 3};
+
+// Strings of the main menu's document read only here.
+constexpr std::size_t kSyncWriting = MainMenu_Text::kCloudSync + 1;
+constexpr std::size_t kSyncReading = MainMenu_Text::kCloudSync + 2;
+constexpr std::size_t kSyncWritten = MainMenu_Text::kCloudSync + 3;
+constexpr std::size_t kSyncLoaded = MainMenu_Text::kCloudSync + 4;
+constexpr std::size_t kSyncFailed = MainMenu_Text::kCloudSync + 5;
+
+int Clamped(int value, int setting) {
+    const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[std::size_t(setting)];
+    return std::clamp(value, limits.min, limits.max);
+}
+
+int Wrapped(int value, int setting) {
+    const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[std::size_t(setting)];
+    return value > limits.max ? limits.min : value < limits.min ? limits.max : value;
+}
+
+// Up past the highest unlocked choice comes back to the first; down past the first goes to
+// the highest unlocked.
+int Cycled(int value, int highest) {
+    return value > highest ? 0 : value < 0 ? highest : value;
+}
+
+} // namespace
+
+int MainMenu_Navigation::FrameRateFor(int refreshRate) {
+    const int half = refreshRate / 2;
+    return half <= 59 ? refreshRate : half;
+}
+
+std::string MainMenu_Navigation::SavedGameDescription(const std::tm& when) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", when.tm_year + 1900,
+                  when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min);
+    return std::string("Saved game at ") + text;
+}
+
+void MainMenu_Navigation::BuildMenuLists() {
+    menuBtnList = {m_Main,       m_PlayMode, m_StageSelect, m_Settings,   m_Options, m_PowerUps,
+                   m_Characters, m_Robots,   m_Stats,       m_Statistics, {}};
+}
+
+void MainMenu_Navigation::awake() {
+    sky::Platform& platform = world().platform();
+    sky::AppDisplay& display = *platform.display;
+    // Full screen is the player's choice (the command line, or F11), never the menu's.
+    display.setScreenSleepAllowed(false);
+    display.setTargetFrameRate(FrameRateFor(display.refreshRate()));
+    BuildMenuLists();
+    if (DataHolder::FirstPlay()) {
+        LoadStore();
+    }
+    for (const sky::SpriteRenderer* icon : m_Icons) {
+        m_iconPictures.push_back(icon ? icon->texture : nullptr);
+    }
+    for (sky::SceneObject* c : chars) {
+        std::vector<sky::MeshRenderer*> renderers;
+        c->getComponentsInChildren(renderers, true);
+        auto& looks = m_charLooks.emplace_back();
+        for (sky::MeshRenderer* r : renderers) {
+            looks.push_back({r, r->sharedMaterial()});
+        }
+    }
+    LanguageApply();
+    menuPos = 0;
+    c_audioS_Cam = getComponent<sky::SoundEmitter>();
+    for (sky::SpriteRenderer* r : sortLayer1) {
+        r->sortingOrder = 3;
+    }
+    sortLayer1.clear();
+    for (sky::SpriteRenderer* r : sortLayer2) {
+        r->sortingOrder = 2;
+    }
+    sortLayer2.clear();
+    world().setTimeScale(1.0f);
+
+    const auto audio = platform.assetDir / "audio";
+    musicTitle = platform.music->load(audio / "music_title.ogg");
+    platform.music->setVolume(musicTitle, float(DataHolder::op_Settings[3]) * 0.1f);
+    platform.music->setLooping(musicTitle, true);
+    platform.soundPool->makePool(1);
+    soundMenu = platform.soundPool->load(audio / "menuSelectFx.ogg");
+    platform.soundPool->setVolume(soundMenu, float(DataHolder::op_Settings[2]) * 0.05f);
+    if (c_audioS_GUI) {
+        c_audioS_GUI->setEnabled(false);
+    }
+    if (DataHolder::op_Settings[0] == 1) {
+        for (const auto& looks : m_charLooks) {
+            for (const auto& [renderer, look] : looks) {
+                look->setShader(kToon);
+            }
+        }
+        materials[2]->setShader(kToon);
+    }
+}
+
+// The store is read once a process; later visits keep what memory holds.
+void MainMenu_Navigation::LoadStore() {
+    sky::Platform& platform = world().platform();
+    const bool gamepad = !input().connectedGamepads().empty();
+    StoredProgress::Load(*platform.store, platform.display->systemLanguage(), gamepad);
+    if (!DataHolder::FirstAccess()) {
+        return;
+    }
+    // A desktop without a pad or a touch screen steers with its keys.
+    if (!gamepad && !platform.display->touchScreen()) {
+        DataHolder::op_Settings[4] = kControlKeys;
+        platform.store->setInt(StoredProgress::SettingKey(4), kControlKeys); // as the defaults
+    }
+    m_schemeAwaitsGamepads = true;
+}
+
+void MainMenu_Navigation::SaveOptions() {
+    StoredProgress::SaveOptions(*world().platform().store);
+    toSave = false;
+}
+
+// Values adopted from the cloud copy are kept at once, so a crash cannot lose them.
+void MainMenu_Navigation::StoreRecord() {
+    sky::KeyValueStore& store = *world().platform().store;
+    StoredProgress::SaveBestScores(store);
+    StoredProgress::SalvaStats(store, false, false);
+}
+
+void MainMenu_Navigation::start() {
+    sky::Platform& platform = world().platform();
+    if (DataHolder::FirstPlay()) {
+        platform.services->initialise({.savedGames = true, .debugLog = true});
+    }
+    GPG_Check();
+    botElimSum = DataHolder::RobotsDestroyed();
+    MoveMarker(3, 6 + DataHolder::op_Options[0]);
+    MoveMarker(5, 11 + DataHolder::op_Options[2]);
+    materials[2]->setMainTexture(botTextures[std::size_t(DataHolder::op_Options[2])]);
+    ChangePowerUpIcons();
+    ChangeColorIcon();
+    ChangeCharLock();
+    SelectCharacter();
+    m_Icons[4]->sceneObject().setActive(!DataHolder::CharacterUnlocked(DataHolder::op_Options[1]));
+    dailyPlay = StoredProgress::DailyPlayedOn(*platform.store, platform.display->localDate());
+    m_Icons[1]->sceneObject().setActive(dailyPlay);
+    StartOpeningFlight();
+}
+
+void MainMenu_Navigation::OpeningFlightStarted() {
+    if (botAnim) {
+        botAnim->play(kRising);
+        startRoutine(BotAnimations());
+    }
+    world().platform().music->play(musicTitle);
+}
+
+sky::Routine MainMenu_Navigation::BotAnimations() {
+    for (;;) {
+        co_await sky::wait(botAnim->state(kRising).length() - kBotFade);
+        const char* stand = kStands[sky::Random::range(0, 3)];
+        botAnim->crossFade(stand, kBotFade);
+        co_await sky::wait(botAnim->state(stand).length() - kBotFade);
+        botAnim->crossFade(kStands[0], kBotFade);
+    }
+}
+
+void MainMenu_Navigation::update() {
+    // Gamepads plugged in before the start are announced with the first frame's input.
+    if (m_schemeAwaitsGamepads) {
+        m_schemeAwaitsGamepads = false;
+        if (!input().connectedGamepads().empty()) {
+            DataHolder::op_Settings[4] = DataHolder::kControlGamepad;
+            world().platform().store->setInt(StoredProgress::SettingKey(4),
+                                             DataHolder::kControlGamepad);
+            TextChange(kSettingsPanel, 4);
+        }
+    }
+    if (m_syncWaiting) {
+        m_syncWaited += time().unscaledDeltaTime;
+        if (m_syncWaited > kSyncTimeout) {
+            SyncFailed();
+        }
+    }
+    // The pointer is placed in the current panel's own units.
+    sky::SceneObject* panel = m_Menus[std::size_t(menuID)];
+    if (m_Pointer->parent() != panel) {
+        m_Pointer->setParent(panel, false);
+    }
+    // A screen of the game services takes the keys; the frame it closes in is still its own.
+    const bool serviceScreen =
+        world().platform().services->screen().kind != sky::ServiceScreen::Kind::None;
+    const bool screenWasUp = m_serviceScreenUp;
+    m_serviceScreenUp = serviceScreen;
+    if (!changingMenu && !connectingGPG && !serviceScreen && !screenWasUp) {
+        MenuInput();
+    }
+}
+
+void MainMenu_Navigation::onDestroy() {
+    *m_alive = false;
+}
+
+void MainMenu_Navigation::PointerChange() {
+    if (usingKeys && !m_Pointer->activeSelf()) {
+        m_Pointer->setActive(true);
+    }
+    if (menuID == kInformation) {
+        m_Pointer->setActive(false);
+        return;
+    }
+    m_Pointer->setParent(m_Menus[std::size_t(menuID)], false);
+    if (MovePointer(false, 0.63f) && !changingMenu) {
+        PlayMenuSound();
+    }
+}
+
+void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
+    sky::SceneObject& hit = collider.sceneObject();
+    if (&hit == btn_PrivatePolicy) {
+        OpenPrivacyPolicy();
+        navigating = changingMenu = false;
+        PlayMenuSound();
+        return;
+    }
+    if (menuID != kInformation) {
+        menuPos = ButtonIndex(hit);
+    }
+    if (onArrows) {
+        ArrowsClick(collider);
+    } else if (&hit == m_Menus[kInfoTap]) {
+        if (menuID == kTitle) {
+            NextMenu(kInformation, true);
+        } else {
+            NextMenu(kTitle, false);
+        }
+    } else {
+        ButtonConfirm();
+    }
+}
+
+void MainMenu_Navigation::OpenPrivacyPolicy() {
+    world().platform().display->openUrl(privacyPolicyUrl);
+}
+
+void MainMenu_Navigation::ArrowsClick(sky::Collider& arrow) {
+    const int a = ArrowIndex(arrow);
+    if (a < 0) {
+        sky::contentError("'" + arrow.sceneObject().name() +
+                          "' is on the arrows' layer but is none of the main menu's arrows");
+    }
+    navigating = changingMenu = true;
+    static constexpr int kRows[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6};
+    menuPos = a < int(std::size(kRows)) ? kRows[a] : 0;
+    HorizontalNav(a % 2 == 1 ? +1 : -1);
+}
+
+void MainMenu_Navigation::HorizontalNav(int d) {
+    switch (menuID) {
+    case kStage:
+        DataHolder::GameStage((DataHolder::GameStage() + d + 3) % 3); // locked ones too
+        TextChange(kStage, menuPos);
+        break;
+    case kSettingsPanel:
+        SettingChange(menuPos, d);
+        toSave = true;
+        if (menuPos == 1) {
+            LanguageApply();
+        } else {
+            TextChange(kSettingsPanel, menuPos);
+        }
+        break;
+    case kPowerUpsPanel:
+        PowerUpChange(d);
+        break;
+    case kCharactersPanel:
+        CharacterChange(d);
+        break;
+    case kRobotsPanel:
+        SkinChange(d);
+        break;
+    default:
+        break;
+    }
+    navigating = changingMenu = false;
+    PlayMenuSound();
+}
+
+void MainMenu_Navigation::SettingChange(int row, int d) {
+    auto& settings = DataHolder::op_Settings;
+    switch (row) {
+    case 0:
+        settings[0] = Wrapped(settings[0] + d, 0);
+        break;
+    case 1:
+        settings[1] = Wrapped(settings[1] + d, 1);
+        break;
+    case 2:
+        settings[2] = Clamped(settings[2] + d, 2);
+        if (c_audioS_GUI) {
+            c_audioS_GUI->setVolume(float(settings[2]) * 0.1f);
+        }
+        SetVolumeANA();
+        break;
+    case 3:
+        settings[3] = Clamped(settings[3] + d, 3);
+        if (c_audioS_Cam) {
+            c_audioS_Cam->setVolume(float(settings[3]) * 0.1f);
+        }
+        SetVolumeANA();
+        break;
+    case 4:
+        settings[4] = Wrapped(settings[4] + d, 4);
+        break;
+    case 6:
+        settings[6] = Clamped(settings[6] + d, 6);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenu_Navigation::PowerUpChange(int d) {
+    const int choice = Cycled(DataHolder::op_Options[0] + d, DataHolder::UnlockedPowerUps());
+    DataHolder::op_Options[0] = choice;
+    MoveMarker(3, 6 + choice);
+    TextChange(kPowerUpsPanel, 0);
+    toSave = true;
+}
+
+void MainMenu_Navigation::CharacterChange(int d) {
+    const int choice = (DataHolder::op_Options[1] + d + 9) % 9;
+    DataHolder::op_Options[1] = choice;
+    m_Icons[4]->sceneObject().setActive(!DataHolder::CharacterUnlocked(choice));
+    SelectCharacter();
+    toSave = true;
+}
+
+void MainMenu_Navigation::SkinChange(int d) {
+    const int skin = Cycled(DataHolder::op_Options[2] + d, DataHolder::UnlockedSkins());
+    DataHolder::op_Options[2] = skin;
+    MoveMarker(5, 11 + skin);
+    materials[2]->setMainTexture(botTextures[std::size_t(skin)]);
+    toSave = true;
+}
+
+void MainMenu_Navigation::MoveMarker(int marker, int icon) {
+    m_Icons[std::size_t(marker)]->transform().setLocalPosition(
+        m_Icons[std::size_t(icon)]->transform().localPosition());
+}
+
+void MainMenu_Navigation::CharacterLockCheck() {
+    if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
+        DataHolder::op_Options[1] = 0;
+        SelectCharacter();
+        m_Icons[4]->sceneObject().setActive(false);
+    }
+}
+
+void MainMenu_Navigation::ButtonConfirm() {
+    sky::GameServices& services = *world().platform().services;
+    switch (menuID) {
+    case kTitle:
+        static constexpr int kDeeper[] = {kPlayMode, kSettingsPanel, kOptionsPanel, kScoresPanel};
+        if (MenuPosOnPanel()) {
+            NextMenu(kDeeper[menuPos], true);
+        }
+        break;
+    case kPlayMode:
+        if (menuPos == 0 || (menuPos == 1 && !dailyPlay)) {
+            DataHolder::GameMode(menuPos);
+            m_StageSelect[0]->setText(String(MainMenu_Text::kStageStart));
+            m_Text_ops[26]->setText(String(MainMenu_Text::kNormalMode + std::size_t(menuPos)));
+            NextMenu(kStage, true);
+            TextChange(kStage, 0);
+        } else if (menuPos == 2) {
+            GPGConnect();
+        } else if (menuPos == 3) {
+            ButtonBack();
+        }
+        break;
+    case kStage:
+        if (menuPos == 0 && DataHolder::StageUnlocked(DataHolder::GameStage())) {
+            StageStart();
+        } else if (menuPos == 1) {
+            ButtonBack();
+        }
+        break;
+    case kSettingsPanel:
+        if (menuPos == 5) {
+            SetTiltCenter();
+            toSave = true;
+        } else if (menuPos == 7) {
+            ButtonBack();
+        }
+        break;
+    case kOptionsPanel:
+        if (menuPos >= 0 && menuPos <= 2) {
+            NextMenu(kPowerUpsPanel + menuPos, true);
+        } else if (menuPos == 3) {
+            ButtonBack();
+        }
+        break;
+    case kPowerUpsPanel:
+    case kCharactersPanel:
+    case kRobotsPanel:
+        if (menuPos == 1) {
+            ButtonBack(); // the character panel checks the lock on its way out
+        } else if (menuPos == 0 && menuID == kCharactersPanel) {
+            CharacterLockCheck();
+        }
+        break;
+    case kScoresPanel:
+        if (menuPos == 0 && DataHolder::conectedGPG) {
+            services.showLeaderboards();
+        } else if (menuPos == 1 && DataHolder::conectedGPG) {
+            services.showAchievements();
+        } else if (menuPos == 2) {
+            NextMenu(kStatisticsPanel, true);
+        } else if (menuPos == 3 && DataHolder::conectedGPG && !savedGameSuccess) {
+            GPG_SavedGame();
+        } else if (menuPos == 4) {
+            ButtonBack();
+        }
+        break;
+    case kStatisticsPanel:
+        ButtonBack();
+        break;
+    case kInformation:
+        // The page is one key away for players without a pointer.
+        OpenPrivacyPolicy();
+        break;
+    default:
+        break;
+    }
+    navigating = changingMenu = false;
+    PlayMenuSound();
+}
+
+void MainMenu_Navigation::ButtonBack() {
+    changingMenu = true;
+    switch (menuID) {
+    case kTitle:
+        NextMenu(kInformation, true);
+        break;
+    case kStage:
+        NextMenu(kPlayMode, false);
+        break;
+    case kCharactersPanel:
+        CharacterLockCheck();
+        NextMenu(kOptionsPanel, false);
+        break;
+    case kPowerUpsPanel:
+    case kRobotsPanel:
+        NextMenu(kOptionsPanel, false);
+        break;
+    case kStatisticsPanel:
+        NextMenu(kScoresPanel, false);
+        break;
+    default:
+        NextMenu(kTitle, false);
+        break;
+    }
+}
+
+void MainMenu_Navigation::StageStart() {
+    sky::Platform& platform = world().platform();
+    m_Menus[kStage]->setActive(false);
+    ShowBar(8, false);
+    ShowBar(1, true);
+    ShowBar(3, true);
+    if (toSave || DataHolder::FirstAccess()) {
+        SaveOptions();
+    }
+    m_Pointer->setActive(false);
+    if (DataHolder::GameMode() == 1) {
+        StoredProgress::MarkDailyPlay(*platform.store, platform.display->localDate());
+    }
+    platform.music->pause(musicTitle);
+    platform.music->release(musicTitle);
+    platform.soundPool->release();
+    DataHolder::FirstPlay(false);
+    world().loadScene(kArenaScene);
+}
+
+void MainMenu_Navigation::SetTiltCenter() {
+    const sky::Vec3 gravity = input().acceleration();
+    DataHolder::TiltCenter({gravity.x, gravity.y});
+    m_Text_ops[7]->setText(TiltCenterText(DataHolder::TiltCenter()));
+}
+
+void MainMenu_Navigation::SetVolumeANA() {
+    sky::Platform& platform = world().platform();
+    platform.music->setVolume(musicTitle, float(DataHolder::op_Settings[3]) * 0.1f,
+                              sky::MusicPlayer::kSameAsLeft);
+    platform.soundPool->setVolume(soundMenu, float(DataHolder::op_Settings[2]) * 0.05f,
+                                  sky::SoundPool::kSameAsLeft);
+}
+
+void MainMenu_Navigation::SelectCharacter() {
+    const int choice = DataHolder::op_Options[1];
+    chars[0]->setActive(choice == 0);
+    for (int i = 1; i < int(chars.size()); ++i) {
+        chars[std::size_t(i)]->parent()->setActive(i == choice);
+    }
+}
+
+void MainMenu_Navigation::ChangeCharLock() {
+    const int limit = DataHolder::UnlockedCharacters();
+    for (std::size_t e = 2; e < chars.size(); ++e) {
+        for (const auto& [renderer, look] : m_charLooks[e]) {
+            renderer->setSharedMaterial(int(e) > limit ? materials[0] : look);
+        }
+    }
+}
+
+void MainMenu_Navigation::ChangePowerUpIcons() {
+    const int limit = DataHolder::UnlockedPowerUps();
+    for (int p = 1; p <= 4; ++p) {
+        const auto icon = std::size_t(6 + p);
+        m_Icons[icon]->texture = p > limit ? sprites[8] : m_iconPictures[icon];
+    }
+}
+
+void MainMenu_Navigation::ChangeColorIcon() {
+    const int limit = DataHolder::UnlockedSkins();
+    for (int k = 1; k <= 4; ++k) {
+        const auto icon = std::size_t(11 + k);
+        m_Icons[icon]->texture = k > limit ? sprites[8] : m_iconPictures[icon];
+    }
+}
+
+void MainMenu_Navigation::GPG_Check() {
+    const bool signedIn = world().platform().services->isSignedIn();
+    DataHolder::conectedGPG = signedIn;
+    sky::SpriteRenderer& light = *m_Icons[0];
+    light.colour = signedIn ? kSignedInLight : kSignedOutLight;
+    if (auto* pulse = light.getComponent<IconPulse>()) {
+        pulse->setEnabled(!signedIn);
+    }
+    if (signedIn) {
+        light.transform().setLocalScale(sky::Vec3(kLightScale));
+    }
+    m_Text_ops[25]->setText(stringList.empty() ? std::string()
+                                               : String(signedIn ? MainMenu_Text::kSignIn + 1
+                                                                 : MainMenu_Text::kSignIn));
+    for (const std::size_t row : kServiceRows) {
+        m_Stats[row]->colour = signedIn ? kRowOn : kRowOff;
+    }
+    m_Menus[kPlayMode]->setActive(true);
+    ShowBar(0, false);
+    ShowBar(2, false);
+    ShowBar(7, true);
+    connectingGPG = navigating = changingMenu = false;
+}
+
+void MainMenu_Navigation::GPGConnect() {
+    sky::GameServices& services = *world().platform().services;
+    connectingGPG = true;
+    BarText(2, String(MainMenu_Text::kSigningIn));
+    ShowBar(0, true);
+    ShowBar(2, true);
+    ShowBar(7, false);
+    m_Menus[kPlayMode]->setActive(false);
+    if (DataHolder::conectedGPG) {
+        BarText(2, "...");
+        services.signOut();
+        GPG_Check();
+        return;
+    }
+    // The menu stays busy until the answer, which GPG_Check turns into the lights and rows.
+    services.signIn([this, alive = m_alive](bool) {
+        if (*alive) {
+            GPG_Check();
+        }
+    });
+}
+
+void MainMenu_Navigation::GPG_SavedGame() {
+    connectingGPG = true;
+    BarText(2, String(MainMenu_Text::kCloudSync));
+    m_Menus[kScoresPanel]->setActive(false);
+    ShowBar(4, true);
+    ShowBar(5, true);
+    ShowBar(6, false);
+    BarText(5, "");
+    ++m_syncSerial;
+    m_syncWaited = 0.0f;
+    m_syncWaiting = true;
+    startRoutine(SavedGameSync());
+}
+
+sky::Routine MainMenu_Navigation::SavedGameSync() {
+    co_await sky::wait(1.0f);
+    const int serial = m_syncSerial;
+    world().platform().services->openSavedGame(
+        kSavedGameName, [this, alive = m_alive, serial](sky::ServiceStatus status, int game) {
+            if (*alive && serial == m_syncSerial && m_syncWaiting) {
+                OnSavedGameOpened(status, game);
+            }
+        });
+}
+
+void MainMenu_Navigation::OnSavedGameOpened(sky::ServiceStatus status, int game) {
+    if (status != sky::ServiceStatus::Success) {
+        SyncFailed();
+        return;
+    }
+    SyncStatus(kSyncReading);
+    currentSavedGame = game;
+    const int serial = m_syncSerial;
+    world().platform().services->readSavedGame(
+        game,
+        [this, alive = m_alive, serial](sky::ServiceStatus read, std::vector<std::uint8_t> bytes) {
+            if (*alive && serial == m_syncSerial && m_syncWaiting) {
+                OnSavedGameDataRead(read, bytes);
+            }
+        });
+}
+
+void MainMenu_Navigation::OnSavedGameDataRead(sky::ServiceStatus status,
+                                              const std::vector<std::uint8_t>& bytes) {
+    if (status != sky::ServiceStatus::Success) {
+        SyncFailed();
+        return;
+    }
+    const SavedGameRecord::Record local = SavedGameRecord::FromMemory();
+    if (bytes.empty()) {
+        SaveGame(local);
+        return;
+    }
+    const auto cloud = SavedGameRecord::Parse(bytes);
+    if (!cloud) {
+        sky::logWarning("the cloud copy of the progress is not a record the game wrote; "
+                        "it is left as it is");
+        SyncFailed();
+        return;
+    }
+    const SavedGameRecord::Merge merge = SavedGameRecord::MergeWith(local, *cloud);
+    if (merge.deviceNewer) {
+        SaveGame(merge.merged);
+    } else {
+        PasteLoadedData(merge.merged);
+    }
+}
+
+void MainMenu_Navigation::SaveGame(const SavedGameRecord::Record& record) {
+    SyncStatus(kSyncWriting);
+    const std::string text = SavedGameRecord::ToText(record);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int serial = m_syncSerial;
+    world().platform().services->commitSavedGame(
+        currentSavedGame, SavedGameDescription(local),
+        std::vector<std::uint8_t>(text.begin(), text.end()),
+        [this, alive = m_alive, serial, record](sky::ServiceStatus status) {
+            if (*alive && serial == m_syncSerial && m_syncWaiting) {
+                OnSavedGameWritten(status, record);
+            }
+        });
+}
+
+void MainMenu_Navigation::OnSavedGameWritten(sky::ServiceStatus status,
+                                             const SavedGameRecord::Record& record) {
+    if (status != sky::ServiceStatus::Success) {
+        SyncFailed();
+        return;
+    }
+    // The cloud now holds the merged record; the device takes the cloud's higher values too.
+    SavedGameRecord::ToMemory(record);
+    StoreRecord();
+    botElimSum = DataHolder::RobotsDestroyed();
+    ChangePowerUpIcons();
+    ChangeColorIcon();
+    ChangeCharLock();
+    TextChange(kStatisticsPanel, -1);
+    savedGameSuccess = true;
+    SyncStatus(kSyncWritten);
+    m_syncWaiting = false;
+    startRoutine(SavedGameResult());
+}
+
+void MainMenu_Navigation::PasteLoadedData(const SavedGameRecord::Record& record) {
+    SavedGameRecord::ToMemory(record);
+    StoreRecord();
+    botElimSum = DataHolder::RobotsDestroyed();
+    ChangePowerUpIcons();
+    ChangeColorIcon();
+    ChangeCharLock();
+    TextChange(kStatisticsPanel, -1);
+    SyncStatus(kSyncLoaded);
+    savedGameSuccess = true;
+    m_syncWaiting = false;
+    startRoutine(SavedGameResult());
+}
+
+void MainMenu_Navigation::SyncFailed() {
+    SyncStatus(kSyncFailed);
+    m_syncWaiting = false;
+    startRoutine(SavedGameResult());
+}
+
+void MainMenu_Navigation::SyncStatus(std::size_t string) {
+    BarText(5, String(string));
+}
+
+sky::Routine MainMenu_Navigation::SavedGameResult() {
+    if (savedGameSuccess) {
+        m_Stats[3]->colour = kRowOff;
+    }
+    co_await sky::wait(kResultShown);
+    m_Menus[kScoresPanel]->setActive(true);
+    ShowBar(4, false);
+    ShowBar(5, false);
+    ShowBar(6, true);
+    connectingGPG = false;
+}
+
+void MainMenu_Navigation::ShowBar(int bar, bool shown) {
+    m_Bars[std::size_t(bar)]->setActive(shown);
+}
+
+void MainMenu_Navigation::BarText(int bar, std::string_view text) {
+    m_Bars[std::size_t(bar)]->component<sky::TextLabel>().setText(text);
+}
+
+void MainMenu_Navigation::LanguageApply() {
+    changingMenu = true;
+    stringList = TextDocument::Strings(XmlFile, DataHolder::op_Settings[1], kStringCount);
+    world().platform().services->setLanguage(TextDocument::languages[std::size_t(
+        TextDocument::LanguageIndex(DataHolder::op_Settings[1]))]);
+    TextChange(-1, -1);
+    changingMenu = false;
+}
+
+const std::string& MainMenu_Navigation::String(std::size_t index) const {
+    assert(index < stringList.size());
+    return stringList[index];
+}
+
+void MainMenu_Navigation::TextChange(int m, int p) {
+    if (stringList.empty()) {
+        return;
+    }
+    switch (m) {
+    case -1:
+        FixedLabels();
+        StageLabels();
+        SettingsRow(-1);
+        PowerUpLabels();
+        StatisticsLabels();
+        break;
+    case kStage:
+        StageLabels();
+        break;
+    case kSettingsPanel:
+        SettingsRow(p);
+        break;
+    case kPowerUpsPanel:
+        PowerUpLabels();
+        break;
+    case kStatisticsPanel:
+        StatisticsLabels();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenu_Navigation::FixedLabels() {
+    for (std::size_t i = 0; i < m_Main.size(); ++i) {
+        m_Main[i]->setText(String(MainMenu_Text::kTitleButtons + i));
+    }
+    m_PlayMode[0]->setText(String(MainMenu_Text::kNormalMode));
+    m_PlayMode[1]->setText(String(MainMenu_Text::kNormalMode + 1));
+    m_PlayMode[3]->setText(String(MainMenu_Text::kBack));
+    m_Text_ops[25]->setText(
+        String(DataHolder::conectedGPG ? MainMenu_Text::kSignIn + 1 : MainMenu_Text::kSignIn));
+    m_StageSelect[0]->setText(String(MainMenu_Text::kStageStart));
+    m_Text_ops[26]->setText(
+        String(MainMenu_Text::kNormalMode + std::size_t(DataHolder::GameMode())));
+    m_StageSelect[1]->setText(String(MainMenu_Text::kBack));
+    for (std::size_t i = 0; i + 1 < m_Settings.size(); ++i) {
+        m_Settings[i]->setText(String(MainMenu_Text::kSettingButtons + i));
+    }
+    m_Settings.back()->setText(String(MainMenu_Text::kBack));
+    for (std::size_t i = 0; i + 1 < m_Options.size(); ++i) {
+        m_Options[i]->setText(String(MainMenu_Text::kOptionButtons + i));
+    }
+    m_Options.back()->setText(String(MainMenu_Text::kBack));
+    for (std::size_t i = 0; i + 1 < m_Stats.size(); ++i) {
+        m_Stats[i]->setText(String(MainMenu_Text::kScoresButtons + i));
+    }
+    m_Stats.back()->setText(String(MainMenu_Text::kBack));
+    const std::vector<sky::TextLabel*>* choices[] = {&m_PowerUps, &m_Characters, &m_Robots};
+    for (std::size_t i = 0; i < 3; ++i) {
+        (*choices[i])[0]->setText(String(MainMenu_Text::kOptionButtons + i));
+        (*choices[i])[1]->setText(String(MainMenu_Text::kBack));
+    }
+    m_Statistics[0]->setText(String(MainMenu_Text::kBack));
+    BarText(1, String(MainMenu_Text::kLoading));
+    BarText(2, String(MainMenu_Text::kSigningIn));
+    btn_PrivatePolicy->component<sky::TextLabel>().setText(String(MainMenu_Text::kPrivacyPolicy));
+}
+
+void MainMenu_Navigation::StageLabels() {
+    const int stage = DataHolder::GameStage();
+    m_Text_ops[0]->setText(MainMenu_Text::StageName(stringList, stage));
+    m_Icons[2]->texture =
+        DataHolder::StageUnlocked(stage) ? sprites[std::size_t(stage)] : sprites[8];
+    m_Text_ops[1]->setText(MainMenu_Text::BestScore(stringList));
+}
+
+void MainMenu_Navigation::SettingsRow(int row) {
+    if (row == -1) {
+        for (int r = 0; r < MainMenu_Text::kSettingRows; ++r) {
+            SettingsRow(r);
+        }
+        return;
+    }
+    if (row >= 0 && row < MainMenu_Text::kSettingRows) {
+        m_Text_ops[std::size_t(2 + row)]->setText(MainMenu_Text::SettingsRow(stringList, row));
+    }
+}
+
+void MainMenu_Navigation::PowerUpLabels() {
+    MoveMarker(3, 6 + DataHolder::op_Options[0]);
+    m_Text_ops[9]->setText(MainMenu_Text::PowerUpName(stringList));
+    m_Text_ops[10]->setText(MainMenu_Text::PowerUpText(stringList));
+}
+
+void MainMenu_Navigation::StatisticsLabels() {
+    const auto captions = MainMenu_Text::Statistics(stringList);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        m_Text_ops[21 + i]->setText(captions[i]);
+    }
+    for (std::size_t k = 0; k < 10; ++k) {
+        m_Text_ops[11 + k]->setText(std::to_string(DataHolder::op_Statistics[1 + k]));
+    }
+}
+
+} // namespace skylorn

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace sky {
+class ComponentRegistry;
+}
+
+namespace skylorn {
+
+void RegisterMenusComponents(sky::ComponentRegistry& registry);
+
+} // namespace skylorn

@@ -1,0 +1,892 @@
+#include "menus/MainMenu_Navigation.h"
+
+#include "arena_control/IconPulse.h"
+#include "engine/collision/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "menus/MainMenu_Text.h"
+#include "platform/app_display.h"
+#include "platform/game_services.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/recording_music_player.h"
+#include "platform/headless/recording_sound_pool.h"
+#include "platform/headless/scripted_input_source.h"
+#include "platform/key_value_store.h"
+#include "platform/offline_game_services.h"
+#include "scenes/GameScenes.h"
+#include "scenes/MainMenuScene.h"
+#include "state/DataHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sky::Key;
+using skylorn::DataHolder;
+using skylorn::MainMenu_Navigation;
+using skylorn::MainMenu_Text;
+using Nav = MainMenu_Navigation;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kOpening = 4.0f; // the wait and the opening flight, with room to spare
+
+testing::AssertionResult SameColour(sky::Color a, sky::Color b) {
+    if (a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") is not (" << b.r << ", "
+           << b.g << ", " << b.b << ", " << b.a << ")";
+}
+
+// An account that answers at the next poll, as a client would; each saved-game request can
+// be told to fail, and the cloud copy is plain bytes the test reads and writes.
+class TestServices : public sky::GameServices {
+public:
+    bool online = true;
+    bool signedIn = false;
+    bool silent = false; // requests are taken and never answered
+    std::vector<std::uint8_t> cloud;
+    std::string failing; // "open", "read" or "commit"
+    std::vector<std::string> requests;
+    std::string language;
+
+    void initialise(const sky::GameServicesConfig& config) override {
+        requests.push_back(config.savedGames ? "initialise savedGames" : "initialise");
+    }
+    bool isSignedIn() const override { return signedIn; }
+    void signIn(SignedIn done) override {
+        requests.push_back("signIn");
+        later([this, done] {
+            signedIn = online;
+            done(online);
+        });
+    }
+    void signOut() override {
+        requests.push_back("signOut");
+        signedIn = false;
+    }
+    void reportScore(std::int64_t, std::string_view, Done) override {}
+    void reportAchievement(std::string_view, double, Done) override {}
+    void showLeaderboards() override {
+        requests.push_back("showLeaderboards");
+        m_screen.kind = sky::ServiceScreen::Kind::Leaderboards;
+        ++m_screen.version;
+    }
+    void setLanguage(std::string_view code) override { language = code; }
+    const sky::ServiceScreen& screen() const override { return m_screen; }
+    void answerScreen(bool) override {
+        m_screen.kind = sky::ServiceScreen::Kind::None;
+        ++m_screen.version;
+    }
+    void showAchievements() override { requests.push_back("showAchievements"); }
+    void openSavedGame(std::string_view name, Opened done) override {
+        requests.push_back("open " + std::string(name));
+        later([this, done] { done(status("open"), 1); });
+    }
+    void readSavedGame(int, Read done) override {
+        requests.push_back("read");
+        later([this, done] { done(status("read"), cloud); });
+    }
+    void commitSavedGame(int, std::string_view description, std::vector<std::uint8_t> bytes,
+                         Done done) override {
+        requests.push_back("commit " + std::string(description.substr(0, 14)));
+        later([this, done, bytes] {
+            const sky::ServiceStatus s = status("commit");
+            if (s == sky::ServiceStatus::Success) {
+                cloud = bytes;
+            }
+            done(s);
+        });
+    }
+    void poll() override {
+        auto due = std::move(m_due);
+        m_due.clear();
+        for (auto& answer : due) {
+            answer();
+        }
+    }
+
+    std::string cloudText() const { return std::string(cloud.begin(), cloud.end()); }
+
+private:
+    sky::ServiceStatus status(const std::string& request) const {
+        return failing == request ? sky::ServiceStatus::NotAvailable : sky::ServiceStatus::Success;
+    }
+    void later(std::function<void()> answer) {
+        if (!silent) {
+            m_due.push_back(std::move(answer));
+        }
+    }
+    std::vector<std::function<void()>> m_due;
+    sky::ServiceScreen m_screen;
+};
+
+class MainMenuTest : public testing::Test {
+protected:
+    MainMenuTest() {
+        DataHolder::op_Settings = {};
+        DataHolder::op_Options = {};
+        DataHolder::op_Statistics = {};
+        DataHolder::TiltCenter({0.0f, 0.0f});
+        DataHolder::FirstPlay(true);
+        DataHolder::GameMode(0);
+        DataHolder::GameStage(0);
+        DataHolder::conectedGPG = false;
+        for (int stage = 0; stage < 3; ++stage) {
+            SetBest(stage, 0, 0);
+        }
+        world.platform().services = std::make_unique<TestServices>();
+        world.addScene("scene_stageBase", [](sky::World&) {});
+        world.addScene(std::string(skylorn::kMainMenuScene), skylorn::BuildMainMenuScene);
+        world.render().setViewportSize(1280, 720);
+        display().setLocalDate({2026, 3, 5});
+    }
+    ~MainMenuTest() override {
+        DataHolder::FirstPlay(true);
+        DataHolder::FirstAccess(false);
+        DataHolder::conectedGPG = false;
+        DataHolder::op_Settings = {};
+        DataHolder::op_Options = {};
+        DataHolder::op_Statistics = {};
+    }
+
+    static void SetBest(int stage, int normal, int daily) {
+        using Setter = void (*)(int);
+        static constexpr Setter kNormal[] = {DataHolder::NormalScore1, DataHolder::NormalScore2,
+                                             DataHolder::NormalScore3};
+        static constexpr Setter kDaily[] = {DataHolder::DailyScore1, DataHolder::DailyScore2,
+                                            DataHolder::DailyScore3};
+        kNormal[stage](normal);
+        kDaily[stage](daily);
+    }
+
+    // Loads the main menu and waits out its opening, when input starts to count.
+    void open() {
+        world.loadSceneNow(skylorn::kMainMenuScene);
+        nav = &world.object("Menu_Manager").component<Nav>();
+        world.advance(kOpening);
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world.step(kFrame);
+        }
+    }
+    void press(Key key) {
+        input.pressKey(key);
+        step();
+        input.releaseKey(key);
+        step();
+    }
+    // Flies to a panel the way the menu does and waits for the flight to end.
+    void go(int panel) {
+        nav->NextMenu(panel, true);
+        world.advance(1.5f);
+        ASSERT_EQ(nav->menuID, panel);
+    }
+    void choose(int row) {
+        nav->menuPos = row;
+        press(Key::Return);
+        world.advance(1.5f);
+    }
+    void nudge(int row, Key key) {
+        nav->menuPos = row;
+        press(key);
+    }
+    sky::Vec2 screenPointOf(const sky::SceneObject& object) {
+        const auto& camera = world.findWithTag("MainCamera")->component<sky::Camera>();
+        const auto* box = object.getComponent<sky::BoxCollider>();
+        const sky::Vec3 at = object.transform().transformPoint(box ? box->center : sky::Vec3(0));
+        return sky::Vec2(camera.worldToScreenPoint(at));
+    }
+    void click(const sky::SceneObject& object) {
+        const sky::Vec2 at = screenPointOf(object);
+        input.setMousePosition(at);
+        step();
+        input.pressMouseButton(0);
+        step();
+        input.releaseMouseButton(0);
+        step();
+    }
+
+    sky::HeadlessDisplay& display() { return sky::headlessDisplay(world.platform()); }
+    TestServices& services() { return static_cast<TestServices&>(*world.platform().services); }
+    sky::KeyValueStore& store() { return *world.platform().store; }
+    bool shown(int panel) const { return nav->m_Menus[std::size_t(panel)]->activeSelf(); }
+    bool barShown(int bar) const { return nav->m_Bars[std::size_t(bar)]->activeSelf(); }
+    const std::string& barText(int bar) const {
+        return nav->m_Bars[std::size_t(bar)]->component<sky::TextLabel>().text();
+    }
+    const std::string& text(int op) const { return nav->m_Text_ops[std::size_t(op)]->text(); }
+    const std::string& string(std::size_t i) const { return nav->stringList[i]; }
+    bool iconShown(int icon) const {
+        return nav->m_Icons[std::size_t(icon)]->sceneObject().activeSelf();
+    }
+
+    sky::World world;
+    sky::ScriptedInputSource& input = sky::scriptedInput(world.platform());
+    Nav* nav = nullptr;
+};
+
+TEST_F(MainMenuTest, FirstStartSetsUpTheDefaultsAndOpensOnTheTitleOnceTheFlightEnds) {
+    world.loadSceneNow(skylorn::kMainMenuScene);
+    nav = &world.object("Menu_Manager").component<Nav>();
+    EXPECT_TRUE(DataHolder::FirstAccess());
+    EXPECT_EQ(DataHolder::op_Settings, (std::array<int, 7>{0, 0, 10, 10, 5, 0, 2}))
+        << "no gamepad and no touch screen: the keys steer";
+    EXPECT_EQ(store().getInt("FirstAccess"), 1);
+    EXPECT_EQ(store().getInt("opSettings4"), 5) << "stored with the other defaults";
+    step();
+    ASSERT_FALSE(services().requests.empty());
+    EXPECT_EQ(services().requests.front(), "initialise savedGames");
+    EXPECT_EQ(world.platform().display->targetFrameRate(), 60);
+    EXPECT_FALSE(world.platform().display->screenSleepAllowed());
+    EXPECT_FALSE(world.platform().display->fullscreen()) << "full screen only when asked";
+
+    press(Key::Return); // still flying in: nothing happens
+    world.advance(1.0f);
+    EXPECT_EQ(nav->menuID, Nav::kTitle);
+    world.advance(kOpening);
+    EXPECT_TRUE(sky::recordingMusic(world.platform()).isPlaying(nav->musicTitle));
+    EXPECT_TRUE(shown(Nav::kTitle));
+    for (int panel : {2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+        EXPECT_FALSE(shown(panel)) << "panel " << panel;
+    }
+    EXPECT_EQ(nav->m_Main[0]->text(), "Play");
+    EXPECT_EQ(text(25), "Sign in");
+    EXPECT_FALSE(nav->m_Pointer->activeSelf()) << "the pointer waits for the keys";
+    press(Key::Return);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kPlayMode);
+}
+
+TEST_F(MainMenuTest, FrameRateIsHalvedOnlyWhereHalfStillReachesSixty) {
+    const struct {
+        int hz;
+        int fps;
+    } cases[] = {{60, 60}, {75, 75}, {90, 90}, {119, 119}, {120, 60}, {144, 72}, {240, 120}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Nav::FrameRateFor(c.hz), c.fps) << c.hz << " Hz";
+    }
+}
+
+TEST_F(MainMenuTest, LaterStartsReadTheStoreAndReturnsToTheMenuDoNot) {
+    store().setInt("FirstAccess", 1);
+    store().setInt("opSettings3", 4);
+    store().setInt("opStatistics0", 321);
+    store().setInt("NS2", 17);
+    open();
+    EXPECT_FALSE(DataHolder::FirstAccess());
+    EXPECT_EQ(DataHolder::op_Settings[3], 4);
+    EXPECT_EQ(DataHolder::op_Settings[6], 2) << "a missing key reads its first-start value";
+    EXPECT_EQ(DataHolder::op_Statistics[0], 321);
+    EXPECT_EQ(DataHolder::NormalScore2(), 17);
+
+    DataHolder::FirstPlay(false);
+    store().setInt("opStatistics0", 5);
+    open();
+    EXPECT_EQ(DataHolder::op_Statistics[0], 321) << "memory is the master copy";
+}
+
+TEST_F(MainMenuTest, DailyPlayIsOncePerCalendarDay) {
+    const struct {
+        const char* name;
+        sky::LocalDate played;
+        sky::LocalDate today;
+        bool refused;
+    } cases[] = {
+        {"same day", {2026, 3, 5}, {2026, 3, 5}, true},
+        {"next day", {2026, 3, 5}, {2026, 3, 6}, false},
+        {"11 January does not block 1 November", {2026, 1, 11}, {2026, 11, 1}, false},
+        {"1 November does not block 11 January", {2027, 11, 1}, {2027, 1, 11}, false},
+        {"same day a year on", {2026, 3, 5}, {2027, 3, 5}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().deleteAll();
+        DataHolder::FirstPlay(true);
+        display().setLocalDate(c.played);
+        open();
+        go(Nav::kPlayMode);
+        choose(1);
+        ASSERT_EQ(nav->menuID, Nav::kStage);
+        EXPECT_EQ(DataHolder::GameMode(), 1);
+        EXPECT_EQ(text(26), string(MainMenu_Text::kNormalMode + 1));
+        choose(0);
+        step();
+        ASSERT_EQ(world.sceneName(), "scene_stageBase");
+
+        display().setLocalDate(c.today);
+        open();
+        EXPECT_EQ(nav->dailyPlay, c.refused);
+        EXPECT_EQ(iconShown(1), c.refused) << "the played-today mark";
+        go(Nav::kPlayMode);
+        choose(1);
+        EXPECT_EQ(nav->menuID, c.refused ? Nav::kPlayMode : Nav::kStage);
+    }
+}
+
+TEST_F(MainMenuTest, StagesUnlockEveryHundredAndFiftyCores) {
+    const struct {
+        int cores;
+        int stage;
+        bool starts;
+    } cases[] = {{0, 0, true}, {149, 1, false}, {150, 1, true}, {299, 2, false}, {300, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cores << " cores, stage " << c.stage);
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Statistics = {};
+        DataHolder::op_Statistics[0] = c.cores;
+        DataHolder::GameStage(0);
+        open();
+        go(Nav::kPlayMode);
+        choose(0);
+        ASSERT_EQ(nav->menuID, Nav::kStage);
+        for (int i = 0; i < c.stage; ++i) {
+            nudge(0, Key::Right);
+        }
+        EXPECT_EQ(DataHolder::GameStage(), c.stage);
+        EXPECT_EQ(text(0), string(MainMenu_Text::kStageNames + std::size_t(c.stage)));
+        EXPECT_EQ(nav->m_Icons[2]->texture == nav->sprites[8], !c.starts) << "the lock picture";
+        choose(0);
+        step();
+        EXPECT_EQ(world.sceneName() == "scene_stageBase", c.starts);
+    }
+}
+
+TEST_F(MainMenuTest, StageArrowsWrapAndBrowseLockedStages) {
+    open();
+    go(Nav::kStage);
+    nudge(0, Key::Left);
+    EXPECT_EQ(DataHolder::GameStage(), 2);
+    nudge(0, Key::Right);
+    EXPECT_EQ(DataHolder::GameStage(), 0);
+}
+
+TEST_F(MainMenuTest, PowerUpsCycleThroughTheOnesTheCoresUnlocked) {
+    const struct {
+        int cores;
+        int from;
+        Key key;
+        int to;
+    } cases[] = {
+        {0, 0, Key::Right, 0},   {0, 0, Key::Left, 0},    {79, 0, Key::Right, 0},
+        {80, 0, Key::Right, 1},  {80, 1, Key::Right, 0},  {80, 0, Key::Left, 1},
+        {320, 3, Key::Right, 4}, {320, 4, Key::Right, 0}, {320, 0, Key::Left, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cores << " cores, from " << c.from);
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Statistics[0] = c.cores;
+        DataHolder::op_Options[0] = c.from;
+        open();
+        go(Nav::kOptionsPanel);
+        choose(0);
+        ASSERT_EQ(nav->menuID, Nav::kPowerUpsPanel);
+        nudge(0, c.key);
+        EXPECT_EQ(DataHolder::op_Options[0], c.to);
+        EXPECT_TRUE(nav->toSave);
+        EXPECT_EQ(text(9), string(MainMenu_Text::kPowerUpNames + std::size_t(c.to)));
+        EXPECT_EQ(nav->m_Icons[3]->transform().localPosition(),
+                  nav->m_Icons[std::size_t(6 + c.to)]->transform().localPosition());
+        const int locked = 4 - std::min(c.cores / 80, 4);
+        int lockPictures = 0;
+        for (int p = 1; p <= 4; ++p) {
+            lockPictures += nav->m_Icons[std::size_t(6 + p)]->texture == nav->sprites[8];
+        }
+        EXPECT_EQ(lockPictures, locked);
+    }
+}
+
+TEST_F(MainMenuTest, ALockedCharacterNeverLeavesTheCharacterPanel) {
+    enum class Way { ConfirmOnChoice, BackRow, Escape, ClickOnBack };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"confirm on the choice", Way::ConfirmOnChoice},
+                {"the back row", Way::BackRow},
+                {"Escape", Way::Escape},
+                {"a click on the back row", Way::ClickOnBack}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Options[1] = 0;
+        open();
+        go(Nav::kOptionsPanel);
+        choose(1);
+        ASSERT_EQ(nav->menuID, Nav::kCharactersPanel);
+        EXPECT_TRUE(nav->chars[0]->activeSelf());
+        nudge(0, Key::Left);
+        EXPECT_EQ(DataHolder::op_Options[1], 8);
+        EXPECT_TRUE(iconShown(4));
+        EXPECT_TRUE(nav->chars[8]->parent()->activeSelf());
+        EXPECT_EQ(nav->chars[8]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+                  nav->materials[0]);
+        switch (w.way) {
+        case Way::ConfirmOnChoice:
+            choose(0);
+            break;
+        case Way::BackRow:
+            choose(1);
+            break;
+        case Way::Escape:
+            press(Key::Escape);
+            world.advance(1.5f);
+            break;
+        case Way::ClickOnBack:
+            click(nav->m_Characters[1]->sceneObject());
+            world.advance(1.5f);
+            break;
+        }
+        EXPECT_EQ(DataHolder::op_Options[1], 0);
+        EXPECT_FALSE(iconShown(4));
+        EXPECT_TRUE(nav->chars[0]->activeSelf());
+        EXPECT_FALSE(nav->chars[8]->parent()->activeSelf());
+    }
+}
+
+TEST_F(MainMenuTest, AnUnlockedCharacterAndSkinStayChosen) {
+    DataHolder::FirstPlay(false);
+    DataHolder::op_Statistics[2] = 60;  // robots of type 1 destroyed
+    DataHolder::op_Statistics[10] = 40; // and of type 5: 100 in all
+    open();
+    go(Nav::kCharactersPanel);
+    nudge(0, Key::Right);
+    nudge(0, Key::Right);
+    EXPECT_EQ(DataHolder::op_Options[1], 2);
+    EXPECT_FALSE(iconShown(4));
+    EXPECT_NE(nav->chars[2]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
+    EXPECT_EQ(nav->chars[4]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
+    press(Key::Escape);
+    world.advance(1.5f);
+    EXPECT_EQ(DataHolder::op_Options[1], 2);
+
+    go(Nav::kRobotsPanel);
+    nudge(0, Key::Right);
+    EXPECT_EQ(DataHolder::op_Options[2], 1);
+    EXPECT_EQ(nav->materials[2]->getTexture("_MainTex"), nav->botTextures[1]);
+    nudge(0, Key::Right);
+    EXPECT_EQ(DataHolder::op_Options[2], 0) << "skin 2 needs 200 robots";
+}
+
+TEST_F(MainMenuTest, SettingsRowsWrapOrClampAndMarkTheChange) {
+    const struct {
+        int row;
+        int setting;
+        int from;
+        Key key;
+        int to;
+    } cases[] = {
+        {0, 0, 1, Key::Right, 0}, {1, 1, 4, Key::Right, 0},   {1, 1, 0, Key::Left, 4},
+        {2, 2, 0, Key::Left, 0},  {3, 3, 10, Key::Right, 10}, {4, 4, 5, Key::Right, 0},
+        {4, 4, 0, Key::Left, 5},  {6, 6, 10, Key::Right, 10}, {6, 6, 2, Key::Left, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " from " << c.from);
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Settings = {0, 0, 5, 5, 0, 0, 3};
+        DataHolder::op_Settings[std::size_t(c.setting)] = c.from;
+        open();
+        go(Nav::kSettingsPanel);
+        nav->toSave = false;
+        nudge(c.row, c.key);
+        EXPECT_EQ(DataHolder::op_Settings[std::size_t(c.setting)], c.to);
+        EXPECT_TRUE(nav->toSave);
+        EXPECT_EQ(text(2 + c.row), MainMenu_Text::SettingsRow(nav->stringList, c.row));
+    }
+}
+
+TEST_F(MainMenuTest, ChangingTheLanguageRefillsEveryLabel) {
+    DataHolder::FirstPlay(false);
+    DataHolder::op_Settings[1] = 2;
+    open();
+    go(Nav::kSettingsPanel);
+    nudge(1, Key::Right);
+    EXPECT_EQ(text(3), "FRA");
+    EXPECT_EQ(services().language, "FRA");
+    EXPECT_EQ(nav->m_Main[0]->text(), nav->stringList[1]);
+    EXPECT_EQ(text(21).rfind(nav->stringList[MainMenu_Text::kRoundsCaption], 0), 0u);
+    EXPECT_NE(nav->m_Main[0]->text(), "Play");
+}
+
+TEST_F(MainMenuTest, AStageStartStoresTheChoicesAndLoadsTheArena) {
+    DataHolder::FirstPlay(false);
+    DataHolder::op_Statistics[0] = 400;
+    DataHolder::op_Settings = {0, 0, 6, 7, 2, 0, 4};
+    open();
+    go(Nav::kSettingsPanel);
+    nudge(3, Key::Left);
+    go(Nav::kPlayMode);
+    choose(0);
+    nudge(0, Key::Right);
+    nudge(0, Key::Right);
+    const std::string release = "release " + std::to_string(nav->musicTitle);
+    EXPECT_EQ(barText(1), string(MainMenu_Text::kLoading));
+    choose(0);
+    EXPECT_EQ(world.sceneName(), "scene_stageBase");
+    EXPECT_EQ(DataHolder::GameMode(), 0);
+    EXPECT_EQ(DataHolder::GameStage(), 2);
+    EXPECT_EQ(store().getInt("opOptions1"), 0);
+    EXPECT_FALSE(DataHolder::FirstPlay());
+    EXPECT_EQ(store().getInt("opSettings3"), 6);
+    EXPECT_EQ(store().getInt("opSettings6"), 4);
+    EXPECT_FALSE(store().hasKey("todayString")) << "a normal round leaves the daily play";
+    const auto& music = sky::recordingMusic(world.platform()).log().calls();
+    EXPECT_EQ(music.back(), release);
+}
+
+TEST_F(MainMenuTest, TheFirstStagesStartStoresTheDefaultsUnchanged) {
+    open();
+    go(Nav::kStage);
+    choose(0);
+    step();
+    EXPECT_EQ(store().getInt("opSettings2"), 10);
+    EXPECT_EQ(store().getInt("opSettings6"), 2);
+    EXPECT_TRUE(store().hasKey("opOptions1"));
+    EXPECT_FALSE(DataHolder::FirstAccess());
+}
+
+TEST_F(MainMenuTest, SignInOfflineKeepsTheRedLightAndGreyRows) {
+    world.platform().services = std::make_unique<sky::OfflineGameServices>();
+    open();
+    go(Nav::kPlayMode);
+    choose(2);
+    step(3);
+    EXPECT_FALSE(DataHolder::conectedGPG);
+    EXPECT_TRUE(SameColour(nav->m_Icons[0]->colour, (sky::Color{1.0f, 0.0f, 0.0f, 1.0f})));
+    EXPECT_TRUE(nav->m_Icons[0]->getComponent<skylorn::IconPulse>()->enabled());
+    EXPECT_EQ(text(25), string(MainMenu_Text::kSignIn));
+    for (int row : {0, 1, 3}) {
+        EXPECT_TRUE(SameColour(nav->m_Stats[std::size_t(row)]->colour,
+                               (sky::Color{0.5f, 0.5f, 0.5f, 1.0f})));
+    }
+    EXPECT_TRUE(shown(Nav::kPlayMode));
+    EXPECT_FALSE(nav->connectingGPG);
+}
+
+TEST_F(MainMenuTest, SignInOnlineLightsGreenAndSignOutTurnsItBack) {
+    open();
+    go(Nav::kPlayMode);
+    nav->menuPos = 2;
+    input.pressKey(Key::Return);
+    step();
+    input.releaseKey(Key::Return);
+    EXPECT_TRUE(nav->connectingGPG) << "busy until the answer";
+    EXPECT_TRUE(barShown(2));
+    EXPECT_EQ(barText(2), string(MainMenu_Text::kSigningIn));
+    EXPECT_FALSE(shown(Nav::kPlayMode));
+    step(2);
+    EXPECT_TRUE(DataHolder::conectedGPG);
+    EXPECT_TRUE(SameColour(nav->m_Icons[0]->colour, (sky::Color{0.0f, 1.0f, 0.5f, 1.0f})));
+    EXPECT_FALSE(nav->m_Icons[0]->getComponent<skylorn::IconPulse>()->enabled());
+    EXPECT_EQ(nav->m_Icons[0]->transform().localScale(), sky::Vec3(0.1f));
+    EXPECT_EQ(text(25), string(MainMenu_Text::kSignIn + 1));
+    for (int row : {0, 1, 3}) {
+        EXPECT_TRUE(SameColour(nav->m_Stats[std::size_t(row)]->colour,
+                               (sky::Color{1.0f, 1.0f, 1.0f, 1.0f})));
+    }
+    EXPECT_TRUE(shown(Nav::kPlayMode));
+    EXPECT_FALSE(barShown(2));
+    EXPECT_TRUE(barShown(7));
+
+    choose(2);
+    EXPECT_FALSE(DataHolder::conectedGPG);
+    EXPECT_EQ(text(25), string(MainMenu_Text::kSignIn));
+    EXPECT_TRUE(SameColour(nav->m_Icons[0]->colour, (sky::Color{1.0f, 0.0f, 0.0f, 1.0f})));
+    EXPECT_TRUE(nav->m_Icons[0]->getComponent<skylorn::IconPulse>()->enabled());
+}
+
+TEST_F(MainMenuTest, TheScoresRowsNeedASignedInPlayer) {
+    open();
+    go(Nav::kScoresPanel);
+    choose(0);
+    choose(1);
+    choose(3);
+    EXPECT_EQ(services().requests.size(), 1u) << "only the set-up";
+    services().signedIn = true;
+    nav->GPG_Check();
+    choose(0);
+    EXPECT_EQ(services().requests.back(), "showLeaderboards");
+    services().answerScreen(false);
+    step(2);
+    choose(1);
+    EXPECT_EQ(services().requests.back(), "showAchievements");
+    choose(2);
+    EXPECT_EQ(nav->menuID, Nav::kStatisticsPanel);
+}
+
+TEST_F(MainMenuTest, TheKeysThatCloseAServicesScreenStayWithIt) {
+    services().signedIn = true;
+    open();
+    go(Nav::kScoresPanel);
+    choose(0);
+    ASSERT_EQ(services().screen().kind, sky::ServiceScreen::Kind::Leaderboards);
+    press(Key::Down);
+    EXPECT_EQ(nav->menuPos, 0) << "the menu waits while the list is up";
+    press(Key::Escape);
+    world.advance(1.5f);
+    EXPECT_EQ(services().screen().kind, sky::ServiceScreen::Kind::None);
+    EXPECT_EQ(nav->menuID, Nav::kScoresPanel);
+    press(Key::Escape);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kTitle);
+}
+
+TEST_F(MainMenuTest, ThePrivacyPageOpensByClickAndByKey) {
+    open();
+    press(Key::Escape);
+    world.advance(1.5f);
+    ASSERT_EQ(nav->menuID, Nav::kInformation);
+    press(Key::Return);
+    click(*nav->btn_PrivatePolicy);
+    const auto& opened = display().openedUrls();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], nav->privacyPolicyUrl);
+    EXPECT_TRUE(sky::isWebAddress(opened[0]));
+    click(*nav->m_Menus[Nav::kInfoTap]);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kTitle);
+}
+
+TEST_F(MainMenuTest, TheMouseAloneReachesTheStageStart) {
+    open();
+    click(nav->m_Main[0]->sceneObject());
+    world.advance(1.5f);
+    click(nav->m_PlayMode[0]->sceneObject());
+    world.advance(1.5f);
+    ASSERT_EQ(nav->menuID, Nav::kStage);
+    click(nav->m_Arrows[3]->sceneObject()); // the stage's right arrow
+    EXPECT_EQ(DataHolder::GameStage(), 1);
+    click(nav->m_Arrows[2]->sceneObject());
+    click(nav->m_StageSelect[0]->sceneObject());
+    step();
+    EXPECT_EQ(world.sceneName(), "scene_stageBase");
+}
+
+TEST_F(MainMenuTest, TheGamepadAloneReachesTheStageStart) {
+    open();
+    const int pad = input.connectGamepad();
+    step();
+    const auto tap = [&](int button) {
+        input.pressGamepadButton(pad, button);
+        step();
+        input.releaseGamepadButton(pad, button);
+        world.advance(1.5f);
+    };
+    tap(sky::gamepad::kSouth);
+    tap(sky::gamepad::kSouth);
+    ASSERT_EQ(nav->menuID, Nav::kStage);
+    const int second = input.connectGamepad();
+    step();
+    input.pressGamepadButton(second, sky::gamepad::kEast);
+    step();
+    input.releaseGamepadButton(second, sky::gamepad::kEast);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kStage) << "back listens to the first gamepad only";
+    tap(sky::gamepad::kEast);
+    EXPECT_EQ(nav->menuID, Nav::kPlayMode);
+    tap(sky::gamepad::kSouth);
+    tap(sky::gamepad::kSouth);
+    step();
+    EXPECT_EQ(world.sceneName(), "scene_stageBase");
+}
+
+TEST_F(MainMenuTest, AStageFromTheMenuPlaysInTheArenaAndItsQuitComesBackToTheMenu) {
+    sky::World game;
+    skylorn::AddGameScenes(game);
+    game.render().setViewportSize(1280, 720);
+    game.loadSceneNow(skylorn::OpeningScene());
+    ASSERT_EQ(game.sceneName(), skylorn::kMainMenuScene);
+    auto* menu = &game.object("Menu_Manager").component<Nav>();
+    game.advance(kOpening);
+    DataHolder::op_Options[1] = 1;
+    menu->NextMenu(Nav::kStage, true);
+    game.advance(1.5f);
+    sky::ScriptedInputSource& keys = sky::scriptedInput(game.platform());
+    keys.pressKey(Key::Return);
+    game.step(kFrame);
+    keys.releaseKey(Key::Return);
+    game.step(kFrame);
+    ASSERT_EQ(game.sceneName(), "scene_stageBase");
+    game.advance(12.0f);
+    EXPECT_NE(game.find("player01"), nullptr);
+    EXPECT_EQ(DataHolder::op_Options[1], 1);
+    game.loadScene(skylorn::kMainMenuScene); // as the arena's quit does
+    game.step(kFrame);
+    ASSERT_EQ(game.sceneName(), skylorn::kMainMenuScene);
+    menu = &game.object("Menu_Manager").component<Nav>();
+    game.advance(kOpening);
+    EXPECT_EQ(menu->menuID, Nav::kTitle);
+    EXPECT_FALSE(menu->changingMenu);
+}
+
+// Cloud sync from the scores panel.
+class CloudSyncTest : public MainMenuTest {
+protected:
+    void signedInOnScores() {
+        DataHolder::FirstPlay(false);
+        services().signedIn = true;
+        open();
+        go(Nav::kScoresPanel);
+    }
+    void sync() {
+        choose(3);
+        world.advance(1.5f); // the second's wait and the requests
+    }
+    static std::vector<std::uint8_t> bytes(const std::string& text) {
+        return {text.begin(), text.end()};
+    }
+};
+
+TEST_F(CloudSyncTest, MergesWithTheCloudCopyPositionByPosition) {
+    const struct {
+        const char* name;
+        const char* cloud;
+        int localCores;
+        int localBest;
+        const char* cloudAfter; // null: nothing written
+        int coresAfter;
+        int bestAfter;
+        std::size_t status;
+    } cases[] = {
+        {"cloud ahead: adopted, nothing written", "-5-0-0-0-0-0-200-0-0-0-0-0-0-0-0-0-0", 0, 0,
+         nullptr, 200, 5, 60},
+        {"device ahead: written", "-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0", 3, 0,
+         "-0-0-0-0-0-0-3-0-0-0-0-0-0-0-0-0-0", 3, 0, 59},
+        {"mixed: the higher of each written and kept", "-0-0-0-0-0-0-10-0-0-0-0-0-0-0-0-0-0", 4, 7,
+         "-7-0-0-0-0-0-10-0-0-0-0-0-0-0-0-0-0", 10, 7, 59},
+        {"first sync fills an empty copy", "", 4, 7, "-7-0-0-0-0-0-4-0-0-0-0-0-0-0-0-0-0", 4, 7,
+         59},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Statistics = {};
+        DataHolder::op_Statistics[0] = c.localCores;
+        SetBest(0, c.localBest, 0);
+        world.platform().services = std::make_unique<TestServices>();
+        services().cloud = bytes(c.cloud);
+        signedInOnScores();
+        sync();
+        EXPECT_EQ(barText(5), string(c.status));
+        EXPECT_EQ(services().cloudText(), c.cloudAfter ? c.cloudAfter : c.cloud);
+        EXPECT_EQ(DataHolder::op_Statistics[0], c.coresAfter);
+        EXPECT_EQ(DataHolder::NormalScore1(), c.bestAfter);
+        EXPECT_EQ(store().getInt("opStatistics0"), c.coresAfter);
+        EXPECT_EQ(store().getInt("NS1"), c.bestAfter);
+        EXPECT_TRUE(nav->savedGameSuccess);
+        EXPECT_TRUE(nav->connectingGPG) << "the result shows for 3 s";
+        world.advance(3.0f);
+        EXPECT_FALSE(nav->connectingGPG);
+        EXPECT_TRUE(shown(Nav::kScoresPanel));
+        EXPECT_TRUE(SameColour(nav->m_Stats[3]->colour, (sky::Color{0.5f, 0.5f, 0.5f, 1.0f})));
+    }
+}
+
+TEST_F(CloudSyncTest, TheSyncShowsItsStepsAndIsRefusedAgainAfterASuccess) {
+    services().cloud = bytes("-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0-0");
+    DataHolder::op_Statistics[0] = 1;
+    signedInOnScores();
+    choose(3);
+    EXPECT_TRUE(nav->connectingGPG);
+    EXPECT_EQ(barText(2), string(MainMenu_Text::kCloudSync));
+    EXPECT_FALSE(shown(Nav::kScoresPanel));
+    EXPECT_TRUE(barShown(4));
+    EXPECT_TRUE(barShown(5));
+    EXPECT_FALSE(barShown(6));
+    world.advance(5.0f);
+    EXPECT_TRUE(barShown(6));
+    const std::size_t requests = services().requests.size();
+    sync();
+    EXPECT_EQ(services().requests.size(), requests);
+    EXPECT_EQ(services().requests[requests - 1].rfind("commit Saved game at", 0), 0u);
+}
+
+TEST_F(CloudSyncTest, AFailedStepChangesNothingAndMayBeRetried) {
+    for (const char* failing : {"open", "read", "commit"}) {
+        SCOPED_TRACE(failing);
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Statistics = {};
+        DataHolder::op_Statistics[0] = 2;
+        SetBest(0, 0, 0);
+        world.platform().services = std::make_unique<TestServices>();
+        services().cloud = bytes("-9-0-0-0-0-0-1-0-0-0-0-0-0-0-0-0-0");
+        services().failing = failing;
+        signedInOnScores();
+        sync();
+        EXPECT_EQ(barText(5), string(MainMenu_Text::kCloudSync + 5));
+        EXPECT_EQ(DataHolder::op_Statistics[0], 2);
+        EXPECT_EQ(DataHolder::NormalScore1(), 0);
+        EXPECT_EQ(services().cloudText(), "-9-0-0-0-0-0-1-0-0-0-0-0-0-0-0-0-0");
+        EXPECT_FALSE(nav->savedGameSuccess);
+        world.advance(3.5f);
+        EXPECT_FALSE(nav->connectingGPG);
+        services().failing.clear();
+        sync();
+        EXPECT_TRUE(nav->savedGameSuccess) << "a retry after a failure runs";
+    }
+}
+
+TEST_F(CloudSyncTest, ACopyThatIsNotARecordIsLeftAlone) {
+    services().cloud = bytes("-1-2-x");
+    DataHolder::op_Statistics[0] = 3;
+    signedInOnScores();
+    sync();
+    EXPECT_EQ(barText(5), string(MainMenu_Text::kCloudSync + 5));
+    EXPECT_EQ(services().cloudText(), "-1-2-x");
+    EXPECT_EQ(DataHolder::op_Statistics[0], 3);
+}
+
+TEST_F(CloudSyncTest, ASyncWithoutAnAnswerEndsAfterFifteenSeconds) {
+    services().silent = true;
+    signedInOnScores();
+    sync();
+    world.advance(11.0f);
+    EXPECT_TRUE(nav->connectingGPG);
+    world.advance(2.0f);
+    EXPECT_EQ(barText(5), string(MainMenu_Text::kCloudSync + 5));
+    world.advance(3.5f);
+    EXPECT_FALSE(nav->connectingGPG);
+    EXPECT_TRUE(shown(Nav::kScoresPanel));
+}
+
+TEST_F(CloudSyncTest, AdoptedRobotKillsUnlockTheirCharactersAndSkins) {
+    std::string cloud = "-0-0-0-0-0-0-0-0-300-0-0-0-0-0-0-0-0";
+    services().cloud = bytes(cloud);
+    signedInOnScores();
+    EXPECT_EQ(nav->chars[3]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
+    sync();
+    EXPECT_EQ(DataHolder::op_Statistics[2], 300);
+    EXPECT_EQ(nav->botElimSum, 300);
+    EXPECT_NE(nav->chars[3]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
+              nav->materials[0]);
+    EXPECT_NE(nav->m_Icons[12]->texture, nav->sprites[8]);
+    EXPECT_EQ(nav->m_Icons[15]->texture, nav->sprites[8]);
+}
+
+TEST(MainMenuDescription, NamesTheLocalDateAndTime) {
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 9;
+    when.tm_min = 7;
+    EXPECT_EQ(Nav::SavedGameDescription(when), "Saved game at 2026-03-05 09:07");
+}
+
+} // namespace
