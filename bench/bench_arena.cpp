@@ -20,7 +20,7 @@
 #include "player/Character_Life.h"
 #include "state/DataHolder.h"
 
-#include "allocation_count.h"
+#include "core/heap_allocations.h"
 #include "pool_load.h"
 
 #include <benchmark/benchmark.h>
@@ -258,11 +258,11 @@ void BM_ArenaPeakFrame(benchmark::State& state) {
     for (; n < 60 * 90; ++n) {
         arena.frame(n);
     }
-    const std::size_t allocationsBefore = skybench::heapAllocations();
+    const std::size_t allocationsBefore = sky::heapAllocations();
     for (auto _ : state) {
         arena.frame(++n);
     }
-    const std::size_t allocations = skybench::heapAllocations() - allocationsBefore;
+    const std::size_t allocations = sky::heapAllocations() - allocationsBefore;
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
     state.counters["shots"] = activeIn(arena.pool->l_shoot01) + activeIn(arena.pool->l_shoot02);
     state.counters["cores"] = activeIn(arena.pool->l_coreBall);

@@ -12,7 +12,7 @@
 #include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 
-#include "allocation_count.h"
+#include "core/heap_allocations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +105,7 @@ void BM_StageBasePeakFrame(benchmark::State& state) {
         arena.topUp(n);
         arena.world.step(kFrame);
     }
-    const std::size_t allocationsBefore = skybench::heapAllocations();
+    const std::size_t allocationsBefore = sky::heapAllocations();
     for (auto _ : state) {
         state.PauseTiming();
         arena.topUp(++n);
@@ -114,7 +114,7 @@ void BM_StageBasePeakFrame(benchmark::State& state) {
     }
     // The top-up between frames is counted too: taking from a pool should need nothing.
     state.counters["allocs/frame"] =
-        double(skybench::heapAllocations() - allocationsBefore) / double(state.iterations());
+        double(sky::heapAllocations() - allocationsBefore) / double(state.iterations());
     state.counters["shots"] = double(Active(arena.pool->l_shoot01) + Active(arena.pool->l_shoot02));
     state.counters["cores"] = double(Active(arena.pool->l_coreBall));
     state.counters["robots"] = double(Active(arena.pool->l_bot01) + Active(arena.pool->l_bot02) +

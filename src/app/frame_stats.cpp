@@ -1,5 +1,7 @@
 #include "app/frame_stats.h"
 
+#include "core/heap_allocations.h"
+
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
 #include "platform/startup_phases.h"
@@ -7,8 +9,6 @@
 #include <algorithm>
 
 namespace skylorn {
-
-std::atomic<std::uint64_t> g_heapAllocations{0};
 
 namespace {
 
@@ -43,7 +43,7 @@ FrameStats::FrameStats() {
 }
 
 void FrameStats::frame(double realSeconds, int drawCalls, std::uint64_t triangles) {
-    const std::uint64_t allocations = g_heapAllocations.load(std::memory_order_relaxed);
+    const std::uint64_t allocations = sky::heapAllocations();
     const std::uint64_t thisFrame = allocations - m_allocationsBefore;
     m_allocationsBefore = allocations;
     m_lastMs = realSeconds * 1000.0;

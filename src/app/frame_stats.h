@@ -14,10 +14,6 @@ class StartupPhases;
 
 namespace skylorn {
 
-// Heap allocations of the process so far; the game's binary counts them in its operator
-// new (main.cpp), a binary without that counter reads 0.
-extern std::atomic<std::uint64_t> g_heapAllocations;
-
 // What --stats reports: real frame times, draw calls and triangles per frame, heap
 // allocations per steady frame, and where start-up went up to the first frame shown.
 class FrameStats {

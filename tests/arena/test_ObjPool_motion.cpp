@@ -2,9 +2,9 @@
 
 #include "arena/arena_fixture.h"
 #include "arena/life_counter.h"
+#include "core/heap_allocations.h"
 #include "core/maths.h"
 #include "state/DataHolder.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -195,9 +195,9 @@ TEST(ObjPoolMotion, AFrameAtPeakLoadAllocatesNothing) {
         scene.objPool->ActivateCoreBall(player + Vec3(float(i % 6) * 2.0f, 0, float(i / 6) * 2.0f));
     }
     scene.advance(0.5f);
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     scene.advance(1.0f);
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 } // namespace

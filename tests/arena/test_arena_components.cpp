@@ -4,6 +4,7 @@
 #include "arena/SelfDeactive.h"
 #include "arena/arena_fixture.h"
 #include "arena/fx_explosion_rotation.h"
+#include "core/heap_allocations.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
 #include "engine/collision/rigidbody.h"
@@ -11,7 +12,6 @@
 #include "engine/content/template_loader.h"
 #include "scenes/GameComponents.h"
 #include "state/DataHolder.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -117,9 +117,9 @@ TEST_F(PoolTemplates, ASteadyFrameOfRealShotsAndCoresAllocatesNothing) {
         pool().ActivateCoreBall({float(i) * 2.0f + 25.0f, 0, 20});
     }
     scene.advance(1.0f);
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     scene.advance(1.0f);
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 } // namespace

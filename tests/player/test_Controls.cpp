@@ -1,5 +1,6 @@
 #include "player/Controls.h"
 
+#include "core/heap_allocations.h"
 #include "core/maths.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
@@ -9,7 +10,6 @@
 #include "platform/headless/scripted_input_source.h"
 #include "player/VirtualJoystick_Position.h"
 #include "state/DataHolder.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -438,9 +438,9 @@ TEST_F(ControlsTest, ASteadyFrameOfSteeringAllocatesNothing) {
         script.setMousePosition({kWidth * 0.9f, kHeight * 0.5f});
         script.pressMouseButton(0);
         world.advance(0.5f);
-        const std::size_t before = skytest::heapAllocations();
+        const std::size_t before = sky::heapAllocations();
         world.advance(0.5f);
-        EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+        EXPECT_EQ(sky::heapAllocations() - before, 0u);
         EXPECT_FALSE(controls->playerStand);
         script.releaseKey(Key::D);
         script.releaseMouseButton(0);

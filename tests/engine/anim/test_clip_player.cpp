@@ -1,9 +1,9 @@
+#include "core/heap_allocations.h"
 #include "core/maths.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -491,11 +491,11 @@ TEST_F(ClipPlayerTest, SteadyPlaybackAllocatesNothing) {
     for (int i = 0; i < 16; ++i) {
         frame(i);
     }
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     for (int i = 16; i < 80; ++i) {
         frame(i);
     }
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 TEST_F(ClipPlayerTest, MissingNamesAskedForByContentStopWithAMessageNamingThem) {

@@ -1,9 +1,9 @@
 #include "engine/audio/sound_emitter.h"
 
+#include "core/heap_allocations.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "platform/headless/recording_audio_device.h"
-#include "support/counting_allocator.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,10 +75,10 @@ TEST_F(SoundEmitterTest, DeactivatingOrDisablingStopsItAndPlayingThenDoesNothing
 
 TEST_F(SoundEmitterTest, AClipIsLoadedOnceAndLookingItUpAgainAllocatesNothing) {
     const sky::AudioClip first = world.audioClips().clip("shieldHit.ogg");
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     const sky::AudioClip again = world.audioClips().clip("shieldHit.ogg");
     emitter.setClip(again);
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
     EXPECT_EQ(again.handle(), first.handle());
     EXPECT_GT(again.handle(), 0);
 }
@@ -122,11 +122,11 @@ TEST(SoundEmitterFrames, ReplayingSoundsEveryFrameAllocatesNothing) {
         bot.addComponent<ReplayEveryFrame>();
     }
     world.advance(0.5f);
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     for (int i = 0; i < 60; ++i) {
         world.step(1.0f / 60.0f);
     }
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
     EXPECT_GT(world.roots()[0]->component<ReplayEveryFrame>().playing(), 60);
 }
 

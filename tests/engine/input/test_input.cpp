@@ -1,9 +1,9 @@
+#include "core/heap_allocations.h"
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "platform/headless/scripted_input_source.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -553,7 +553,7 @@ TEST_F(InputTest, AccelerationAndScreen) {
 TEST_F(InputTest, BusyInputFramesAllocateNothing) {
     const int pad = script.connectGamepad("Pad");
     step();
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     for (int i = 0; i < 120; ++i) {
         const bool press = i % 2 == 0;
         if (press) {
@@ -577,7 +577,7 @@ TEST_F(InputTest, BusyInputFramesAllocateNothing) {
         input().axis("Horizontal");
         input().axisRaw("Vertical");
     }
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 } // namespace

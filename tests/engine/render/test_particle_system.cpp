@@ -1,9 +1,9 @@
+#include "core/heap_allocations.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -221,11 +221,11 @@ TEST_P(ParticleSystemTest, SteadyStreamsAllocateNothing) {
         });
     }
     world.advance(1.0f);
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     for (int i = 0; i < 120; ++i) {
         world.step(kFrame);
     }
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/heap_allocations.h"
 #include "core/maths.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/world.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -553,12 +553,12 @@ TEST_F(RenderSceneTest, ASteadyFrameBuildsItsListWithoutAllocating) {
         world.step(1.0f / 60.0f);
         build();
     }
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     for (int i = 0; i < 60; ++i) {
         world.step(1.0f / 60.0f);
         build();
     }
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
     EXPECT_FALSE(build().particles.empty());
 }
 

@@ -1,6 +1,6 @@
+#include "core/heap_allocations.h"
 #include "engine/scene/world.h"
 #include "scenes/BusyScene.h"
-#include "support/counting_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +9,20 @@
 namespace {
 
 TEST(SteadyFrame, CounterSeesAllocations) {
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     auto p = std::make_unique<int>(1);
-    EXPECT_EQ(skytest::heapAllocations() - before, 1u);
+    EXPECT_EQ(sky::heapAllocations() - before, 1u);
 }
 
 TEST(SteadyFrame, ThousandBusyObjectsAllocateNothing) {
     sky::World world;
     skylorn::BuildBusyScene(world, 1000);
     world.advance(2.0f); // let every start, routine and cache settle
-    const std::size_t before = skytest::heapAllocations();
+    const std::size_t before = sky::heapAllocations();
     for (int i = 0; i < 120; ++i) {
         world.step(1.0f / 60.0f);
     }
-    EXPECT_EQ(skytest::heapAllocations() - before, 0u);
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 } // namespace

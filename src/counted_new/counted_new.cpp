@@ -1,32 +1,23 @@
-#pragma once
+// Replaces the global allocation functions so that every heap allocation is counted: the
+// suite asserts that steady frames allocate nothing, the benchmarks and --stats report how
+// many a frame makes. Linked as an object into those programs only.
+#include "core/heap_allocations.h"
 
-// Counts heap allocations made through operator new, so a benchmark can report how many a
-// frame makes. It replaces the global allocation functions: include it in one benchmark
-// program's source only.
-
-#include <atomic>
-#include <cstddef>
 #include <cstdlib>
 #include <new>
 
-namespace skybench {
+namespace {
 
-inline std::atomic<std::size_t> g_heapAllocations{0};
-
-inline std::size_t heapAllocations() {
-    return g_heapAllocations.load(std::memory_order_relaxed);
-}
-
-inline void* countedAllocation(std::size_t size) {
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+void* countedAllocation(std::size_t size) {
+    sky::g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
     throw std::bad_alloc();
 }
 
-inline void* countedAlignedAllocation(std::size_t size, std::align_val_t align) {
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+void* countedAlignedAllocation(std::size_t size, std::align_val_t align) {
+    sky::g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t a = std::size_t(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
         return p;
@@ -34,19 +25,19 @@ inline void* countedAlignedAllocation(std::size_t size, std::align_val_t align) 
     throw std::bad_alloc();
 }
 
-} // namespace skybench
+} // namespace
 
 void* operator new(std::size_t size) {
-    return skybench::countedAllocation(size);
+    return countedAllocation(size);
 }
 void* operator new[](std::size_t size) {
-    return skybench::countedAllocation(size);
+    return countedAllocation(size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
-    return skybench::countedAlignedAllocation(size, align);
+    return countedAlignedAllocation(size, align);
 }
 void* operator new[](std::size_t size, std::align_val_t align) {
-    return skybench::countedAlignedAllocation(size, align);
+    return countedAlignedAllocation(size, align);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
