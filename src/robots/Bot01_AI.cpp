@@ -71,11 +71,8 @@ void Bot01_AI::Landed() {
 }
 
 sky::Routine Bot01_AI::OnGround() {
-    ao_object->setActive(true);
-    s_objPool->ActivateBotFallFX(transform().position());
-    PlayOnce(groundImpact);
-    c_anim->play(clipName("rising"), sky::PlayMode::StopAll);
-    co_await sky::wait(c_anim->state(clipName("rising")).length() - animBlendTime);
+    GroundImpact();
+    co_await sky::wait(PlayRising());
     botLook = true;
     startRoutine(BotStand(2));
     invokeRepeating("BotTurn", 1.0f, kTurnPeriod);

@@ -88,11 +88,8 @@ void Bot02_AI::Landed() {
 }
 
 sky::Routine Bot02_AI::OnGround() {
-    ao_object->setActive(true);
-    s_objPool->ActivateBotFallFX(transform().position());
-    PlayOnce(groundImpact);
-    c_anim->play(clipName("rising"), sky::PlayMode::StopAll);
-    co_await sky::wait(c_anim->state(clipName("rising")).length() - animBlendTime);
+    GroundImpact();
+    co_await sky::wait(PlayRising());
     botLook = true;
     startRoutine(BotStand(2));
     invokeRepeating("BotTurn", 1.0f, kTurnPeriod);

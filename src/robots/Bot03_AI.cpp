@@ -46,12 +46,10 @@ void Bot03_AI::Landed() {
 }
 
 sky::Routine Bot03_AI::OnGround() {
-    ao_object->setActive(true);
-    s_objPool->ActivateBotFallFX(transform().position());
-    PlayOnce(groundImpact);
-    c_anim->play(clipName("rising"), sky::PlayMode::StopAll);
+    GroundImpact();
+    const float rising = PlayRising();
     updateCall = kCrawling; // it crawls while it rises
-    co_await sky::wait(c_anim->state(clipName("rising")).length() - animBlendTime);
+    co_await sky::wait(rising);
     startRoutine(BotStand());
 }
 

@@ -67,9 +67,7 @@ void Bot05_AI::Landed() {
 }
 
 void Bot05_AI::OnGround() {
-    ao_object->setActive(true);
-    s_objPool->ActivateBotFallFX(transform().position());
-    PlayOnce(groundImpact);
+    GroundImpact();
     botLook = true;
     startRoutine(BotWalk());
     startRoutine(BotShoot());

@@ -353,6 +353,17 @@ void Bot_AI::PlayOnce(const sky::AudioClip& clip) {
     c_audio->play();
 }
 
+void Bot_AI::GroundImpact() {
+    ao_object->setActive(true);
+    s_objPool->ActivateBotFallFX(transform().position());
+    PlayOnce(groundImpact);
+}
+
+float Bot_AI::PlayRising() {
+    c_anim->play(clipName("rising"), sky::PlayMode::StopAll);
+    return c_anim->state(clipName("rising")).length() - animBlendTime;
+}
+
 void Bot_AI::CameraShake(std::string_view clip) {
     cameraAnim->crossFade(clip, kShakeFade, sky::PlayMode::StopAll);
 }

@@ -159,6 +159,10 @@ protected:
     float UpperBodyYaw() const;  // degrees
     void PlayOnce(const sky::AudioClip& clip);
     void CameraShake(std::string_view clip);
+    // The landing's shade, dust and thud, which every type makes.
+    void GroundImpact();
+    // Plays the rising clip; returns how long to wait before the next clip fades in.
+    float PlayRising();
 
     sky::Routine BotRocket();
 
