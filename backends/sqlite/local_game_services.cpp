@@ -466,6 +466,19 @@ bool LocalGameServices::answerNow(ServiceStatus status, const Done& done) const 
     return true;
 }
 
+// A write's answer; false while the file is busy, so the request tries again next frame.
+bool LocalGameServices::answerWrite(Outcome outcome, const Done& done) const {
+    switch (outcome) {
+    case Outcome::Busy:
+        return false;
+    case Outcome::Failed:
+        return answerNow(ServiceStatus::NotAvailable, done);
+    case Outcome::Done:
+        break;
+    }
+    return answerNow(ServiceStatus::Success, done);
+}
+
 void LocalGameServices::signIn(SignedIn done) {
     const auto answer = [done](bool success) {
         if (done) {
@@ -590,15 +603,7 @@ void LocalGameServices::reportScore(std::int64_t score, std::string_view leaderb
             if (!m_signedIn) {
                 return answerNow(ServiceStatus::NotSignedIn, done);
             }
-            switch (m_db->addScore(board, score, now())) {
-            case Outcome::Busy:
-                return false;
-            case Outcome::Failed:
-                return answerNow(ServiceStatus::NotAvailable, done);
-            case Outcome::Done:
-                break;
-            }
-            return answerNow(ServiceStatus::Success, done);
+            return answerWrite(m_db->addScore(board, score, now()), done);
         },
         [this, done] { answerNow(ServiceStatus::TimedOut, done); });
 }
@@ -616,15 +621,7 @@ void LocalGameServices::reportAchievement(std::string_view achievement, double p
             if (!m_signedIn) {
                 return answerNow(ServiceStatus::NotSignedIn, done);
             }
-            switch (m_db->addProgress(id, percent, now())) {
-            case Outcome::Busy:
-                return false;
-            case Outcome::Failed:
-                return answerNow(ServiceStatus::NotAvailable, done);
-            case Outcome::Done:
-                break;
-            }
-            return answerNow(ServiceStatus::Success, done);
+            return answerWrite(m_db->addProgress(id, percent, now()), done);
         },
         [this, done] { answerNow(ServiceStatus::TimedOut, done); });
 }

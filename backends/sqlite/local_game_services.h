@@ -75,6 +75,7 @@ private:
     void later(double timeout, ServiceRequests::Attempt attempt, ServiceRequests::Expire expire);
     std::int64_t now() const;
     bool answerNow(ServiceStatus status, const Done& done) const;
+    bool answerWrite(Outcome outcome, const Done& done) const;
     void endSignInScreen();
     void show(ServiceScreen::Kind kind); // a fresh screen of that kind, with its labels
     void hide();
