@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test format bench fuzz content install package clean
+.PHONY: all setup build run test format bench fuzz soak content install package clean
 
 all: build
 
@@ -34,6 +34,14 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/setup fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
+
+# Two hours of autoplay under the release build with its memory watched, half an hour under
+# the sanitizers and 1,000 kill -9 with store checks, side by side (scripts/soak says how to
+# shorten them); not part of `make test`.
+soak: build
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_SANITIZE=ON -DSKYLORN_WERROR=ON -DSKYLORN_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS) --target skylorn
+	@scripts/soak
 
 # Installs the release build under PREFIX (default /usr/local): bin/skylorn, share/skylorn.
 PREFIX ?= /usr/local

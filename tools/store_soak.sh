@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Kills headless autoplay runs with SIGKILL at random moments, again and again, on one store,
-# until ROUNDS rounds have been played; after every kill the store must pass SQLite's
+# Kills headless autoplay runs with SIGKILL at random moments, KILLS times, on one store;
+# after every kill the store must pass SQLite's
 # integrity check and hold every value committed before the kill. Run by hand (it takes a
-# while); prints one line per run and the totals.
-#   tools/store_soak.sh [SKYLORN] [ROUNDS] [SEED]
+# while; `make soak` runs it 1,000 times); prints one line per run and the totals.
+#   tools/store_soak.sh [SKYLORN] [KILLS] [SEED]
 #
 # What "committed before the kill" means here, from outside the game:
 #  - a reader polling the file meanwhile saw it: nothing it saw may be gone or lower after;
@@ -74,7 +74,7 @@ killed_in_game_over=0
 : >"$work/before"
 start=$(date +%s)
 
-while [ $rounds -lt "$target" ]; do
+while [ $run -lt "$target" ]; do
   run=$((run + 1))
   stage=$((RANDOM % 3 + 1))
   run_seed=$((RANDOM * 32768 + RANDOM))
