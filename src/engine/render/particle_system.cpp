@@ -1,6 +1,5 @@
 #include "engine/render/particle_system.h"
 
-#include "core/maths.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -8,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sky {
@@ -52,9 +52,14 @@ float ParticleSystem::random() {
     return float(z % (kSteps + 1)) / float(kSteps);
 }
 
-// Uniform over the spherical cap within `halfAngle` degrees of +Z.
-Vec3 ParticleSystem::directionInCone(float halfAngle) {
-    const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
+// Each draw moves the state on by one fixed increment, so draws nobody uses can be skipped
+// without changing the numbers that follow.
+void ParticleSystem::skipRandom(int draws) {
+    m_randomState += std::uint64_t(draws) * 0x9E3779B97F4A7C15ull;
+}
+
+// Uniform over the spherical cap whose edge has cosine `cosMax` about +Z.
+Vec3 ParticleSystem::directionInCone(float cosMax) {
     const float z = cosMax + (1.0f - cosMax) * random();
     const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
     const float a = glm::two_pi<float>() * random();
@@ -68,10 +73,18 @@ Vec3 ParticleSystem::pointInDisc(float radius) {
 }
 
 void ParticleSystem::reserve(std::size_t count) {
-    if (m_live.size() < count) {
-        m_live.resize(count);
-        m_drawn.resize(count);
+    const bool inline_ = m_live == m_inlineLive.data();
+    if (count <= (inline_ ? kInlineParticles : m_heapLive.size())) {
+        return;
     }
+    m_heapLive.resize(count);
+    m_heapDrawn.resize(count);
+    if (inline_) {
+        std::copy_n(m_inlineLive.begin(), m_alive, m_heapLive.begin());
+        std::copy_n(m_inlineDrawn.begin(), m_alive, m_heapDrawn.begin());
+    }
+    m_live = m_heapLive.data();
+    m_drawn = m_heapDrawn.data();
 }
 
 void ParticleSystem::setMaxParticles(int count) {
@@ -103,8 +116,7 @@ void ParticleSystem::playSelf() {
     m_emitting = true;
     m_cycleTime = 0.0f;
     m_emitCarry = 0.0f;
-    spawn(burstCount);
-    updateDrawn();
+    spawn(burstCount, drawnPlacement());
 }
 
 void ParticleSystem::stopSelf() {
@@ -121,8 +133,7 @@ void ParticleSystem::clearSelf() {
 void ParticleSystem::emit(int count) {
     catchUp();
     if (isActiveAndEnabled()) {
-        spawn(count);
-        updateDrawn();
+        spawn(count, drawnPlacement());
     }
 }
 
@@ -143,13 +154,15 @@ int ParticleSystem::particleCount() {
 
 std::span<const Particle> ParticleSystem::particles() {
     catchUp();
-    return {m_drawn.data(), m_alive};
+    return {m_drawn, m_alive};
 }
 
 void ParticleSystem::catchUp() {
     catchUp(world().render().particleTime());
 }
 
+// The drawn records are kept current as the simulation goes: every step places what it
+// ages or spawns, so catching up reads the transform once and walks the particles once.
 void ParticleSystem::catchUp(double now) {
     const double gap = now - m_simulatedUntil;
     m_simulatedUntil = now;
@@ -165,19 +178,31 @@ void ParticleSystem::catchUp(double now) {
         m_playing = false; // a single cycle has run out, or nothing ever started
         return;
     }
+    const Placement drawnAt = drawnPlacement();
+    if (gap <= kCatchUpStep) {
+        advance(float(gap), drawnAt); // the every-frame case: one step, nothing to split
+        return;
+    }
     // Only the last lifetime of a long stretch leaves particles alive at its end, so what
     // comes before it is skipped in one go: minutes nobody watched cost no more than one.
-    const double tail =
-        gap <= kCatchUpStep ? gap : std::min(gap, double(longestLifetime()) + kCatchUpStep);
+    const double tail = std::min(gap, double(longestLifetime()) + kCatchUpStep);
     if (gap > tail) {
-        fastForward(float(gap - tail));
+        fastForward(float(gap - tail), drawnAt);
     }
     const int steps = std::max(1, int(std::ceil(tail / kCatchUpStep)));
     const float dt = float(tail / steps);
     for (int i = 0; i < steps; ++i) {
-        advance(dt);
+        advance(dt, drawnAt);
     }
-    updateDrawn();
+}
+
+ParticleSystem::Placement ParticleSystem::drawnPlacement() {
+    if (simulationSpace != SimulationSpace::Local) {
+        return {};
+    }
+    const Transform& t = transform();
+    m_drawnAtVersion = t.version();
+    return {t.position(), t.rotation()};
 }
 
 float ParticleSystem::longestLifetime() const {
@@ -190,8 +215,8 @@ float ParticleSystem::longestLifetime() const {
 
 // Ages what lives and runs the emission cycle on without emitting: whatever it would have
 // emitted dies before the stretch ends.
-void ParticleSystem::fastForward(float dt) {
-    age(dt);
+void ParticleSystem::fastForward(float dt, const Placement& drawnAt) {
+    age(dt, drawnAt);
     if (!m_emitting) {
         return;
     }
@@ -206,10 +231,10 @@ void ParticleSystem::fastForward(float dt) {
     }
 }
 
-void ParticleSystem::advance(float dt) {
-    age(dt);
+void ParticleSystem::advance(float dt, const Placement& drawnAt) {
+    age(dt, drawnAt);
     if (m_emitting) {
-        advanceCycle(dt);
+        advanceCycle(dt, drawnAt);
     } else if (m_playing && m_alive == 0) {
         m_playing = false;
     }
@@ -219,13 +244,26 @@ void ParticleSystem::removeAt(std::size_t i) {
     m_live[i] = m_live[--m_alive]; // order is free: particles blend without sorting
 }
 
-void ParticleSystem::age(float dt) {
+// A live particle's age stays below its lifetime, so the fade needs no clamp.
+inline void ParticleSystem::place(std::size_t i, const Placement& drawnAt) {
+    const LiveParticle& live = m_live[i];
+    const float t = live.age / live.lifetime;
+    Particle& p = m_drawn[i];
+    p.position = simulationSpace == SimulationSpace::Local
+                     ? drawnAt.origin + drawnAt.rotation * live.offset
+                     : live.offset;
+    p.size = live.startSize * (1.0f + (endSizeFactor - 1.0f) * t);
+    p.colour = {live.startColour.r, live.startColour.g, live.startColour.b,
+                live.startColour.a * (1.0f + (endAlpha - 1.0f) * t)};
+}
+
+void ParticleSystem::age(float dt, const Placement& drawnAt) {
     Vec3 pullStep(0.0f);
     if (gravity != 0.0f) {
         const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
         const Vec3 pull = simulationSpace == SimulationSpace::World
                               ? worldPull
-                              : glm::inverse(transform().rotation()) * worldPull;
+                              : glm::inverse(drawnAt.rotation) * worldPull;
         pullStep = pull * dt;
     }
     std::size_t i = 0;
@@ -238,70 +276,80 @@ void ParticleSystem::age(float dt) {
         }
         p.velocity += pullStep;
         p.offset += p.velocity * dt;
+        place(i, drawnAt);
         ++i;
     }
 }
 
-void ParticleSystem::advanceCycle(float dt) {
+void ParticleSystem::advanceCycle(float dt, const Placement& drawnAt) {
     m_cycleTime += dt;
     m_emitCarry += std::max(emissionRate, 0.0f) * dt;
     const int due = int(m_emitCarry);
     m_emitCarry -= float(due);
-    spawn(due);
+    spawn(due, drawnAt);
     if (m_cycleTime < duration) {
         return;
     }
     if (looping && duration > 0.0f) {
         m_cycleTime = std::fmod(m_cycleTime, duration);
-        spawn(burstCount);
+        spawn(burstCount, drawnAt);
     } else {
         m_emitting = false;
     }
 }
 
-void ParticleSystem::spawn(int count) {
+void ParticleSystem::spawn(int count, const Placement& drawnAt) {
     if (count <= 0 || m_alive >= std::size_t(m_maxParticles)) {
         return;
     }
-    const bool world = simulationSpace == SimulationSpace::World;
-    const Vec3 origin = world ? transform().position() : Vec3(0.0f);
-    const Quat rotation = world ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    // A still spawn from a point leaves at the object's position whatever its rotation.
+    const bool still = startSpeed == 0.0f && shapeRadius == 0.0f;
+    Placement from;
+    if (simulationSpace == SimulationSpace::World) {
+        from.origin = transform().position();
+        if (!still) {
+            from.rotation = transform().rotation();
+        }
+    }
+    const float halfAngle = shape == EmitterShape::Cone ? shapeAngle : 180.0f;
+    const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
     for (int i = 0; i < count && m_alive < std::size_t(m_maxParticles); ++i) {
-        spawnOne(origin, rotation);
+        spawnOne(from, cosMax, drawnAt);
     }
 }
 
-void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) {
+// Effects that start still or from a point (glows, trails) skip the trigonometry whose
+// result would be multiplied by zero, yet take the same random draws.
+void ParticleSystem::spawnOne(const Placement& from, float cosMax, const Placement& drawnAt) {
     const bool cone = shape == EmitterShape::Cone;
-    const Vec3 localDirection = directionInCone(cone ? shapeAngle : 180.0f);
-    const Vec3 localStart =
-        cone ? pointInDisc(shapeRadius) : localDirection * shapeRadius * random();
-    m_live[m_alive++] = {origin + rotation * localStart,
-                         rotation * localDirection * startSpeed,
-                         0.0f,
-                         std::max(startLifetime, 1e-4f),
-                         startSize,
-                         startColour};
+    const bool aimed = startSpeed != 0.0f || (!cone && shapeRadius != 0.0f);
+    Vec3 localDirection(0.0f);
+    if (aimed) {
+        localDirection = directionInCone(cosMax);
+    } else {
+        skipRandom(2);
+    }
+    Vec3 localStart(0.0f);
+    if (cone && shapeRadius != 0.0f) {
+        localStart = pointInDisc(shapeRadius);
+    } else if (cone) {
+        skipRandom(2);
+    } else {
+        localStart = localDirection * shapeRadius * random();
+    }
+    m_live[m_alive] = {from.origin + from.rotation * localStart,
+                       from.rotation * localDirection * startSpeed,
+                       0.0f,
+                       std::max(startLifetime, 1e-4f),
+                       startSize,
+                       startColour};
+    place(m_alive++, drawnAt);
 }
 
 void ParticleSystem::updateDrawn() {
-    const bool local = simulationSpace == SimulationSpace::Local;
-    Vec3 origin(0.0f);
-    Quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
-    if (local) {
-        const Transform& t = transform();
-        origin = t.position();
-        rotation = t.rotation();
-        m_drawnAtVersion = t.version();
-    }
+    const Placement drawnAt = drawnPlacement();
     for (std::size_t i = 0; i < m_alive; ++i) {
-        const LiveParticle& live = m_live[i];
-        const float t = live.age / live.lifetime;
-        Particle& p = m_drawn[i];
-        p.position = local ? origin + rotation * live.offset : live.offset;
-        p.size = live.startSize * lerp(1.0f, endSizeFactor, t);
-        p.colour = live.startColour;
-        p.colour.a *= lerp(1.0f, endAlpha, t);
+        place(i, drawnAt);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/particle.h"
 #include "engine/scene/component.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -76,20 +77,30 @@ public:
     void engineDisabled() override;
 
 private:
+    // Where a step's particles are drawn from: a Local system's object, read once a step;
+    // a World system's identity.
+    struct Placement {
+        Vec3 origin{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     static std::uint64_t nextRandomSeed();
     float random(); // [0, 1]
-    Vec3 directionInCone(float halfAngle);
+    void skipRandom(int draws);
+    Vec3 directionInCone(float cosMax);
     Vec3 pointInDisc(float radius);
     void reserve(std::size_t count);
     void catchUp(); // to the render scene's particle clock
-    void advance(float dt);
+    Placement drawnPlacement();
+    void advance(float dt, const Placement& drawnAt);
     float longestLifetime() const; // still ahead of any live particle or a new one
-    void fastForward(float dt);
-    void age(float dt);
-    void advanceCycle(float dt);
-    void spawn(int count);
-    void spawnOne(Vec3 origin, Quat rotation);
+    void fastForward(float dt, const Placement& drawnAt);
+    void age(float dt, const Placement& drawnAt);
+    void advanceCycle(float dt, const Placement& drawnAt);
+    void spawn(int count, const Placement& drawnAt);
+    void spawnOne(const Placement& from, float cosMax, const Placement& drawnAt);
     void removeAt(std::size_t i);
+    void place(std::size_t i, const Placement& drawnAt);
     void updateDrawn();
     void playSelf();
     void stopSelf();
@@ -108,9 +119,16 @@ private:
         Color startColour{};
     };
 
+    // Most effects hold a handful of particles: up to this many live inside the system
+    // itself, so a step touches one block of memory instead of three.
+    static constexpr std::size_t kInlineParticles = 8;
+    std::array<LiveParticle, kInlineParticles> m_inlineLive;
+    std::array<Particle, kInlineParticles> m_inlineDrawn;
+    std::vector<LiveParticle> m_heapLive; // once maxParticles outgrows the inline room
+    std::vector<Particle> m_heapDrawn;
     // The live particles are the first m_alive of both arrays.
-    std::vector<LiveParticle> m_live;
-    std::vector<Particle> m_drawn;
+    LiveParticle* m_live = m_inlineLive.data();
+    Particle* m_drawn = m_inlineDrawn.data();
     std::size_t m_alive = 0;
     bool m_playing = false;
     bool m_emitting = false;
