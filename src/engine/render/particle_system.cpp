@@ -116,7 +116,7 @@ void ParticleSystem::playSelf() {
     m_emitting = true;
     m_cycleTime = 0.0f;
     m_emitCarry = 0.0f;
-    spawn(burstCount, drawnPlacement());
+    spawn(burstCount, lookNow());
 }
 
 void ParticleSystem::stopSelf() {
@@ -133,7 +133,7 @@ void ParticleSystem::clearSelf() {
 void ParticleSystem::emit(int count) {
     catchUp();
     if (isActiveAndEnabled()) {
-        spawn(count, drawnPlacement());
+        spawn(count, lookNow());
     }
 }
 
@@ -178,31 +178,36 @@ void ParticleSystem::catchUp(double now) {
         m_playing = false; // a single cycle has run out, or nothing ever started
         return;
     }
-    const Placement drawnAt = drawnPlacement();
+    const Look look = lookNow();
     if (gap <= kCatchUpStep) {
-        advance(float(gap), drawnAt); // the every-frame case: one step, nothing to split
+        advance(float(gap), look); // the every-frame case: one step, nothing to split
         return;
     }
     // Only the last lifetime of a long stretch leaves particles alive at its end, so what
     // comes before it is skipped in one go: minutes nobody watched cost no more than one.
     const double tail = std::min(gap, double(longestLifetime()) + kCatchUpStep);
     if (gap > tail) {
-        fastForward(float(gap - tail), drawnAt);
+        fastForward(float(gap - tail), look);
     }
     const int steps = std::max(1, int(std::ceil(tail / kCatchUpStep)));
     const float dt = float(tail / steps);
     for (int i = 0; i < steps; ++i) {
-        advance(dt, drawnAt);
+        advance(dt, look);
     }
 }
 
-ParticleSystem::Placement ParticleSystem::drawnPlacement() {
-    if (simulationSpace != SimulationSpace::Local) {
-        return {};
+ParticleSystem::Look ParticleSystem::lookNow() {
+    Look look;
+    look.sizeFade = endSizeFactor - 1.0f;
+    look.alphaFade = endAlpha - 1.0f;
+    if (simulationSpace == SimulationSpace::Local) {
+        const Transform& t = transform();
+        m_drawnAtVersion = t.version();
+        look.local = true;
+        look.origin = t.position();
+        look.rotation = t.rotation();
     }
-    const Transform& t = transform();
-    m_drawnAtVersion = t.version();
-    return {t.position(), t.rotation()};
+    return look;
 }
 
 float ParticleSystem::longestLifetime() const {
@@ -215,8 +220,8 @@ float ParticleSystem::longestLifetime() const {
 
 // Ages what lives and runs the emission cycle on without emitting: whatever it would have
 // emitted dies before the stretch ends.
-void ParticleSystem::fastForward(float dt, const Placement& drawnAt) {
-    age(dt, drawnAt);
+void ParticleSystem::fastForward(float dt, const Look& look) {
+    age(dt, look);
     if (!m_emitting) {
         return;
     }
@@ -231,125 +236,110 @@ void ParticleSystem::fastForward(float dt, const Placement& drawnAt) {
     }
 }
 
-void ParticleSystem::advance(float dt, const Placement& drawnAt) {
-    age(dt, drawnAt);
+void ParticleSystem::advance(float dt, const Look& look) {
+    age(dt, look);
     if (m_emitting) {
-        advanceCycle(dt, drawnAt);
+        advanceCycle(dt, look);
     } else if (m_playing && m_alive == 0) {
         m_playing = false;
     }
 }
 
-void ParticleSystem::removeAt(std::size_t i) {
-    m_live[i] = m_live[--m_alive]; // order is free: particles blend without sorting
-}
-
 // A live particle's age stays below its lifetime, so the fade needs no clamp.
-inline void ParticleSystem::place(std::size_t i, const Placement& drawnAt) {
-    const LiveParticle& live = m_live[i];
+inline void ParticleSystem::place(const LiveParticle& live, Particle& drawn, const Look& look) {
     const float t = live.age / live.lifetime;
-    Particle& p = m_drawn[i];
-    p.position = simulationSpace == SimulationSpace::Local
-                     ? drawnAt.origin + drawnAt.rotation * live.offset
-                     : live.offset;
-    p.size = live.startSize * (1.0f + (endSizeFactor - 1.0f) * t);
-    p.colour = {live.startColour.r, live.startColour.g, live.startColour.b,
-                live.startColour.a * (1.0f + (endAlpha - 1.0f) * t)};
+    drawn.position = look.local ? look.origin + look.rotation * live.offset : live.offset;
+    drawn.size = live.startSize * (1.0f + look.sizeFade * t);
+    drawn.colour = {live.startColour.r, live.startColour.g, live.startColour.b,
+                    live.startColour.a * (1.0f + look.alphaFade * t)};
 }
 
-void ParticleSystem::age(float dt, const Placement& drawnAt) {
+// Works on local copies of the arrays and the count: the drawn records written in the loop
+// could otherwise alias them, and every particle would reload them.
+void ParticleSystem::age(float dt, const Look& look) {
     Vec3 pullStep(0.0f);
     if (gravity != 0.0f) {
         const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
-        const Vec3 pull = simulationSpace == SimulationSpace::World
-                              ? worldPull
-                              : glm::inverse(drawnAt.rotation) * worldPull;
+        const Vec3 pull = look.local ? glm::inverse(look.rotation) * worldPull : worldPull;
         pullStep = pull * dt;
     }
+    LiveParticle* const live = m_live;
+    Particle* const drawn = m_drawn;
+    std::size_t alive = m_alive;
     std::size_t i = 0;
-    while (i < m_alive) {
-        LiveParticle& p = m_live[i];
+    while (i < alive) {
+        LiveParticle& p = live[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            removeAt(i);
+            p = live[--alive]; // order is free: particles blend without sorting
             continue;
         }
         p.velocity += pullStep;
         p.offset += p.velocity * dt;
-        place(i, drawnAt);
+        place(p, drawn[i], look);
         ++i;
     }
+    m_alive = alive;
 }
 
-void ParticleSystem::advanceCycle(float dt, const Placement& drawnAt) {
+void ParticleSystem::advanceCycle(float dt, const Look& look) {
     m_cycleTime += dt;
     m_emitCarry += std::max(emissionRate, 0.0f) * dt;
     const int due = int(m_emitCarry);
     m_emitCarry -= float(due);
-    spawn(due, drawnAt);
+    spawn(due, look);
     if (m_cycleTime < duration) {
         return;
     }
     if (looping && duration > 0.0f) {
         m_cycleTime = std::fmod(m_cycleTime, duration);
-        spawn(burstCount, drawnAt);
+        spawn(burstCount, look);
     } else {
         m_emitting = false;
     }
 }
 
-void ParticleSystem::spawn(int count, const Placement& drawnAt) {
+void ParticleSystem::spawn(int count, const Look& look) {
     if (count <= 0 || m_alive >= std::size_t(m_maxParticles)) {
         return;
     }
-    // A still spawn from a point leaves at the object's position whatever its rotation.
-    const bool still = startSpeed == 0.0f && shapeRadius == 0.0f;
-    Placement from;
-    if (simulationSpace == SimulationSpace::World) {
-        from.origin = transform().position();
-        if (!still) {
-            from.rotation = transform().rotation();
+    const bool world = simulationSpace == SimulationSpace::World;
+    const auto room = [&](int i) { return i < count && m_alive < std::size_t(m_maxParticles); };
+    // Without speed or extent every particle leaves still from the object's position, whatever
+    // its rotation: glows and trails skip the trigonometry yet take the same random draws.
+    if (startSpeed == 0.0f && shapeRadius == 0.0f) {
+        const Vec3 origin = world ? transform().position() : Vec3(0.0f);
+        const int draws = shape == EmitterShape::Cone ? 4 : 3;
+        for (int i = 0; room(i); ++i) {
+            skipRandom(draws);
+            addParticle(origin, Vec3(0.0f), look);
         }
+        return;
     }
+    const Vec3 origin = world ? transform().position() : Vec3(0.0f);
+    const Quat rotation = world ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
     const float halfAngle = shape == EmitterShape::Cone ? shapeAngle : 180.0f;
     const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
-    for (int i = 0; i < count && m_alive < std::size_t(m_maxParticles); ++i) {
-        spawnOne(from, cosMax, drawnAt);
+    for (int i = 0; room(i); ++i) {
+        const Vec3 localDirection = directionInCone(cosMax);
+        const Vec3 localStart = shape == EmitterShape::Cone
+                                    ? pointInDisc(shapeRadius)
+                                    : localDirection * shapeRadius * random();
+        addParticle(origin + rotation * localStart, rotation * localDirection * startSpeed, look);
     }
 }
 
-// Effects that start still or from a point (glows, trails) skip the trigonometry whose
-// result would be multiplied by zero, yet take the same random draws.
-void ParticleSystem::spawnOne(const Placement& from, float cosMax, const Placement& drawnAt) {
-    const bool cone = shape == EmitterShape::Cone;
-    const bool aimed = startSpeed != 0.0f || (!cone && shapeRadius != 0.0f);
-    Vec3 localDirection(0.0f);
-    if (aimed) {
-        localDirection = directionInCone(cosMax);
-    } else {
-        skipRandom(2);
-    }
-    Vec3 localStart(0.0f);
-    if (cone && shapeRadius != 0.0f) {
-        localStart = pointInDisc(shapeRadius);
-    } else if (cone) {
-        skipRandom(2);
-    } else {
-        localStart = localDirection * shapeRadius * random();
-    }
-    m_live[m_alive] = {from.origin + from.rotation * localStart,
-                       from.rotation * localDirection * startSpeed,
-                       0.0f,
-                       std::max(startLifetime, 1e-4f),
-                       startSize,
-                       startColour};
-    place(m_alive++, drawnAt);
+void ParticleSystem::addParticle(Vec3 offset, Vec3 velocity, const Look& look) {
+    m_live[m_alive] = {offset,    velocity,   0.0f, std::max(startLifetime, 1e-4f),
+                       startSize, startColour};
+    place(m_live[m_alive], m_drawn[m_alive], look);
+    ++m_alive;
 }
 
 void ParticleSystem::updateDrawn() {
-    const Placement drawnAt = drawnPlacement();
+    const Look look = lookNow();
     for (std::size_t i = 0; i < m_alive; ++i) {
-        place(i, drawnAt);
+        place(m_live[i], m_drawn[i], look);
     }
 }
 

@@ -77,12 +77,16 @@ public:
     void engineDisabled() override;
 
 private:
-    // Where a step's particles are drawn from: a Local system's object, read once a step;
-    // a World system's identity.
-    struct Placement {
+    // How a step draws its particles, gathered once: a Local system's object (read once a
+    // step; a World system's is the identity) and the fades.
+    struct Look {
+        bool local = false;
         Vec3 origin{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float sizeFade = 0.0f;  // endSizeFactor - 1
+        float alphaFade = 0.0f; // endAlpha - 1
     };
+    struct LiveParticle;
 
     static std::uint64_t nextRandomSeed();
     float random(); // [0, 1]
@@ -91,16 +95,15 @@ private:
     Vec3 pointInDisc(float radius);
     void reserve(std::size_t count);
     void catchUp(); // to the render scene's particle clock
-    Placement drawnPlacement();
-    void advance(float dt, const Placement& drawnAt);
+    Look lookNow();
+    void advance(float dt, const Look& look);
     float longestLifetime() const; // still ahead of any live particle or a new one
-    void fastForward(float dt, const Placement& drawnAt);
-    void age(float dt, const Placement& drawnAt);
-    void advanceCycle(float dt, const Placement& drawnAt);
-    void spawn(int count, const Placement& drawnAt);
-    void spawnOne(const Placement& from, float cosMax, const Placement& drawnAt);
-    void removeAt(std::size_t i);
-    void place(std::size_t i, const Placement& drawnAt);
+    void fastForward(float dt, const Look& look);
+    void age(float dt, const Look& look);
+    void advanceCycle(float dt, const Look& look);
+    void spawn(int count, const Look& look);
+    void addParticle(Vec3 offset, Vec3 velocity, const Look& look);
+    static void place(const LiveParticle& live, Particle& drawn, const Look& look);
     void updateDrawn();
     void playSelf();
     void stopSelf();
