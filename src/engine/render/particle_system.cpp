@@ -35,6 +35,14 @@ template <class F> void forEachSystem(SceneObject& object, bool withChildren, co
     }
 }
 
+// Field by field: a whole copy compiles to wide integer moves, which stall when they read
+// floats stored one by one just before.
+void storeFieldwise(Vec3& to, Vec3 from) {
+    to.x = from.x;
+    to.y = from.y;
+    to.z = from.z;
+}
+
 } // namespace
 
 std::uint64_t ParticleSystem::nextRandomSeed() {
@@ -248,10 +256,10 @@ void ParticleSystem::advance(float dt, const Look& look) {
 // A live particle's age stays below its lifetime, so the fade needs no clamp.
 inline void ParticleSystem::place(const LiveParticle& live, Particle& drawn, const Look& look) {
     const float t = live.age / live.lifetime;
-    drawn.position = look.local ? look.origin + look.rotation * live.offset : live.offset;
+    storeFieldwise(drawn.position,
+                   look.local ? look.origin + look.rotation * live.offset : live.offset);
     drawn.size = live.startSize * (1.0f + look.sizeFade * t);
-    drawn.colour = {live.startColour.r, live.startColour.g, live.startColour.b,
-                    live.startColour.a * (1.0f + look.alphaFade * t)};
+    drawn.colour.a = live.startAlpha * (1.0f + look.alphaFade * t);
 }
 
 // Works on local copies of the arrays and the count: the drawn records written in the loop
@@ -271,7 +279,9 @@ void ParticleSystem::age(float dt, const Look& look) {
         LiveParticle& p = live[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = live[--alive]; // order is free: particles blend without sorting
+            // Order is free: particles blend without sorting.
+            p = live[--alive];
+            drawn[i] = drawn[alive];
             continue;
         }
         p.velocity += pullStep;
@@ -330,8 +340,9 @@ void ParticleSystem::spawn(int count, const Look& look) {
 }
 
 void ParticleSystem::addParticle(Vec3 offset, Vec3 velocity, const Look& look) {
-    m_live[m_alive] = {offset,    velocity,   0.0f, std::max(startLifetime, 1e-4f),
-                       startSize, startColour};
+    m_live[m_alive] = {offset,    velocity,     0.0f, std::max(startLifetime, 1e-4f),
+                       startSize, startColour.a};
+    m_drawn[m_alive].colour = startColour;
     place(m_live[m_alive], m_drawn[m_alive], look);
     ++m_alive;
 }

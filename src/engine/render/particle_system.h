@@ -112,14 +112,15 @@ private:
     int m_maxParticles = 100;
 
     // What the simulation keeps of one particle; effects hold a handful, so one record each
-    // keeps a system's state in a few cache lines.
+    // keeps a system's state in a few cache lines. Its colour, but for the fading alpha,
+    // stays put in its drawn record from the spawn on.
     struct LiveParticle {
         Vec3 offset{0.0f};   // in the simulation space
         Vec3 velocity{0.0f}; // in the simulation space
         float age = 0.0f;
         float lifetime = 1.0f;
         float startSize = 1.0f;
-        Color startColour{};
+        float startAlpha = 1.0f;
     };
 
     // Most effects hold a handful of particles: up to this many live inside the system
