@@ -213,7 +213,15 @@ ParticleSystem::Look ParticleSystem::lookNow() {
         m_drawnAtVersion = t.version();
         look.local = true;
         look.origin = t.position();
-        look.rotation = t.rotation();
+        // Particles that sit on the object's origin, and still spawns from a point, are
+        // placed the same whatever its rotation: a glow does without that read.
+        if (m_alive == 0) {
+            m_allAtOrigin = true;
+        }
+        const bool stillFromPoint = gravity == 0.0f && startSpeed == 0.0f && shapeRadius == 0.0f;
+        if (!m_allAtOrigin || !stillFromPoint) {
+            look.rotation = t.rotation();
+        }
     }
     return look;
 }
@@ -267,6 +275,7 @@ inline void ParticleSystem::place(const LiveParticle& live, Particle& drawn, con
 void ParticleSystem::age(float dt, const Look& look) {
     Vec3 pullStep(0.0f);
     if (gravity != 0.0f) {
+        m_allAtOrigin = false;
         const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
         const Vec3 pull = look.local ? glm::inverse(look.rotation) * worldPull : worldPull;
         pullStep = pull * dt;
@@ -297,7 +306,9 @@ void ParticleSystem::advanceCycle(float dt, const Look& look) {
     m_emitCarry += std::max(emissionRate, 0.0f) * dt;
     const int due = int(m_emitCarry);
     m_emitCarry -= float(due);
-    spawn(due, look);
+    if (due > 0) {
+        spawn(due, look);
+    }
     if (m_cycleTime < duration) {
         return;
     }
@@ -340,6 +351,9 @@ void ParticleSystem::spawn(int count, const Look& look) {
 }
 
 void ParticleSystem::addParticle(Vec3 offset, Vec3 velocity, const Look& look) {
+    if (offset != Vec3(0.0f) || velocity != Vec3(0.0f)) {
+        m_allAtOrigin = false;
+    }
     m_live[m_alive] = {offset,    velocity,     0.0f, std::max(startLifetime, 1e-4f),
                        startSize, startColour.a};
     m_drawn[m_alive].colour = startColour;

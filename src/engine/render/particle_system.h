@@ -140,6 +140,7 @@ private:
     float m_emitCarry = 0.0f;
     double m_simulatedUntil = 0.0; // on the render scene's particle clock
     unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed
+    bool m_allAtOrigin = true;     // every live offset and velocity is zero
     std::uint64_t m_randomState = nextRandomSeed();
 };
 
