@@ -45,6 +45,12 @@ void storeFieldwise(Vec3& to, Vec3 from) {
 
 } // namespace
 
+// The particles start in the inline room, which exists only once the members are built.
+ParticleSystem::ParticleSystem() {
+    m_live = m_inlineLive.data();
+    m_drawn = m_inlineDrawn.data();
+}
+
 std::uint64_t ParticleSystem::nextRandomSeed() {
     static std::uint64_t systems = 0;
     return ++systems * 0x9E3779B97F4A7C15ull;

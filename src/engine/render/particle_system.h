@@ -29,6 +29,8 @@ enum class EmitterShape { Cone, Sphere };
 // does not depend on them.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem();
+
     // Main settings.
     Color startColour{};
     float startSize = 0.2f;
@@ -123,6 +125,20 @@ private:
         float startAlpha = 1.0f;
     };
 
+    // The live particles are the first m_alive of both arrays. The step's state comes first
+    // and the particles after it, so a small effect's step reads few cache lines.
+    LiveParticle* m_live = nullptr;
+    Particle* m_drawn = nullptr;
+    std::size_t m_alive = 0;
+    bool m_playing = false;
+    bool m_emitting = false;
+    bool m_allAtOrigin = true; // every live offset and velocity is zero
+    float m_cycleTime = 0.0f;
+    float m_emitCarry = 0.0f;
+    unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed
+    double m_simulatedUntil = 0.0; // on the render scene's particle clock
+    std::uint64_t m_randomState = nextRandomSeed();
+
     // Most effects hold a handful of particles: up to this many live inside the system
     // itself, so a step touches one block of memory instead of three.
     static constexpr std::size_t kInlineParticles = 8;
@@ -130,18 +146,6 @@ private:
     std::array<Particle, kInlineParticles> m_inlineDrawn;
     std::vector<LiveParticle> m_heapLive; // once maxParticles outgrows the inline room
     std::vector<Particle> m_heapDrawn;
-    // The live particles are the first m_alive of both arrays.
-    LiveParticle* m_live = m_inlineLive.data();
-    Particle* m_drawn = m_inlineDrawn.data();
-    std::size_t m_alive = 0;
-    bool m_playing = false;
-    bool m_emitting = false;
-    float m_cycleTime = 0.0f;
-    float m_emitCarry = 0.0f;
-    double m_simulatedUntil = 0.0; // on the render scene's particle clock
-    unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed
-    bool m_allAtOrigin = true;     // every live offset and velocity is zero
-    std::uint64_t m_randomState = nextRandomSeed();
 };
 
 } // namespace sky
