@@ -20,34 +20,42 @@ bool inScope(const ClipState& state, int layer, PlayMode mode) {
     return mode == PlayMode::StopAll || state.layer() == layer;
 }
 
-// Calls fn(mix index, track, channel) for every keyed channel of a bound clip.
+bool isKeyed(const JointTrack& track, Channel channel) {
+    switch (channel) {
+    case kPosition:
+        return !track.position.empty();
+    case kRotation:
+        return !track.rotation.empty();
+    default:
+        return !track.scale.empty();
+    }
+}
+
+// Calls fn(mix index, track, channel, channel of the clip) for every keyed channel of a
+// bound clip; the last indexes the state's key cursors.
 template <class Fn>
 void forEachChannel(const std::vector<JointTrack>& tracks, const std::vector<int>& slots, Fn&& fn) {
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const JointTrack& track = tracks[i];
         const std::size_t base = std::size_t(slots[i]) * kChannelCount;
-        if (!track.position.empty()) {
-            fn(base + kPosition, track, kPosition);
-        }
-        if (!track.rotation.empty()) {
-            fn(base + kRotation, track, kRotation);
-        }
-        if (!track.scale.empty()) {
-            fn(base + kScale, track, kScale);
+        for (const Channel channel : {kPosition, kRotation, kScale}) {
+            if (isKeyed(track, channel)) {
+                fn(base + channel, track, channel, i * kChannelCount + channel);
+            }
         }
     }
 }
 
-Vec4 sampleChannel(const JointTrack& track, Channel channel, float time) {
+Vec4 sampleChannel(const JointTrack& track, Channel channel, float time, KeyCursor& cursor) {
     switch (channel) {
     case kPosition:
-        return Vec4(AnimationClip::sample(track.position, time), 0.0f);
+        return Vec4(AnimationClip::sample(track.position, time, cursor), 0.0f);
     case kRotation: {
-        const Quat q = AnimationClip::sample(track.rotation, time);
+        const Quat q = AnimationClip::sample(track.rotation, time, cursor);
         return Vec4(q.x, q.y, q.z, q.w);
     }
     default:
-        return Vec4(AnimationClip::sample(track.scale, time), 0.0f);
+        return Vec4(AnimationClip::sample(track.scale, time, cursor), 0.0f);
     }
 }
 
@@ -80,6 +88,7 @@ void ClipPlayer::bind(ClipState& state) {
         }
         state.m_jointSlots.push_back(slot);
     }
+    state.m_keyCursors.assign(state.m_jointSlots.size() * kChannelCount, 0);
 }
 
 int ClipPlayer::jointSlot(Transform& joint) {
@@ -518,15 +527,16 @@ void ClipPlayer::mixPose() {
 }
 
 void ClipPlayer::addLayerWeights(const ClipState& state) {
-    forEachChannel(
-        state.clip().tracks(), state.m_jointSlots,
-        [&](std::size_t i, const JointTrack&, Channel) { m_mix[i].layerSum += state.m_weight; });
+    forEachChannel(state.clip().tracks(), state.m_jointSlots,
+                   [&](std::size_t i, const JointTrack&, Channel, std::size_t) {
+                       m_mix[i].layerSum += state.m_weight;
+                   });
 }
 
-void ClipPlayer::accumulate(const ClipState& state) {
+void ClipPlayer::accumulate(ClipState& state) {
     const float time = sampleTime(state);
     forEachChannel(state.clip().tracks(), state.m_jointSlots,
-                   [&](std::size_t i, const JointTrack& track, Channel channel) {
+                   [&](std::size_t i, const JointTrack& track, Channel channel, std::size_t key) {
                        ChannelMix& mix = m_mix[i];
                        const float share =
                            mix.layerSum > 1.0f ? state.m_weight / mix.layerSum : state.m_weight;
@@ -534,7 +544,7 @@ void ClipPlayer::accumulate(const ClipState& state) {
                        if (factor <= 0.0f) {
                            return;
                        }
-                       Vec4 value = sampleChannel(track, channel, time);
+                       Vec4 value = sampleChannel(track, channel, time, state.m_keyCursors[key]);
                        if (channel == kRotation && glm::dot(mix.sum, value) < 0.0f) {
                            value = -value; // same hemisphere, so the sum takes the short way
                        }
@@ -545,7 +555,7 @@ void ClipPlayer::accumulate(const ClipState& state) {
 
 void ClipPlayer::consumeLayer(const ClipState& state) {
     forEachChannel(state.clip().tracks(), state.m_jointSlots,
-                   [&](std::size_t i, const JointTrack&, Channel) {
+                   [&](std::size_t i, const JointTrack&, Channel, std::size_t) {
                        ChannelMix& mix = m_mix[i];
                        if (mix.layerSum > 0.0f) {
                            mix.remaining *= 1.0f - std::min(mix.layerSum, 1.0f);
@@ -556,24 +566,17 @@ void ClipPlayer::consumeLayer(const ClipState& state) {
 
 // A lone state, its joints each keyed once: the mix of one comes to its own samples, worked
 // out with the very sums the mix would do, without the mix's bookkeeping.
-void ClipPlayer::poseFromOne(const ClipState& state) {
+void ClipPlayer::poseFromOne(ClipState& state) {
     const float w = state.m_weight;
     const float factor = w > 1.0f ? w / w : w;
     const float time = sampleTime(state);
-    const std::vector<JointTrack>& tracks = state.clip().tracks();
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const JointTrack& track = tracks[i];
-        Transform& joint = *m_joints[std::size_t(state.m_jointSlots[i])];
-        for (const Channel channel : {kPosition, kRotation, kScale}) {
-            const bool keyed = channel == kPosition   ? !track.position.empty()
-                               : channel == kRotation ? !track.rotation.empty()
-                                                      : !track.scale.empty();
-            if (keyed) {
-                const Vec4 sum = Vec4(0.0f) + sampleChannel(track, channel, time) * factor;
-                writeChannel(joint, channel, sum, factor);
-            }
-        }
-    }
+    forEachChannel(state.clip().tracks(), state.m_jointSlots,
+                   [&](std::size_t i, const JointTrack& track, Channel channel, std::size_t key) {
+                       const Vec4 sum =
+                           Vec4(0.0f) +
+                           sampleChannel(track, channel, time, state.m_keyCursors[key]) * factor;
+                       writeChannel(*m_joints[i / kChannelCount], channel, sum, factor);
+                   });
 }
 
 void ClipPlayer::writePose() {
