@@ -87,6 +87,7 @@ int AppLoop::run() {
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
+    platformOptions.keepCallLogs = false;
     sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,
