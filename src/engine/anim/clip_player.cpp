@@ -59,6 +59,35 @@ Vec4 sampleChannel(const JointTrack& track, Channel channel, float time, KeyCurs
     }
 }
 
+// Only a changed value is written, so that a joint held still is not taken for moved.
+void writePosition(Transform& joint, Vec4 sum, float weight) {
+    const Vec3 value = Vec3(sum) / weight;
+    if (value != joint.localPosition()) {
+        joint.setLocalPosition(value);
+    }
+}
+
+void writeRotation(Transform& joint, Vec4 sum) {
+    if (glm::dot(sum, sum) > 0.0f) {
+        const Vec4 r = glm::normalize(sum);
+        Quat q;
+        q.x = r.x;
+        q.y = r.y;
+        q.z = r.z;
+        q.w = r.w;
+        if (glm::normalize(q) != joint.localRotation()) {
+            joint.setLocalRotation(q);
+        }
+    }
+}
+
+void writeScale(Transform& joint, Vec4 sum, float weight) {
+    const Vec3 value = Vec3(sum) / weight;
+    if (value != joint.localScale()) {
+        joint.setLocalScale(value);
+    }
+}
+
 } // namespace
 
 void ClipPlayer::addClip(const AnimationClip& clip) {
@@ -569,14 +598,29 @@ void ClipPlayer::consumeLayer(const ClipState& state) {
 void ClipPlayer::poseFromOne(ClipState& state) {
     const float w = state.m_weight;
     const float factor = w > 1.0f ? w / w : w;
+    if (factor <= 0.0f) {
+        return;
+    }
     const float time = sampleTime(state);
-    forEachChannel(state.clip().tracks(), state.m_jointSlots,
-                   [&](std::size_t i, const JointTrack& track, Channel channel, std::size_t key) {
-                       const Vec4 sum =
-                           Vec4(0.0f) +
-                           sampleChannel(track, channel, time, state.m_keyCursors[key]) * factor;
-                       writeChannel(*m_joints[i / kChannelCount], channel, sum, factor);
-                   });
+    const Vec4 zero(0.0f);
+    const std::vector<JointTrack>& tracks = state.clip().tracks();
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const JointTrack& track = tracks[i];
+        Transform& joint = *m_joints[std::size_t(state.m_jointSlots[i])];
+        KeyCursor* cursors = &state.m_keyCursors[i * kChannelCount];
+        if (!track.position.empty()) {
+            const Vec3 p = AnimationClip::sample(track.position, time, cursors[kPosition]);
+            writePosition(joint, zero + Vec4(p, 0.0f) * factor, factor);
+        }
+        if (!track.rotation.empty()) {
+            const Quat q = AnimationClip::sample(track.rotation, time, cursors[kRotation]);
+            writeRotation(joint, zero + Vec4(q.x, q.y, q.z, q.w) * factor);
+        }
+        if (!track.scale.empty()) {
+            const Vec3 v = AnimationClip::sample(track.scale, time, cursors[kScale]);
+            writeScale(joint, zero + Vec4(v, 0.0f) * factor, factor);
+        }
+    }
 }
 
 void ClipPlayer::writePose() {
@@ -589,32 +633,20 @@ void ClipPlayer::writePose() {
     }
 }
 
-// Only a changed value is written, so that a joint held still is not taken for moved.
 void ClipPlayer::writeChannel(Transform& joint, std::size_t channel, Vec4 sum, float weight) {
     if (weight <= 0.0f) {
         return;
     }
-    if (channel == kRotation) {
-        if (glm::dot(sum, sum) > 0.0f) {
-            const Vec4 r = glm::normalize(sum);
-            Quat q;
-            q.x = r.x;
-            q.y = r.y;
-            q.z = r.z;
-            q.w = r.w;
-            if (glm::normalize(q) != joint.localRotation()) {
-                joint.setLocalRotation(q);
-            }
-        }
-        return;
-    }
-    const Vec3 value = Vec3(sum) / weight;
-    if (channel == kPosition) {
-        if (value != joint.localPosition()) {
-            joint.setLocalPosition(value);
-        }
-    } else if (value != joint.localScale()) {
-        joint.setLocalScale(value);
+    switch (channel) {
+    case kPosition:
+        writePosition(joint, sum, weight);
+        break;
+    case kRotation:
+        writeRotation(joint, sum);
+        break;
+    default:
+        writeScale(joint, sum, weight);
+        break;
     }
 }
 
