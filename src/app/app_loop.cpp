@@ -124,6 +124,11 @@ void AppLoop::startUp(sky::World& world) {
     sky::Platform& platform = world.platform();
     if (platform.store) {
         StoredProgress::Load(*platform.store, platform.display->systemLanguage(), false);
+        if (!m_options.headless) {
+            // As the main menu would have chosen; a pad is not known before the first frame.
+            StoredProgress::ChooseKeysOnFirstStart(*platform.store, false,
+                                                   platform.display->touchScreen());
+        }
     }
     if (m_options.stage) {
         DataHolder::GameStage(*m_options.stage - 1);
