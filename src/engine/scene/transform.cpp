@@ -67,8 +67,8 @@ void Transform::recompose() const {
     }
     const Transform& above = p->fresh();
     m_worldPosition = above.mapPoint(m_localPosition);
-    // An unturned link, or one below nothing turned, takes the other rotation as it stands:
-    // the product with the identity would only give it back.
+    // Where either rotation is none, the other is taken as it stands: the product with the
+    // identity would only give it back.
     if (!m_turned) {
         m_worldRotation = above.m_worldRotation;
     } else {

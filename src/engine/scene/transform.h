@@ -89,8 +89,10 @@ private:
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
-    bool m_turned = false;
-    bool m_plain = true; // no rotation, unit scale: points only shift, the common case
+    bool m_turned = false; // a local rotation other than none
+    bool m_plain = true;   // no rotation, unit scale: points only shift, the common case
+
+    // The world pose, composed when read stale; reads are const, so it is mutable.
     mutable bool m_stale = true;
     mutable Shape m_shape = Shape::Shifted;
     unsigned m_version = 0;
