@@ -134,8 +134,14 @@ Light* RenderScene::mainLight() const {
 void RenderScene::stepParticles(float dt) {
     m_particleTime += double(std::max(dt, 0.0f));
     if (m_drawnEveryFrame) {
-        for (ParticleSystem* system : m_particleSystems) {
-            system->catchUp(m_particleTime);
+        // The systems lie apart on the heap: fetching the next one while this one steps
+        // hides most of the wait for it.
+        const std::size_t count = m_particleSystems.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 1 < count) {
+                __builtin_prefetch(m_particleSystems[i + 1]);
+            }
+            m_particleSystems[i]->catchUp(m_particleTime);
         }
     }
 }
