@@ -46,13 +46,14 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
     return SKYLORN_ASSET_DIR; // a build run from its own tree
 }
 
-Platform makeHeadlessPlatform(const PlatformOptions& options) {
+Platform makeHeadlessPlatform(const PlatformOptions& options, CallLogs logs) {
+    const bool keep = logs == CallLogs::Keep;
     Platform platform;
     platform.display = std::make_unique<HeadlessDisplay>();
     platform.input = std::make_unique<ScriptedInputSource>(options.width, options.height);
-    platform.audio = std::make_unique<RecordingAudioDevice>();
-    platform.music = std::make_unique<RecordingMusicPlayer>();
-    platform.soundPool = std::make_unique<RecordingSoundPool>();
+    platform.audio = std::make_unique<RecordingAudioDevice>(keep);
+    platform.music = std::make_unique<RecordingMusicPlayer>(keep);
+    platform.soundPool = std::make_unique<RecordingSoundPool>(keep);
     platform.store = std::make_unique<MemoryKeyValueStore>();
     platform.services = std::make_unique<OfflineGameServices>();
     platform.assetDir = resolveAssetDir(options);

@@ -56,7 +56,9 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options);
 // <prefix>/share/skylorn for a binary in <prefix>/bin, when it holds content; else empty.
 std::filesystem::path installedAssetDir(const std::filesystem::path& binary);
 
-// The headless twins of every service, with the store in memory.
-Platform makeHeadlessPlatform(const PlatformOptions& options);
+// The headless twins of every service, with the store in memory. Their call logs are for
+// tests; a game run that nobody inspects keeps none, as a line a call would allocate.
+enum class CallLogs { Keep, Drop };
+Platform makeHeadlessPlatform(const PlatformOptions& options, CallLogs logs = CallLogs::Keep);
 
 } // namespace sky
