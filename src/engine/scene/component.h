@@ -79,6 +79,7 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class RoutineScheduler;
 
     SceneObject* m_object = nullptr;
     int m_instanceId = 0;
@@ -93,6 +94,9 @@ private:
     std::size_t m_lateUpdateSlot = 0;
     bool m_startQueued = false;
     bool m_destroyed = false;
+    // Its routines neither ended nor stopped, so that deactivating a component with none (a
+    // shot, an effect) need not look through every routine of the world.
+    std::size_t m_liveRoutines = 0;
     std::vector<std::pair<std::string, std::function<void()>>> m_methods;
 };
 

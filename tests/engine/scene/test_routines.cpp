@@ -190,6 +190,39 @@ TEST(Routines, StopByNameStopsAllOfThatNameAndStopAllOnlyOwn) {
     EXPECT_EQ(world.routines().runningCount(), 0u);
 }
 
+// Routines that ended by themselves, were stopped by handle or by name, or stopped
+// themselves leave their owner's other routines for deactivation and stopAll to find.
+TEST(Routines, DeactivationStillStopsWhatRunsAfterOthersEndedOrWereStopped) {
+    sky::World world;
+    auto& obj = world.createObject("o");
+    auto& owner = obj.addComponent<Owner>();
+    std::vector<int> order;
+    owner.startRoutine(owner.parentWaitingForChild(order)); // both end within the half second
+    const sky::RoutineHandle byHandle = owner.startRoutine(owner.tick());
+    owner.startRoutine("named", owner.tick());
+    owner.startRoutine(owner.tick());
+    world.advance(0.5f, kFrame);
+    owner.stopRoutine(byHandle);
+    owner.stopRoutine("named");
+    owner.stopRoutine(byHandle);
+    const int ticks = owner.ticks;
+    world.step(kFrame);
+    EXPECT_EQ(owner.ticks, ticks + 1) << "the one routine left ticks";
+
+    obj.setActive(false);
+    obj.setActive(true);
+    world.step(kFrame);
+    EXPECT_EQ(owner.ticks, ticks + 1) << "deactivation stopped it";
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+
+    owner.startRoutine(owner.tick());
+    world.step(kFrame);
+    owner.stopAllRoutines();
+    world.step(kFrame);
+    EXPECT_EQ(owner.ticks, ticks + 2) << "stopAll stopped the one started after";
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
 // Takes part in every phase of the frame. Its Update moves the object off the pose its clip
 // holds, so a phase sees the pose only if the clip was sampled after that frame's Updates.
 class FramePhases : public sky::Component {
