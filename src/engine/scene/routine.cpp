@@ -22,7 +22,9 @@ class FramePool {
 public:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 32;
-    static constexpr std::size_t kFirstSlabBlocks = 8;
+    // Enough for the few routines of one kind the robots of a round keep alive at once, so
+    // that the rare frame where they all coincide does not grow the class.
+    static constexpr std::size_t kFirstSlabBlocks = 32;
 
     void* take(std::size_t size) {
         const std::size_t cls = (size + kGranule - 1) / kGranule;
