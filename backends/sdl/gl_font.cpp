@@ -35,6 +35,9 @@ GlFont::GlFont(std::unique_ptr<FontFace> face) : m_face(std::move(face)) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Room for the widest glyphs at the largest size, so a bigger glyph than any before does
+    // not grow it.
+    m_bitmap.coverage.reserve(std::size_t(2) * kMaxPixelSize * kMaxPixelSize);
     startOver();
 }
 
