@@ -10,9 +10,8 @@
 namespace skylorn {
 
 sky::Platform openPlatform(const sky::PlatformOptions& options) {
-    sky::Platform platform = options.headless
-                                 ? sky::makeHeadlessPlatform(options, sky::CallLogs::Drop)
-                                 : sky::makeDesktopPlatform(options);
+    sky::Platform platform =
+        options.headless ? sky::makeHeadlessPlatform(options) : sky::makeDesktopPlatform(options);
     if (!options.headless && !platform.renderer) {
         return platform;
     }

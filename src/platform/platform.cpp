@@ -46,14 +46,13 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
     return SKYLORN_ASSET_DIR; // a build run from its own tree
 }
 
-Platform makeHeadlessPlatform(const PlatformOptions& options, CallLogs logs) {
-    const bool keep = logs == CallLogs::Keep;
+Platform makeHeadlessPlatform(const PlatformOptions& options) {
     Platform platform;
     platform.display = std::make_unique<HeadlessDisplay>();
     platform.input = std::make_unique<ScriptedInputSource>(options.width, options.height);
-    platform.audio = std::make_unique<RecordingAudioDevice>(keep);
-    platform.music = std::make_unique<RecordingMusicPlayer>(keep);
-    platform.soundPool = std::make_unique<RecordingSoundPool>(keep);
+    platform.audio = std::make_unique<RecordingAudioDevice>(options.keepCallLogs);
+    platform.music = std::make_unique<RecordingMusicPlayer>(options.keepCallLogs);
+    platform.soundPool = std::make_unique<RecordingSoundPool>(options.keepCallLogs);
     platform.store = std::make_unique<MemoryKeyValueStore>();
     platform.services = std::make_unique<OfflineGameServices>();
     platform.assetDir = resolveAssetDir(options);

@@ -27,6 +27,9 @@ struct PlatformOptions {
     std::optional<std::filesystem::path> dataDir; // the player's store folder (opened by the app)
     std::optional<std::filesystem::path> servicesDir; // game-services account; else dataDir's
     std::filesystem::path assetDir;
+    // The headless twins log every call for tests to read; a game run has no reader, and a
+    // log would only cost an allocation a sound and memory over hours of play.
+    bool keepCallLogs = true;
 };
 
 // Everything the runtime reaches outside the process. Each service has a real backend
@@ -56,9 +59,7 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options);
 // <prefix>/share/skylorn for a binary in <prefix>/bin, when it holds content; else empty.
 std::filesystem::path installedAssetDir(const std::filesystem::path& binary);
 
-// The headless twins of every service, with the store in memory. Their call logs are for
-// tests; a game run that nobody inspects keeps none, as a line a call would allocate.
-enum class CallLogs { Keep, Drop };
-Platform makeHeadlessPlatform(const PlatformOptions& options, CallLogs logs = CallLogs::Keep);
+// The headless twins of every service, with the store in memory.
+Platform makeHeadlessPlatform(const PlatformOptions& options);
 
 } // namespace sky
