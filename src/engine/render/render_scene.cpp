@@ -93,6 +93,14 @@ RenderScene::RenderScene() {
     m_lights.reserve(8);
     m_cameras.reserve(4);
     m_materialsTaken.reserve(64);
+    // The draw list as large as an arena's busiest moment makes it, so that the rising
+    // peaks of a round (its particles above all) do not grow it frame after frame.
+    m_pending.reserve(1024);
+    m_drawList.instances.reserve(1024);
+    m_drawList.opaque.reserve(256);
+    m_drawList.particleRuns.reserve(512);
+    m_drawList.particles.reserve(4096);
+    m_drawList.overlay.reserve(1024);
 }
 
 void RenderScene::setViewportSize(int width, int height) {
