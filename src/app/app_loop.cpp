@@ -12,7 +12,6 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "platform/app_display.h"
-#include "platform/headless/scripted_input_source.h"
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
@@ -87,6 +86,7 @@ int AppLoop::run() {
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
+    platformOptions.keepCallLogs = false;
     sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,
@@ -106,7 +106,7 @@ int AppLoop::run() {
     }
     // A window opens on the main menu, which reads the store itself; scripts, the pilot and
     // --stage go straight into a round.
-    const bool arenaFirst = m_options.headless || m_options.stage;
+    const bool arenaFirst = m_options.headless || m_options.stage || m_options.autoplay;
     if (arenaFirst) {
         startUp(world);
     }
@@ -124,6 +124,11 @@ void AppLoop::startUp(sky::World& world) {
     sky::Platform& platform = world.platform();
     if (platform.store) {
         StoredProgress::Load(*platform.store, platform.display->systemLanguage(), false);
+        if (!m_options.headless) {
+            // As the main menu would have chosen; a pad is not known before the first frame.
+            StoredProgress::ChooseKeysOnFirstStart(*platform.store, false,
+                                                   platform.display->touchScreen());
+        }
     }
     if (m_options.stage) {
         DataHolder::GameStage(*m_options.stage - 1);
@@ -146,7 +151,7 @@ int AppLoop::play(sky::World& world) {
     while (!finished(world, frames)) {
         const auto frameStart = FrameStats::Clock::now();
         if (m_pilot) {
-            m_pilot->steer(world, sky::scriptedInput(world.platform()));
+            m_pilot->steer(world, *world.platform().input);
         }
         world.step(frameTime(world));
         ++frames;

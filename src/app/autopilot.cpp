@@ -6,7 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "platform/headless/scripted_input_source.h"
+#include "platform/input_source.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>
@@ -139,19 +139,15 @@ sky::Vec3 AutoPilot::Direction(sky::World& world) {
     return glm::length(want) < 0.35f ? sky::Vec3(0.0f) : want;
 }
 
-void AutoPilot::hold(sky::ScriptedInputSource& input, int key, bool down) {
+void AutoPilot::hold(sky::InputSource& input, int key, bool down) {
     if (m_held[std::size_t(key)] == down) {
         return;
     }
     m_held[std::size_t(key)] = down;
-    if (down) {
-        input.pressKey(kKeys[std::size_t(key)]);
-    } else {
-        input.releaseKey(kKeys[std::size_t(key)]);
-    }
+    input.sendKey(kKeys[std::size_t(key)], down);
 }
 
-void AutoPilot::steer(sky::World& world, sky::ScriptedInputSource& input) {
+void AutoPilot::steer(sky::World& world, sky::InputSource& input) {
     // Play again: Return on the game-over panel, whose first row is play again.
     const sky::SceneObject* manager = world.find("Game_Manager");
     const auto* nav = manager ? manager->getComponent<InGame_Navigation>() : nullptr;

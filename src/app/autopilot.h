@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace sky {
-class ScriptedInputSource;
+class InputSource;
 class World;
 } // namespace sky
 
@@ -28,13 +28,13 @@ public:
                                                 Area{{17.0f, 43.0f}, {11.0f, 31.0f}}};
 
     // Presses and releases keys for the frame to come.
-    void steer(sky::World& world, sky::ScriptedInputSource& input);
+    void steer(sky::World& world, sky::InputSource& input);
 
     // The flat direction the pilot wants to run in, zero to stand.
     sky::Vec3 Direction(sky::World& world);
 
 private:
-    void hold(sky::ScriptedInputSource& input, int key, bool down);
+    void hold(sky::InputSource& input, int key, bool down);
 
     std::array<bool, 5> m_held{};    // up, down, left, right, return
     std::vector<sky::Vec3> m_robots; // this frame's, kept so a frame allocates nothing

@@ -116,10 +116,6 @@ private:
 
     void checkCombinations() {
         const CommandLine& o = m_result.options;
-        // The pilot presses scripted keys, which only a headless run's input takes.
-        if (o.autoplay && !o.headless) {
-            fail("--autoplay needs --headless");
-        }
         if (o.screenshot && o.headless) {
             fail("--screenshot needs a window; it cannot be combined with --headless");
         }
@@ -159,7 +155,7 @@ std::string commandLineUsage() {
            "                         in DIR; profiles may share one (default: the data folder)\n"
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
-           "  --autoplay             the pilot plays (with --headless); play again at game over\n"
+           "  --autoplay             the pilot plays, and plays again at game over\n"
            "  --stage N              play stage N (1 to 3) instead of the stored one\n"
            "  --rounds N             stop after N finished rounds\n"
            "  --seconds N            stop after N seconds of game time\n"

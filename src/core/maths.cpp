@@ -162,13 +162,6 @@ float angle(Vec3 a, Vec3 b) {
     return float(std::acos(c) * 57.29577951308232);
 }
 
-Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * t;
-}
-Vec3 lerp(Vec3 a, Vec3 b, float t) {
-    return lerpUnclamped(a, b, clamp01(t));
-}
-
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistance) {
     const Vec3 d = target - current;
     const float len = glm::length(d);
@@ -185,36 +178,6 @@ float distance(Vec3 a, Vec3 b) {
 Vec3 normalizeSafe(Vec3 v) {
     const float len = glm::length(v);
     return len > 1e-5f ? v / len : Vec3(0.0f);
-}
-
-float clamp(float v, float min, float max) {
-    if (v < min) {
-        return min;
-    }
-    if (v > max) {
-        return max;
-    }
-    return v;
-}
-
-int clamp(int v, int min, int max) {
-    if (v < min) {
-        return min;
-    }
-    if (v > max) {
-        return max;
-    }
-    return v;
-}
-
-float clamp01(float v) {
-    return clamp(v, 0.0f, 1.0f);
-}
-float lerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-float lerp(float a, float b, float t) {
-    return lerpUnclamped(a, b, clamp01(t));
 }
 
 float inverseLerp(float a, float b, float v) {

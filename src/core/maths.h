@@ -22,17 +22,45 @@ float angle(Quat a, Quat b);
 Quat rotateTowards(Quat from, Quat to, float maxDegrees);
 
 float angle(Vec3 a, Vec3 b); // unsigned, degrees, [0, 180]
-Vec3 lerp(Vec3 a, Vec3 b, float t);
-Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t);
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistance);
 float distance(Vec3 a, Vec3 b);
 Vec3 normalizeSafe(Vec3 v); // zero stays zero
 
-float clamp(float v, float min, float max);
-int clamp(int v, int min, int max);
-float clamp01(float v);
-float lerp(float a, float b, float t);
-float lerpUnclamped(float a, float b, float t);
+// The small ones are defined here: particles and clips call them per element, and a call
+// costs more than the sum.
+inline float clamp(float v, float min, float max) {
+    if (v < min) {
+        return min;
+    }
+    if (v > max) {
+        return max;
+    }
+    return v;
+}
+inline int clamp(int v, int min, int max) {
+    if (v < min) {
+        return min;
+    }
+    if (v > max) {
+        return max;
+    }
+    return v;
+}
+inline float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float lerp(float a, float b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
+inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 float inverseLerp(float a, float b, float v);
 float repeat(float t, float length);
 float pingPong(float t, float length);

@@ -45,7 +45,6 @@ constexpr sky::Color kSignedOutLight{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr sky::Color kRowOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr sky::Color kRowOff{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr float kLightScale = 0.1f;
-constexpr int kControlKeys = 5;
 
 // The service rows of the scores panel that need a signed-in player.
 constexpr std::size_t kServiceRows[] = {0, 1, 3};
@@ -154,11 +153,8 @@ void MainMenu_Navigation::LoadStore() {
     if (!DataHolder::FirstAccess()) {
         return;
     }
-    // A desktop without a pad or a touch screen steers with its keys.
-    if (!gamepad && !platform.display->touchScreen()) {
-        DataHolder::op_Settings[4] = kControlKeys;
-        platform.store->setInt(StoredProgress::SettingKey(4), kControlKeys); // as the defaults
-    }
+    StoredProgress::ChooseKeysOnFirstStart(*platform.store, gamepad,
+                                           platform.display->touchScreen());
     m_schemeAwaitsGamepads = true;
 }
 

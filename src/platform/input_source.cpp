@@ -35,6 +35,10 @@ void InputSource::push(const InputEvent& event) {
     m_events.push_back(event);
 }
 
+void InputSource::sendKey(Key key, bool pressed) {
+    send(pressed ? InputEvent::Kind::KeyPressed : InputEvent::Kind::KeyReleased, int(key));
+}
+
 void InputSource::send(InputEvent::Kind kind, int code, Vec3 value, int device) {
     InputEvent event;
     event.kind = kind;

@@ -58,6 +58,10 @@ public:
     std::span<const InputEvent> events() const { return m_events; }
     void clearEvents();
 
+    // A key event from a program rather than a device: the pilot plays through these on
+    // every backend, beside whatever the devices report.
+    void sendKey(Key key, bool pressed);
+
 protected:
     // Repeated state reports (mouse motion, sticks, tilt, a finger's motion) replace the one
     // just before them, so a fast mouse cannot flood the queue between two frames.

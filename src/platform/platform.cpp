@@ -50,9 +50,9 @@ Platform makeHeadlessPlatform(const PlatformOptions& options) {
     Platform platform;
     platform.display = std::make_unique<HeadlessDisplay>();
     platform.input = std::make_unique<ScriptedInputSource>(options.width, options.height);
-    platform.audio = std::make_unique<RecordingAudioDevice>();
-    platform.music = std::make_unique<RecordingMusicPlayer>();
-    platform.soundPool = std::make_unique<RecordingSoundPool>();
+    platform.audio = std::make_unique<RecordingAudioDevice>(options.keepCallLogs);
+    platform.music = std::make_unique<RecordingMusicPlayer>(options.keepCallLogs);
+    platform.soundPool = std::make_unique<RecordingSoundPool>(options.keepCallLogs);
     platform.store = std::make_unique<MemoryKeyValueStore>();
     platform.services = std::make_unique<OfflineGameServices>();
     platform.assetDir = resolveAssetDir(options);

@@ -27,6 +27,9 @@ struct PlatformOptions {
     std::optional<std::filesystem::path> dataDir; // the player's store folder (opened by the app)
     std::optional<std::filesystem::path> servicesDir; // game-services account; else dataDir's
     std::filesystem::path assetDir;
+    // The headless twins log every call for tests to read; a game run has no reader, and a
+    // log would only cost an allocation a sound and memory over hours of play.
+    bool keepCallLogs = true;
 };
 
 // Everything the runtime reaches outside the process. Each service has a real backend

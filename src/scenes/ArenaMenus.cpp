@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "scenes/PanelWidgets.h"
 #include "state/RoundResults.h"
 
 #include <algorithm>
@@ -49,14 +50,17 @@ constexpr Color kValueText{1.0f, 0.88f, 0.45f, 1.0f};
 constexpr Color kBacking{0.07f, 0.11f, 0.26f, 0.82f};
 constexpr Color kPointerColour{1.0f, 0.75f, 0.2f, 1.0f};
 
-class Layout {
+constexpr PanelStyle kArenaPanels{kButtonSize, kRowStep, kButtonWidth, kText, 0};
+
+class Layout : public PanelWidgets {
 public:
-    Layout(sky::World& world, SceneObject& root) : m_world(world), m_root(root) {}
+    Layout(sky::World& world, SceneObject& root)
+        : PanelWidgets(world, kArenaPanels), m_root(root) {}
 
     SceneObject& panel(std::string name, Vec2 backing) {
-        SceneObject& p = m_world.createObject(std::move(name), &m_root);
+        SceneObject& p = world().createObject(std::move(name), &m_root);
         if (backing.x > 0.0f) {
-            SceneObject& back = m_world.createObject("backing", &p);
+            SceneObject& back = world().createObject("backing", &p);
             back.transform().setLocalPosition({0.0f, 0.0f, 0.05f});
             auto& sprite = back.addComponent<sky::SpriteRenderer>();
             sprite.size = backing;
@@ -67,38 +71,6 @@ public:
         return p;
     }
 
-    TextLabel& label(SceneObject& parent, std::string name, Vec2 at, float size,
-                     sky::TextAnchor anchor, Color colour = kText) {
-        SceneObject& o = m_world.createObject(std::move(name), &parent);
-        o.transform().setLocalPosition({at, 0.0f});
-        auto& text = o.addComponent<TextLabel>();
-        text.characterSize = size;
-        text.anchor = anchor;
-        text.alignment = anchor == sky::TextAnchor::MiddleCentre ? sky::TextAlignment::Centre
-                                                                 : sky::TextAlignment::Left;
-        text.colour = colour;
-        return text;
-    }
-
-    // A left-aligned button whose tap area runs along its text.
-    TextLabel& button(SceneObject& parent, std::string name, Vec2 at) {
-        TextLabel& text =
-            label(parent, std::move(name), at, kButtonSize, sky::TextAnchor::MiddleLeft);
-        tappable(text.sceneObject(), {kButtonWidth, kRowStep * 0.9f}, kButtonWidth * 0.5f,
-                 kLayerGUI);
-        return text;
-    }
-
-    std::vector<TextLabel*> column(SceneObject& parent, const std::string& name, int count, float x,
-                                   float top) {
-        std::vector<TextLabel*> buttons;
-        for (int i = 0; i < count; ++i) {
-            buttons.push_back(
-                &button(parent, name + std::to_string(i), {x, top - float(i) * kRowStep}));
-        }
-        return buttons;
-    }
-
     sky::BoxCollider& arrow(SceneObject& parent, bool right, Vec2 at) {
         TextLabel& text = label(parent, right ? "arrow_right" : "arrow_left", at, kValueSize,
                                 sky::TextAnchor::MiddleCentre, kValueText);
@@ -106,16 +78,7 @@ public:
         return tappable(text.sceneObject(), {0.16f, 0.16f}, 0.0f, kLayerGUIArrows);
     }
 
-    sky::BoxCollider& tappable(SceneObject& o, Vec2 size, float centreX, int layer) {
-        o.setLayer(layer);
-        auto& box = o.addComponent<sky::BoxCollider>();
-        box.size = {size, 0.02f};
-        box.center = {centreX, 0.0f, 0.0f};
-        return box;
-    }
-
 private:
-    sky::World& m_world;
     SceneObject& m_root;
 };
 

@@ -30,6 +30,7 @@
 #include "scenes/ArenaMenus.h"
 #include "scenes/GameComponents.h"
 #include "scenes/MainMenuPreview.h"
+#include "scenes/PanelWidgets.h"
 #include "scenes/StageBaseScene.h"
 
 #include <algorithm>
@@ -160,12 +161,14 @@ const sky::ClipLibrary& MenuClips(const std::filesystem::path& assets) {
     return clips;
 }
 
-class Builder {
+constexpr PanelStyle kMainPanels{kButtonSize, kRowStep, kButtonWidth, kInk, 5};
+
+class Builder : public PanelWidgets {
 public:
     Builder(World& world, MainMenu_Navigation& nav)
-        : m_world(world), m_nav(nav), m_textures(world.platform().assetDir / "textures") {}
+        : PanelWidgets(world, kMainPanels), m_nav(nav),
+          m_textures(world.platform().assetDir / "textures") {}
 
-    World& world() { return m_world; }
     MainMenu_Navigation& nav() { return m_nav; }
 
     std::shared_ptr<const Texture> texture(const std::string& file) {
@@ -194,7 +197,7 @@ public:
 
     SceneObject& part(std::string name, SceneObject* parent, std::shared_ptr<const Mesh> mesh,
                       std::shared_ptr<Material> material, Vec3 position, Vec3 euler = Vec3(0.0f)) {
-        SceneObject& o = m_world.createObject(std::move(name), parent);
+        SceneObject& o = world().createObject(std::move(name), parent);
         o.transform().setLocalPosition(position);
         o.transform().setLocalEulerAngles(euler);
         o.addComponent<sky::MeshRenderer>(std::move(mesh), std::move(material));
@@ -204,14 +207,14 @@ public:
     // The camera's pose at a station, with a panel root in front of it whose units are the
     // view's half-height.
     SceneObject& station(std::string name, Vec3 at) {
-        SceneObject& s = m_world.createObject(std::move(name));
+        SceneObject& s = world().createObject(std::move(name));
         s.transform().setPosition(at);
         s.transform().setRotation(sky::euler(kPitch, 0.0f, 0.0f));
         return s;
     }
 
     SceneObject& panel(SceneObject& station, std::string name, Vec2 card, Vec2 at = Vec2(0.0f)) {
-        SceneObject& p = m_world.createObject(std::move(name), &station);
+        SceneObject& p = world().createObject(std::move(name), &station);
         p.transform().setLocalPosition({at, 1.0f / std::tan(glm::radians(kFieldOfView) * 0.5f)});
         if (card.x > 0.0f) {
             backing(p, card, Vec2(0.0f), kCard);
@@ -222,49 +225,17 @@ public:
 
     sky::SpriteRenderer& backing(SceneObject& parent, Vec2 size, Vec2 at, Color colour,
                                  int order = -2) {
-        SceneObject& rim = m_world.createObject("card_rim", &parent);
+        SceneObject& rim = world().createObject("card_rim", &parent);
         rim.transform().setLocalPosition({at, 0.06f});
         auto& rimSprite = rim.addComponent<sky::SpriteRenderer>(roundCard(), size);
         rimSprite.colour = kCardRim;
         rimSprite.sortingOrder = order;
-        SceneObject& face = m_world.createObject("card", &parent);
+        SceneObject& face = world().createObject("card", &parent);
         face.transform().setLocalPosition({at, 0.05f});
         auto& sprite = face.addComponent<sky::SpriteRenderer>(roundCard(), size - Vec2(0.045f));
         sprite.colour = colour;
         sprite.sortingOrder = order + 1;
         return sprite;
-    }
-
-    TextLabel& label(SceneObject& parent, std::string name, Vec2 at, float size,
-                     sky::TextAnchor anchor = sky::TextAnchor::MiddleCentre, Color colour = kInk) {
-        SceneObject& o = m_world.createObject(std::move(name), &parent);
-        o.transform().setLocalPosition({at, 0.0f});
-        auto& text = o.addComponent<TextLabel>();
-        text.characterSize = size;
-        text.anchor = anchor;
-        text.alignment = anchor == sky::TextAnchor::MiddleLeft ? sky::TextAlignment::Left
-                                                               : sky::TextAlignment::Centre;
-        text.colour = colour;
-        text.sortingOrder = 5;
-        return text;
-    }
-
-    TextLabel& button(SceneObject& parent, std::string name, Vec2 at) {
-        TextLabel& text =
-            label(parent, std::move(name), at, kButtonSize, sky::TextAnchor::MiddleLeft);
-        tappable(text.sceneObject(), {kButtonWidth, kRowStep * 0.9f}, kButtonWidth * 0.5f,
-                 kLayerGUI);
-        return text;
-    }
-
-    std::vector<TextLabel*> column(SceneObject& parent, const std::string& name, int count, float x,
-                                   float top) {
-        std::vector<TextLabel*> buttons;
-        for (int i = 0; i < count; ++i) {
-            buttons.push_back(
-                &button(parent, name + std::to_string(i), {x, top - float(i) * kRowStep}));
-        }
-        return buttons;
     }
 
     // A pair of arrows, appended to the controller's list: left lowers, right raises.
@@ -279,17 +250,9 @@ public:
         }
     }
 
-    sky::BoxCollider& tappable(SceneObject& o, Vec2 size, float centreX, int layer) {
-        o.setLayer(layer);
-        auto& box = o.addComponent<sky::BoxCollider>();
-        box.size = {size, 0.02f};
-        box.center = {centreX, 0.0f, 0.0f};
-        return box;
-    }
-
     sky::SpriteRenderer& icon(SceneObject& parent, std::string name, Vec2 at, float size,
                               std::shared_ptr<const Texture> picture, int order = 3) {
-        SceneObject& o = m_world.createObject(std::move(name), &parent);
+        SceneObject& o = world().createObject(std::move(name), &parent);
         o.transform().setLocalPosition({at, 0.0f});
         auto& sprite = o.addComponent<sky::SpriteRenderer>(std::move(picture), Vec2(size));
         sprite.colour = kWhite;
@@ -304,7 +267,7 @@ public:
             label(overlay, std::move(name), at, size, sky::TextAnchor::MiddleCentre, ink);
         text.sortingOrder = 42;
         if (strip.x > 0.0f) {
-            SceneObject& back = m_world.createObject("bar_strip", &text.sceneObject());
+            SceneObject& back = world().createObject("bar_strip", &text.sceneObject());
             back.transform().setLocalPosition({0.0f, 0.0f, 0.02f});
             auto& sprite = back.addComponent<sky::SpriteRenderer>(roundCard(), strip);
             sprite.colour = kShade;
@@ -314,7 +277,6 @@ public:
     }
 
 private:
-    World& m_world;
     MainMenu_Navigation& m_nav;
     std::filesystem::path m_textures;
 };

@@ -198,6 +198,16 @@ void StoredProgress::Load(sky::KeyValueStore& store, std::string_view systemLang
     }
 }
 
+bool StoredProgress::ChooseKeysOnFirstStart(sky::KeyValueStore& store, bool gamepadConnected,
+                                            bool touchScreen) {
+    if (!DataHolder::FirstAccess() || gamepadConnected || touchScreen) {
+        return false;
+    }
+    DataHolder::op_Settings[4] = DataHolder::kControlKeys;
+    store.setInt(SettingKey(4), DataHolder::kControlKeys);
+    return true;
+}
+
 bool StoredProgress::SaveOptions(sky::KeyValueStore& store) {
     sky::KeyValueBatch batch;
     AddSettings(batch);

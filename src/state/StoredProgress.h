@@ -34,6 +34,11 @@ public:
     static void Load(sky::KeyValueStore& store, std::string_view systemLanguage,
                      bool gamepadConnected);
 
+    // After a first start's Load: a machine with neither a gamepad nor a touch screen steers
+    // with its keys, stored at once as the other defaults are. Returns whether it chose them.
+    static bool ChooseKeysOnFirstStart(sky::KeyValueStore& store, bool gamepadConnected,
+                                       bool touchScreen);
+
     // Settings, options and the tilt centre (a stage start); clears FirstAccess.
     static bool SaveOptions(sky::KeyValueStore& store);
     // The game over's save: the settings as SaveOptions when they were changed in the arena,

@@ -52,6 +52,9 @@ TEST(CommandLine, ReadsThePilotTheStageTheRoundsAndTheStats) {
     EXPECT_FALSE(plain.stage);
     EXPECT_FALSE(plain.rounds);
     EXPECT_FALSE(plain.stats);
+    const CommandLineResult demo = parse({"--autoplay"}); // a window the pilot plays in
+    EXPECT_TRUE(demo.error.empty()) << demo.error;
+    EXPECT_TRUE(demo.options.autoplay);
 }
 
 TEST(CommandLine, ListComponentsIsAskedOnlyByItsFlag) {
@@ -108,7 +111,6 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--stage", "4"}, "--stage"},
         {{"--stage", "two"}, "two"},
         {{"--rounds", "0"}, "--rounds"},
-        {{"--autoplay"}, "--headless"},
     };
     for (const Case& c : cases) {
         const CommandLineResult r = parse(c.args);

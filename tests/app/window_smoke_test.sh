@@ -55,4 +55,12 @@ status=$?
 [ $status -ne 0 ] || { echo "FAIL: a screenshot written to a full disk exited with 0"; exit 1; }
 grep -q 'cannot write the screenshot /dev/full' "$log" ||
   { echo "FAIL: the failed screenshot was not reported: $(cat "$log")"; exit 1; }
+# The pilot plays in a window too, and goes straight into a round to do it.
+SDL_AUDIODRIVER=dummy "$(dirname "$0")/with_virtual_x.sh" \
+  "$game" --autoplay --screenshot "$work/autoplay.png" --frames 30 --seed 1 --stats \
+  --data-dir "$work/autoplay-data" >"$log" 2>/dev/null
+status=$?
+[ $status -eq 0 ] || { echo "FAIL: a window autoplay run exited with $status"; exit 1; }
+grep -q '"scene":"scene_stageBase"' "$log" ||
+  { echo "FAIL: a window autoplay run did not open a round: $(cat "$log")"; exit 1; }
 echo "window smoke: ok"

@@ -99,6 +99,34 @@ TEST_F(StoredProgressTest, FirstStartOnASpanishSystemWithAGamepadWritesItsDefaul
     EXPECT_EQ(DataHolder::op_Settings, expected) << "the later start reads what the first wrote";
 }
 
+TEST_F(StoredProgressTest, AFirstStartSteersWithTheKeysOnlyWithoutAPadOrATouchScreen) {
+    struct Case {
+        bool firstStart;
+        bool gamepad;
+        bool touchScreen;
+        bool keys;
+    };
+    for (const Case c : {Case{true, false, false, true}, Case{true, true, false, false},
+                         Case{true, false, true, false}, Case{false, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "first " << c.firstStart << " pad " << c.gamepad
+                                        << " touch " << c.touchScreen);
+        Reset();
+        sky::SqliteKeyValueStore fresh(folder.path() /
+                                       ("case" + std::to_string(c.firstStart) +
+                                        std::to_string(c.gamepad) + std::to_string(c.touchScreen)));
+        StoredProgress::Load(fresh, "en", c.gamepad);
+        if (!c.firstStart) {
+            StoredProgress::SaveOptions(fresh);
+            StoredProgress::Load(fresh, "en", c.gamepad);
+        }
+        const int before = DataHolder::op_Settings[4];
+        EXPECT_EQ(StoredProgress::ChooseKeysOnFirstStart(fresh, c.gamepad, c.touchScreen), c.keys);
+        const int expected = c.keys ? DataHolder::kControlKeys : before;
+        EXPECT_EQ(DataHolder::op_Settings[4], expected);
+        EXPECT_EQ(fresh.getInt(StoredProgress::SettingKey(4)), expected) << "stored at once";
+    }
+}
+
 struct MigrationCase {
     const char* name;
     std::vector<std::pair<std::string, int>> before;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace sky {
 
@@ -17,11 +18,29 @@ template <class Key> void insertSorted(std::vector<Key>& keys, Key key) {
     keys.insert(at, key);
 }
 
+// The index of the last key at or before `time`, for a time strictly inside the keys; the
+// cursor's span and the one after it are tried before a search.
+template <class Key>
+std::size_t spanAt(const std::vector<Key>& keys, float time, std::size_t cursor) {
+    const std::size_t last = keys.size() - 1;
+    if (cursor < last && keys[cursor].time <= time) {
+        if (time < keys[cursor + 1].time) {
+            return cursor;
+        }
+        if (cursor + 1 < last && time < keys[cursor + 2].time) {
+            return cursor + 1;
+        }
+    }
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                       [](float t, const Key& k) { return t < k.time; });
+    return std::size_t(next - keys.begin()) - 1;
+}
+
 // The pair of keys around `time` and the factor between them; a single key or a time
 // outside the keys gives the same key twice.
 template <class Key>
-void bracket(const std::vector<Key>& keys, float time, const Key*& from, const Key*& to,
-             float& factor) {
+void bracket(const std::vector<Key>& keys, float time, KeyCursor& cursor, const Key*& from,
+             const Key*& to, float& factor) {
     assert(!keys.empty());
     factor = 0.0f;
     if (time <= keys.front().time) {
@@ -32,11 +51,37 @@ void bracket(const std::vector<Key>& keys, float time, const Key*& from, const K
         from = to = &keys.back();
         return;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
-    to = &*next;
-    from = &*(next - 1);
+    const std::size_t span = spanAt(keys, time, cursor);
+    cursor = KeyCursor(span);
+    from = &keys[span];
+    to = &keys[span + 1];
     factor = (time - from->time) / (to->time - from->time);
+}
+
+// The same steps as slerp(from, to, t) takes for t in [0, 1], with what depends on the keys
+// alone taken from the key, so the result is the same to the bit.
+Quat slerpToNext(const RotationKey& from, float t) {
+    if (from.linear) {
+        return glm::normalize(glm::slerp(from.value, from.towards, t));
+    }
+    return glm::normalize(
+        (std::sin((1.0f - t) * from.angle) * from.value + std::sin(t * from.angle) * from.towards) /
+        from.sinAngle);
+}
+
+void prepareSlerps(std::vector<RotationKey>& keys) {
+    for (RotationKey& key : keys) {
+        key.held = glm::normalize(key.value); // what the slerp of a key with itself comes to
+    }
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        RotationKey& key = keys[i];
+        const Quat next = keys[i + 1].value;
+        key.towards = glm::dot(key.value, next) < 0.0f ? -next : next;
+        const float cosAngle = glm::dot(key.value, key.towards);
+        key.linear = cosAngle > 1.0f - glm::epsilon<float>();
+        key.angle = key.linear ? 0.0f : std::acos(cosAngle);
+        key.sinAngle = key.linear ? 0.0f : std::sin(key.angle);
+    }
 }
 
 } // namespace
@@ -70,7 +115,9 @@ void AnimationClip::addPositionKey(std::string_view path, float time, Vec3 posit
 }
 
 void AnimationClip::addRotationKey(std::string_view path, float time, Quat rotation) {
-    insertSorted(track(path).rotation, RotationKey{time, glm::normalize(rotation)});
+    std::vector<RotationKey>& keys = track(path).rotation;
+    insertSorted(keys, RotationKey{time, glm::normalize(rotation)});
+    prepareSlerps(keys);
 }
 
 void AnimationClip::addScaleKey(std::string_view path, float time, Vec3 scale) {
@@ -78,22 +125,29 @@ void AnimationClip::addScaleKey(std::string_view path, float time, Vec3 scale) {
 }
 
 Vec3 AnimationClip::sample(const std::vector<VectorKey>& keys, float time) {
-    const VectorKey* from = nullptr;
-    const VectorKey* to = nullptr;
-    float factor = 0.0f;
-    bracket(keys, time, from, to, factor);
-    return lerpUnclamped(from->value, to->value, factor);
+    KeyCursor cursor = 0;
+    return sample(keys, time, cursor);
 }
 
 Quat AnimationClip::sample(const std::vector<RotationKey>& keys, float time) {
+    KeyCursor cursor = 0;
+    return sample(keys, time, cursor);
+}
+
+Vec3 AnimationClip::sample(const std::vector<VectorKey>& keys, float time, KeyCursor& cursor) {
+    const VectorKey* from = nullptr;
+    const VectorKey* to = nullptr;
+    float factor = 0.0f;
+    bracket(keys, time, cursor, from, to, factor);
+    return lerpUnclamped(from->value, to->value, factor);
+}
+
+Quat AnimationClip::sample(const std::vector<RotationKey>& keys, float time, KeyCursor& cursor) {
     const RotationKey* from = nullptr;
     const RotationKey* to = nullptr;
     float factor = 0.0f;
-    bracket(keys, time, from, to, factor);
-    if (from == to) {
-        return glm::normalize(from->value); // what the slerp of a key with itself comes to
-    }
-    return slerp(from->value, to->value, factor);
+    bracket(keys, time, cursor, from, to, factor);
+    return from == to ? from->held : slerpToNext(*from, factor);
 }
 
 Transform& AnimationClip::joint(SceneObject& object, const JointTrack& track) const {

@@ -2,6 +2,7 @@
 
 #include "core/types.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,21 @@ struct VectorKey {
 struct RotationKey {
     float time = 0.0f;
     Quat value{1.0f, 0.0f, 0.0f, 0.0f};
+    // Worked out whenever the keys change, so that sampling spends no acos on them: the
+    // sample that holds this key, and the slerp to the next key (that key on this one's side
+    // of the sphere, the angle to it and its sine; keys too close for the sine take the
+    // linear form instead).
+    Quat held{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat towards{1.0f, 0.0f, 0.0f, 0.0f};
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+    bool linear = true;
 };
+
+// Where a key list was last sampled. A playing clip samples each list a little further on
+// every frame, nearly always within the same pair of keys or the next, so a cursor kept
+// from frame to frame spares the search. Any value is safe: a wrong one only costs a search.
+using KeyCursor = std::uint32_t;
 
 // The key frames of one joint, found by its path under the animated object ("" is the
 // object itself). An empty key list leaves that part of the pose alone.
@@ -55,6 +70,8 @@ public:
 
     static Vec3 sample(const std::vector<VectorKey>& keys, float time);
     static Quat sample(const std::vector<RotationKey>& keys, float time);
+    static Vec3 sample(const std::vector<VectorKey>& keys, float time, KeyCursor& cursor);
+    static Quat sample(const std::vector<RotationKey>& keys, float time, KeyCursor& cursor);
 
     // The joint a track poses under `object`; a path that is not there is a content error.
     Transform& joint(SceneObject& object, const JointTrack& track) const;

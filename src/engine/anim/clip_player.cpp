@@ -20,34 +20,71 @@ bool inScope(const ClipState& state, int layer, PlayMode mode) {
     return mode == PlayMode::StopAll || state.layer() == layer;
 }
 
-// Calls fn(mix index, track, channel) for every keyed channel of a bound clip.
+bool isKeyed(const JointTrack& track, Channel channel) {
+    switch (channel) {
+    case kPosition:
+        return !track.position.empty();
+    case kRotation:
+        return !track.rotation.empty();
+    default:
+        return !track.scale.empty();
+    }
+}
+
+// Calls fn(mix index, track, channel, channel of the clip) for every keyed channel of a
+// bound clip; the last indexes the state's key cursors.
 template <class Fn>
 void forEachChannel(const std::vector<JointTrack>& tracks, const std::vector<int>& slots, Fn&& fn) {
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const JointTrack& track = tracks[i];
         const std::size_t base = std::size_t(slots[i]) * kChannelCount;
-        if (!track.position.empty()) {
-            fn(base + kPosition, track, kPosition);
-        }
-        if (!track.rotation.empty()) {
-            fn(base + kRotation, track, kRotation);
-        }
-        if (!track.scale.empty()) {
-            fn(base + kScale, track, kScale);
+        for (const Channel channel : {kPosition, kRotation, kScale}) {
+            if (isKeyed(track, channel)) {
+                fn(base + channel, track, channel, i * kChannelCount + channel);
+            }
         }
     }
 }
 
-Vec4 sampleChannel(const JointTrack& track, Channel channel, float time) {
+Vec4 sampleChannel(const JointTrack& track, Channel channel, float time, KeyCursor& cursor) {
     switch (channel) {
     case kPosition:
-        return Vec4(AnimationClip::sample(track.position, time), 0.0f);
+        return Vec4(AnimationClip::sample(track.position, time, cursor), 0.0f);
     case kRotation: {
-        const Quat q = AnimationClip::sample(track.rotation, time);
+        const Quat q = AnimationClip::sample(track.rotation, time, cursor);
         return Vec4(q.x, q.y, q.z, q.w);
     }
     default:
-        return Vec4(AnimationClip::sample(track.scale, time), 0.0f);
+        return Vec4(AnimationClip::sample(track.scale, time, cursor), 0.0f);
+    }
+}
+
+// Only a changed value is written, so that a joint held still is not taken for moved.
+void writePosition(Transform& joint, Vec4 sum, float weight) {
+    const Vec3 value = Vec3(sum) / weight;
+    if (value != joint.localPosition()) {
+        joint.setLocalPosition(value);
+    }
+}
+
+void writeRotation(Transform& joint, Vec4 sum) {
+    if (glm::dot(sum, sum) > 0.0f) {
+        const Vec4 r = glm::normalize(sum);
+        Quat q;
+        q.x = r.x;
+        q.y = r.y;
+        q.z = r.z;
+        q.w = r.w;
+        if (glm::normalize(q) != joint.localRotation()) {
+            joint.setLocalRotation(q);
+        }
+    }
+}
+
+void writeScale(Transform& joint, Vec4 sum, float weight) {
+    const Vec3 value = Vec3(sum) / weight;
+    if (value != joint.localScale()) {
+        joint.setLocalScale(value);
     }
 }
 
@@ -80,6 +117,7 @@ void ClipPlayer::bind(ClipState& state) {
         }
         state.m_jointSlots.push_back(slot);
     }
+    state.m_keyCursors.assign(state.m_jointSlots.size() * kChannelCount, 0);
 }
 
 int ClipPlayer::jointSlot(Transform& joint) {
@@ -518,15 +556,16 @@ void ClipPlayer::mixPose() {
 }
 
 void ClipPlayer::addLayerWeights(const ClipState& state) {
-    forEachChannel(
-        state.clip().tracks(), state.m_jointSlots,
-        [&](std::size_t i, const JointTrack&, Channel) { m_mix[i].layerSum += state.m_weight; });
+    forEachChannel(state.clip().tracks(), state.m_jointSlots,
+                   [&](std::size_t i, const JointTrack&, Channel, std::size_t) {
+                       m_mix[i].layerSum += state.m_weight;
+                   });
 }
 
-void ClipPlayer::accumulate(const ClipState& state) {
+void ClipPlayer::accumulate(ClipState& state) {
     const float time = sampleTime(state);
     forEachChannel(state.clip().tracks(), state.m_jointSlots,
-                   [&](std::size_t i, const JointTrack& track, Channel channel) {
+                   [&](std::size_t i, const JointTrack& track, Channel channel, std::size_t key) {
                        ChannelMix& mix = m_mix[i];
                        const float share =
                            mix.layerSum > 1.0f ? state.m_weight / mix.layerSum : state.m_weight;
@@ -534,7 +573,7 @@ void ClipPlayer::accumulate(const ClipState& state) {
                        if (factor <= 0.0f) {
                            return;
                        }
-                       Vec4 value = sampleChannel(track, channel, time);
+                       Vec4 value = sampleChannel(track, channel, time, state.m_keyCursors[key]);
                        if (channel == kRotation && glm::dot(mix.sum, value) < 0.0f) {
                            value = -value; // same hemisphere, so the sum takes the short way
                        }
@@ -545,7 +584,7 @@ void ClipPlayer::accumulate(const ClipState& state) {
 
 void ClipPlayer::consumeLayer(const ClipState& state) {
     forEachChannel(state.clip().tracks(), state.m_jointSlots,
-                   [&](std::size_t i, const JointTrack&, Channel) {
+                   [&](std::size_t i, const JointTrack&, Channel, std::size_t) {
                        ChannelMix& mix = m_mix[i];
                        if (mix.layerSum > 0.0f) {
                            mix.remaining *= 1.0f - std::min(mix.layerSum, 1.0f);
@@ -556,22 +595,30 @@ void ClipPlayer::consumeLayer(const ClipState& state) {
 
 // A lone state, its joints each keyed once: the mix of one comes to its own samples, worked
 // out with the very sums the mix would do, without the mix's bookkeeping.
-void ClipPlayer::poseFromOne(const ClipState& state) {
+void ClipPlayer::poseFromOne(ClipState& state) {
     const float w = state.m_weight;
     const float factor = w > 1.0f ? w / w : w;
+    if (factor <= 0.0f) {
+        return;
+    }
     const float time = sampleTime(state);
+    const Vec4 zero(0.0f);
     const std::vector<JointTrack>& tracks = state.clip().tracks();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const JointTrack& track = tracks[i];
         Transform& joint = *m_joints[std::size_t(state.m_jointSlots[i])];
-        for (const Channel channel : {kPosition, kRotation, kScale}) {
-            const bool keyed = channel == kPosition   ? !track.position.empty()
-                               : channel == kRotation ? !track.rotation.empty()
-                                                      : !track.scale.empty();
-            if (keyed) {
-                const Vec4 sum = Vec4(0.0f) + sampleChannel(track, channel, time) * factor;
-                writeChannel(joint, channel, sum, factor);
-            }
+        KeyCursor* cursors = &state.m_keyCursors[i * kChannelCount];
+        if (!track.position.empty()) {
+            const Vec3 p = AnimationClip::sample(track.position, time, cursors[kPosition]);
+            writePosition(joint, zero + Vec4(p, 0.0f) * factor, factor);
+        }
+        if (!track.rotation.empty()) {
+            const Quat q = AnimationClip::sample(track.rotation, time, cursors[kRotation]);
+            writeRotation(joint, zero + Vec4(q.x, q.y, q.z, q.w) * factor);
+        }
+        if (!track.scale.empty()) {
+            const Vec3 v = AnimationClip::sample(track.scale, time, cursors[kScale]);
+            writeScale(joint, zero + Vec4(v, 0.0f) * factor, factor);
         }
     }
 }
@@ -586,32 +633,20 @@ void ClipPlayer::writePose() {
     }
 }
 
-// Only a changed value is written, so that a joint held still is not taken for moved.
 void ClipPlayer::writeChannel(Transform& joint, std::size_t channel, Vec4 sum, float weight) {
     if (weight <= 0.0f) {
         return;
     }
-    if (channel == kRotation) {
-        if (glm::dot(sum, sum) > 0.0f) {
-            const Vec4 r = glm::normalize(sum);
-            Quat q;
-            q.x = r.x;
-            q.y = r.y;
-            q.z = r.z;
-            q.w = r.w;
-            if (glm::normalize(q) != joint.localRotation()) {
-                joint.setLocalRotation(q);
-            }
-        }
-        return;
-    }
-    const Vec3 value = Vec3(sum) / weight;
-    if (channel == kPosition) {
-        if (value != joint.localPosition()) {
-            joint.setLocalPosition(value);
-        }
-    } else if (value != joint.localScale()) {
-        joint.setLocalScale(value);
+    switch (channel) {
+    case kPosition:
+        writePosition(joint, sum, weight);
+        break;
+    case kRotation:
+        writeRotation(joint, sum);
+        break;
+    default:
+        writeScale(joint, sum, weight);
+        break;
     }
 }
 

@@ -112,9 +112,9 @@ private:
     void startNextQueued();
     void mixPose();
     void addLayerWeights(const ClipState& state);
-    void accumulate(const ClipState& state);
+    void accumulate(ClipState& state);
     void consumeLayer(const ClipState& state);
-    void poseFromOne(const ClipState& state);
+    void poseFromOne(ClipState& state);
     void writePose();
     static void writeChannel(Transform& joint, std::size_t channel, Vec4 sum, float weight);
     void finishEnded();

@@ -65,10 +65,11 @@ private:
     bool m_fading = false;
     bool m_stopWhenFaded = false;
     float m_fadeTarget = 0.0f;
-    float m_fadeRate = 0.0f;        // weight per second
-    std::uint64_t m_startFrame = 0; // frame count + 1 of the last start, for cancelling
-    std::vector<int> m_jointSlots;  // the player's joint slot of each clip track
-    bool m_slotsDistinct = true;    // no two tracks pose the same joint
+    float m_fadeRate = 0.0f;             // weight per second
+    std::uint64_t m_startFrame = 0;      // frame count + 1 of the last start, for cancelling
+    std::vector<int> m_jointSlots;       // the player's joint slot of each clip track
+    std::vector<KeyCursor> m_keyCursors; // position, rotation and scale of each clip track
+    bool m_slotsDistinct = true;         // no two tracks pose the same joint
 
     // Duplicates made by playQueued.
     const ClipState* m_original = nullptr;

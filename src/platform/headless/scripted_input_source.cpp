@@ -13,11 +13,11 @@ ScriptedInputSource::ScriptedInputSource(int screenWidth, int screenHeight) {
 }
 
 void ScriptedInputSource::pressKey(Key key) {
-    send(Kind::KeyPressed, int(key));
+    sendKey(key, true);
 }
 
 void ScriptedInputSource::releaseKey(Key key) {
-    send(Kind::KeyReleased, int(key));
+    sendKey(key, false);
 }
 
 void ScriptedInputSource::setMousePosition(Vec2 pixels) {

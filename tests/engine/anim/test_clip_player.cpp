@@ -498,6 +498,51 @@ TEST_F(ClipPlayerTest, SteadyPlaybackAllocatesNothing) {
     EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
+// The player keeps where each key list was sampled from frame to frame; seeks, wraps, jumps
+// and a swap to a clip with fewer keys must still pose what the clip gives at that time.
+TEST_F(ClipPlayerTest, PosesFollowTheClipThroughSeeksWrapsAndClipSwaps) {
+    sky::AnimationClip steps("steps", 2.0f, WrapMode::Loop);
+    float value = 1.0f;
+    for (const float t : {0.0f, 0.3f, 0.55f, 0.8f, 1.1f, 1.4f, 1.6f, 1.85f, 2.0f}) {
+        value = value * 1.7f - 2.0f;
+        steps.addPositionKey("", t, {0.0f, value, 0.0f});
+    }
+    sky::AnimationClip twoKeys("twoKeys", 2.0f, WrapMode::Loop);
+    twoKeys.addPositionKey("", 0.0f, {0.0f, -4.0f, 0.0f});
+    twoKeys.addPositionKey("", 2.0f, {0.0f, 4.0f, 0.0f});
+    player->addClip(steps);
+    player->play("steps");
+    const auto expectPose = [&](const sky::AnimationClip& clip, const char* when) {
+        SCOPED_TRACE(when);
+        const float time = state("steps").time();
+        EXPECT_EQ(pose().y, sky::AnimationClip::sample(clip.findTrack("")->position, time).y);
+    };
+    for (int i = 0; i < 12; ++i) { // over the end and round again
+        world.step(0.2f);
+        expectPose(steps, "playing on");
+    }
+    state("steps").setTime(0.35f);
+    world.step(0.2f);
+    expectPose(steps, "seek backwards");
+    state("steps").setTime(1.9f);
+    world.step(0.2f);
+    expectPose(steps, "jump forwards");
+    world.step(0.25f);
+    expectPose(steps, "wrapped");
+    state("steps").setSpeed(-3.0f);
+    for (int i = 0; i < 4; ++i) {
+        world.step(0.2f);
+        expectPose(steps, "backwards");
+    }
+    state("steps").setTime(1.95f);
+    world.step(0.0f);
+    player->addClip(twoKeys, "steps"); // the cursors pointed far into the old clip's keys
+    player->play("steps");
+    state("steps").setTime(1.5f);
+    world.step(0.2f);
+    expectPose(twoKeys, "swapped");
+}
+
 TEST_F(ClipPlayerTest, MissingNamesAskedForByContentStopWithAMessageNamingThem) {
     EXPECT_EXIT(player->state("bot_01_wlak"), ::testing::ExitedWithCode(3),
                 "\"bot\" has no clip \"bot_01_wlak\"");
