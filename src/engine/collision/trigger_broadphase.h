@@ -73,8 +73,7 @@ private:
     void gatherRuns();
     void sweepWithin(Range movers, std::vector<Candidate>& out) const;
     void findInGroup(const Key& key, std::uint32_t g, std::vector<Candidate>& out) const;
-    inline void scan(const Key& key, std::size_t from, std::size_t end,
-                     std::vector<Candidate>& out) const;
+    void scan(const Key& key, std::size_t from, std::size_t end, std::vector<Candidate>& out) const;
     Range group(std::uint32_t g) const { return {m_groupStart[g], m_groupStart[g + 1]}; }
 
     std::vector<Key> m_keys; // by group, each group by bounds.min.x
