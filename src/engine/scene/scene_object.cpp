@@ -112,13 +112,12 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     } else {
         m_world.m_roots.push_back(this);
     }
+    m_transform.invalidate();
     if (keepWorldPose) {
         m_transform.setPosition(worldPosition);
         m_transform.setRotation(worldRotation);
         const Vec3 parentScale = m_parent ? m_parent->transform().lossyScale() : Vec3(1.0f);
         m_transform.setLocalScale(worldScale / parentScale);
-    } else {
-        m_transform.setLocalPosition(m_transform.localPosition());
     }
     const bool shouldBeActive =
         m_activeSelf && !m_destroyed && (!m_parent || m_parent->m_activeInHierarchy);

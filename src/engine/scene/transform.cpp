@@ -16,23 +16,73 @@ Transform* Transform::parent() const {
 
 void Transform::setLocalPosition(Vec3 p) {
     m_localPosition = p;
-    touch();
+    invalidate();
 }
 
 void Transform::setLocalRotation(Quat q) {
     m_localRotation = glm::normalize(q);
-    notePlain();
-    touch();
+    noteLocalShape();
+    invalidate();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     m_localScale = s;
-    notePlain();
-    touch();
+    noteLocalShape();
+    invalidate();
 }
 
-void Transform::notePlain() {
-    m_plain = m_localRotation == Quat(1.0f, 0.0f, 0.0f, 0.0f) && m_localScale == Vec3(1.0f);
+void Transform::noteLocalShape() {
+    m_turned = m_localRotation != Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    m_plain = !m_turned && m_localScale == Vec3(1.0f);
+}
+
+// A stale transform's descendants are all stale (they turn fresh only after their
+// ancestors), so the walk stops at the first one already marked.
+void Transform::invalidate() {
+    if (m_stale) {
+        return;
+    }
+    m_stale = true;
+    ++m_version;
+    for (SceneObject* child : m_owner.children()) {
+        child->transform().invalidate();
+    }
+}
+
+Vec3 Transform::mapThroughParent(Vec3 local) const {
+    const Vec3 inParent =
+        m_localPosition + (m_plain ? local : m_localRotation * (m_localScale * local));
+    return parent()->transformPoint(inParent);
+}
+
+void Transform::recompose() const {
+    const Transform* p = parent();
+    if (!p) {
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+        m_shape = m_plain ? Shape::Shifted : Shape::Similar;
+        m_stale = false;
+        return;
+    }
+    const Transform& above = p->fresh();
+    m_worldPosition = above.mapPoint(m_localPosition);
+    // Where either rotation is none, the other is taken as it stands: the product with the
+    // identity would only give it back.
+    if (!m_turned) {
+        m_worldRotation = above.m_worldRotation;
+    } else {
+        m_worldRotation = above.m_shape == Shape::Shifted ? m_localRotation
+                                                          : above.m_worldRotation * m_localRotation;
+    }
+    m_worldScale = above.m_worldScale * m_localScale;
+    const Vec3 s = above.m_worldScale;
+    if (above.m_shape == Shape::Sheared || (m_turned && (s.x != s.y || s.y != s.z))) {
+        m_shape = Shape::Sheared;
+    } else {
+        m_shape = above.m_shape == Shape::Shifted && m_plain ? Shape::Shifted : Shape::Similar;
+    }
+    m_stale = false;
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -43,22 +93,9 @@ void Transform::setLocalEulerAngles(Vec3 degrees) {
     setLocalRotation(euler(degrees));
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(m_localPosition) : m_localPosition;
-}
-
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     setLocalPosition(p ? p->inverseTransformPoint(world) : world);
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    if (!p) {
-        return m_localRotation;
-    }
-    return p->m_plain && !p->parent() ? m_localRotation : p->rotation() * m_localRotation;
 }
 
 void Transform::setRotation(Quat q) {
@@ -74,43 +111,47 @@ void Transform::setEulerAngles(Vec3 degrees) {
     setRotation(euler(degrees));
 }
 
-Vec3 Transform::lossyScale() const {
-    // A plain parent's unit scale multiplies out exactly, so it is passed over.
-    const Transform* p = parent();
-    while (p && p->m_plain) {
-        p = p->parent();
-    }
-    return p ? p->lossyScale() * m_localScale : m_localScale;
+Mat4 Transform::localMatrix() const {
+    return glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+           glm::scale(Mat4(1.0f), m_localScale);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                 glm::scale(Mat4(1.0f), m_localScale);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    fresh();
+    if (m_shape == Shape::Sheared) {
+        return parent()->localToWorldMatrix() * localMatrix();
+    }
+    return glm::translate(Mat4(1.0f), m_worldPosition) * glm::mat4_cast(m_worldRotation) *
+           glm::scale(Mat4(1.0f), m_worldScale);
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 point = local;
-    for (const Transform* t = this; t; t = t->parent()) {
-        point = t->m_localPosition +
-                (t->m_plain ? point : t->m_localRotation * (t->m_localScale * point));
-    }
-    return point;
-}
-
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    const Transform* p = parent();
-    const Vec3 inParent = p ? p->inverseTransformPoint(world) : world;
+Vec3 Transform::fromParent(Vec3 inParent) const {
     if (m_plain) {
         return inParent - m_localPosition;
     }
     const Vec3 unrotated = glm::inverse(m_localRotation) * (inParent - m_localPosition);
     return unrotated / m_localScale;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return fresh().mapPoint(local);
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    fresh();
+    switch (m_shape) {
+    case Shape::Shifted:
+        return world - m_worldPosition;
+    case Shape::Similar:
+        return glm::inverse(m_worldRotation) * (world - m_worldPosition) / m_worldScale;
+    case Shape::Sheared:
+        break;
+    }
+    return fromParent(parent()->inverseTransformPoint(world));
 }
 
 Vec3 Transform::transformDirection(Vec3 local) const {
@@ -138,14 +179,6 @@ void Transform::translate(Vec3 delta) {
 
 void Transform::rotate(Vec3 eulerDegrees) {
     setLocalRotation(m_localRotation * euler(eulerDegrees));
-}
-
-unsigned Transform::version() const {
-    unsigned sum = 0;
-    for (const Transform* t = this; t; t = t->parent()) {
-        sum += t->m_version;
-    }
-    return sum;
 }
 
 } // namespace sky

@@ -3,6 +3,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +132,195 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 1, 0}, {-30, 60, 5}},
                   {{2, 0, 1}, {0, 0, 90}, {1, 2, 1}}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The world pose as the local steps compose it, worked out here without the transforms' own
+// world reads, so a stale cached pose shows against it.
+struct Composed {
+    sky::Mat4 matrix{1.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+};
+
+Composed compose(const sky::Transform& t) {
+    Composed c = t.parent() ? compose(*t.parent()) : Composed{};
+    c.matrix = c.matrix * glm::translate(sky::Mat4(1.0f), t.localPosition()) *
+               glm::mat4_cast(t.localRotation()) * glm::scale(sky::Mat4(1.0f), t.localScale());
+    c.rotation = c.rotation * t.localRotation();
+    c.scale = c.scale * t.localScale();
+    return c;
+}
+
+void expectMatchesComposition(const sky::Transform& t) {
+    const Composed c = compose(t);
+    const Vec3 local{0.3f, -1.2f, 2.5f};
+    const Vec3 world{-2.0f, 4.0f, 1.5f};
+    expectNear(t.position(), Vec3(c.matrix[3]));
+    expectSameRotation(t.rotation(), c.rotation);
+    expectNear(t.lossyScale(), c.scale);
+    expectNear(t.transformPoint(local), Vec3(c.matrix * sky::Vec4(local, 1.0f)));
+    expectNear(t.inverseTransformPoint(world),
+               Vec3(glm::inverse(c.matrix) * sky::Vec4(world, 1.0f)));
+    const sky::Mat4 m = t.localToWorldMatrix();
+    for (int column = 0; column < 4; ++column) {
+        expectNear(Vec3(m[column]), Vec3(c.matrix[column]));
+    }
+}
+
+// A turned, scaled chain root > middle > leaf, a sibling of the middle and a second root,
+// all read once so that every world pose is cached before a case writes.
+class TransformCache : public testing::Test {
+public:
+    TransformCache()
+        : root(world.createObject("root")), middle(world.createObject("middle", &root)),
+          sibling(world.createObject("sibling", &root)), leaf(world.createObject("leaf", &middle)),
+          other(world.createObject("other")) {
+        place(root, {1, 2, 3}, {10, 20, 30}, Vec3(1.5f));
+        place(middle, {0, 1, 0}, {-30, 60, 5}, Vec3(1));
+        place(sibling, {2, 0, 0}, {0, 0, 0}, Vec3(1));
+        place(leaf, {2, 0, 1}, {0, 0, 90}, {1, 2, 1});
+        place(other, {-4, 0, 2}, {0, 90, 0}, Vec3(2));
+        for (sky::SceneObject* o : {&root, &middle, &sibling, &leaf, &other}) {
+            expectMatchesComposition(o->transform());
+        }
+    }
+
+    static void place(sky::SceneObject& o, Vec3 position, Vec3 degrees, Vec3 scale) {
+        o.transform().setLocalPosition(position);
+        o.transform().setLocalEulerAngles(degrees);
+        o.transform().setLocalScale(scale);
+    }
+
+    sky::World world;
+    sky::SceneObject& root;
+    sky::SceneObject& middle;
+    sky::SceneObject& sibling;
+    sky::SceneObject& leaf;
+    sky::SceneObject& other;
+};
+
+struct CacheWriteCase {
+    const char* name;
+    void (*write)(TransformCache& f);
+};
+
+std::ostream& operator<<(std::ostream& os, const CacheWriteCase& c) {
+    return os << c.name;
+}
+
+// Placed through its turned and scaled parents, it reads back where it was put.
+void placeInWorld(sky::SceneObject& o) {
+    const Vec3 position{3, -2, 6};
+    const Quat rotation = sky::euler({15, 100, 0});
+    o.transform().setPosition(position);
+    o.transform().setRotation(rotation);
+    expectNear(o.transform().position(), position);
+    expectSameRotation(o.transform().rotation(), rotation);
+}
+
+class TransformCacheWrite : public TransformCache,
+                            public testing::WithParamInterface<CacheWriteCase> {};
+
+// Whatever moved, the leaf and the middle read the pose their chain now composes, and the
+// leaf's version tells its caches that it moved.
+TEST_P(TransformCacheWrite, DescendantsReadTheNewPose) {
+    const unsigned before = leaf.transform().version();
+    GetParam().write(*this);
+    expectMatchesComposition(leaf.transform());
+    expectMatchesComposition(middle.transform());
+    EXPECT_NE(leaf.transform().version(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, TransformCacheWrite,
+    testing::Values(CacheWriteCase{"GrandparentShifted",
+                                   [](TransformCache& f) {
+                                       f.root.transform().setLocalPosition({7, -1, 0});
+                                   }},
+                    CacheWriteCase{"GrandparentTurned",
+                                   [](TransformCache& f) {
+                                       f.root.transform().rotate({0, 40, 0});
+                                   }},
+                    // The middle is turned, so an uneven scale above it shears the leaf.
+                    CacheWriteCase{"GrandparentScaledUnevenly",
+                                   [](TransformCache& f) {
+                                       f.root.transform().setLocalScale({1, 2, 3});
+                                   }},
+                    CacheWriteCase{"ParentPlacedInWorld",
+                                   [](TransformCache& f) {
+                                       f.middle.transform().setPosition({0, 5, 0});
+                                       f.middle.transform().setRotation(sky::euler({0, -70, 10}));
+                                   }},
+                    CacheWriteCase{"LeafPlacedInWorld",
+                                   [](TransformCache& f) { placeInWorld(f.leaf); }},
+                    CacheWriteCase{"LeafPlacedInWorldUnderAShearingScale",
+                                   [](TransformCache& f) {
+                                       f.root.transform().setLocalScale({1, 2, 3});
+                                       placeInWorld(f.leaf);
+                                   }},
+                    CacheWriteCase{"LeafReparentedToTheRootInPlace",
+                                   [](TransformCache& f) { f.leaf.setParent(&f.root); }},
+                    CacheWriteCase{"LeafReparentedToTheRootAsPlaced",
+                                   [](TransformCache& f) { f.leaf.setParent(&f.root, false); }},
+                    CacheWriteCase{"ParentReparentedToAnotherRoot",
+                                   [](TransformCache& f) { f.middle.setParent(&f.other, false); }},
+                    CacheWriteCase{"ParentReparentedUnderAMovedRoot",
+                                   [](TransformCache& f) {
+                                       f.other.transform().setLocalPosition({0, 3, 0});
+                                       f.middle.setParent(&f.other, false);
+                                   }},
+                    CacheWriteCase{"ParentTakenToTheSceneRoot",
+                                   [](TransformCache& f) { f.middle.setParent(nullptr, false); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Each write between two reads is seen, however many writes pile up before a read and
+// whether the read before it was of the pose or of the version alone.
+TEST_F(TransformCache, EveryWriteBetweenReadsIsSeen) {
+    sky::Transform& r = root.transform();
+    const sky::Transform& t = leaf.transform();
+    unsigned last = t.version();
+    for (int i = 1; i <= 3; ++i) {
+        r.setLocalPosition({float(i), 0, 0});
+        r.setLocalPosition({float(i), float(i), 0});
+        expectMatchesComposition(t);
+        EXPECT_NE(t.version(), last) << "after write " << i;
+        last = t.version();
+        r.rotate({0, 10, 0});
+        EXPECT_NE(t.version(), last) << "after turn " << i;
+        last = t.version();
+        r.setLocalScale(Vec3(1.0f + float(i)));
+        EXPECT_NE(t.version(), last) << "after scale " << i;
+        last = t.version();
+        expectMatchesComposition(t);
+    }
+}
+
+TEST_F(TransformCache, ReadsAndUnrelatedWritesKeepTheVersion) {
+    const sky::Transform& t = leaf.transform();
+    const unsigned before = t.version();
+    (void)t.position();
+    (void)t.transformPoint({1, 1, 1});
+    sibling.transform().setLocalPosition({9, 9, 9});
+    other.transform().rotate({0, 45, 0});
+    leaf.setActive(false);
+    leaf.setActive(true);
+    EXPECT_EQ(t.version(), before);
+}
+
+// A re-parent that keeps the world pose keeps it under a turned, scaled new parent too,
+// and the moved object then follows its new parent only.
+TEST_F(TransformCache, ReparentedInPlaceFollowsTheNewParent) {
+    sky::Transform& t = sibling.transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    sibling.setParent(&other);
+    expectNear(t.position(), position);
+    expectSameRotation(t.rotation(), rotation);
+    expectNear(t.lossyScale(), Vec3(1.5f));
+    root.transform().setLocalPosition({0, -8, 0});
+    expectNear(t.position(), position);
+    other.transform().setLocalPosition({0, -8, 0});
+    expectMatchesComposition(t);
+}
 
 TEST(Transform, DirectionsIgnoreTheChainsOffsetAndScale) {
     sky::World world;
