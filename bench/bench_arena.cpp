@@ -186,12 +186,20 @@ struct PeakArena {
         }
     }
 
-    // The load, and effect pools grown past what the round's busiest moment asks of them at
-    // once, so that the frames measured reuse what they take.
+    // The load, and every pool grown past what the round's busiest moment asks of it at once,
+    // so that the frames measured reuse what they take: on top of the load held, what the
+    // robots fire and leave in one frame (a fan of four and a shot from each other robot,
+    // two homing shots, a core from each robot destroyed), and effects for bursts of hits
+    // and pickups well past the peaks long runs reach.
     void fill() {
-        skybench::FillPools(*pool, int(kStraightShots), int(kHomingShots), int(kCores));
-        for (int i = 0; i < 16; ++i) {
-            const Vec3 at{float(i) - 8.0f, 0.0f, 0.0f};
+        constexpr int kShotsInAFrame = 4 + 5;
+        constexpr int kHomingInAFrame = 2;
+        constexpr int kCoresInAFrame = 6;
+        constexpr int kEffects = 64;
+        skybench::FillPools(*pool, int(kStraightShots) + kShotsInAFrame,
+                            int(kHomingShots) + kHomingInAFrame, int(kCores) + kCoresInAFrame);
+        for (int i = 0; i < kEffects; ++i) {
+            const Vec3 at{float(i % 16) - 8.0f, 0.0f, float(i / 16)};
             pool->ActivateShootDeathFX(at);
             pool->ActivateBotFallFX(at);
             pool->ActivateBotExplosion(at);

@@ -107,23 +107,28 @@ float FontFace::kerning(char32_t left, char32_t right, float pixelSize) const {
 
 GlyphBitmap FontFace::rasterise(char32_t code, float pixelSize) const {
     GlyphBitmap glyph;
+    rasterise(code, pixelSize, glyph);
+    return glyph;
+}
+
+void FontFace::rasterise(char32_t code, float pixelSize, GlyphBitmap& into) const {
     const float s = scale(pixelSize);
     int x0 = 0;
     int y0 = 0;
     int x1 = 0;
     int y1 = 0;
     stbtt_GetCodepointBitmapBox(&m_info->font, int(code), s, s, &x0, &y0, &x1, &y1);
-    glyph.width = x1 - x0;
-    glyph.height = y1 - y0;
-    glyph.left = x0;
-    glyph.top = -y0;
-    glyph.advance = advance(code, pixelSize);
-    if (glyph.width > 0 && glyph.height > 0) {
-        glyph.coverage.resize(std::size_t(glyph.width) * std::size_t(glyph.height));
-        stbtt_MakeCodepointBitmap(&m_info->font, glyph.coverage.data(), glyph.width, glyph.height,
-                                  glyph.width, s, s, int(code));
+    into.width = x1 - x0;
+    into.height = y1 - y0;
+    into.left = x0;
+    into.top = -y0;
+    into.advance = advance(code, pixelSize);
+    into.coverage.clear();
+    if (into.width > 0 && into.height > 0) {
+        into.coverage.resize(std::size_t(into.width) * std::size_t(into.height));
+        stbtt_MakeCodepointBitmap(&m_info->font, into.coverage.data(), into.width, into.height,
+                                  into.width, s, s, int(code));
     }
-    return glyph;
 }
 
 } // namespace sky

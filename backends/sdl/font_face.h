@@ -42,6 +42,8 @@ public:
     float advance(char32_t code, float pixelSize) const;
     float kerning(char32_t left, char32_t right, float pixelSize) const;
     GlyphBitmap rasterise(char32_t code, float pixelSize) const;
+    // The same into a bitmap kept between calls, whose coverage keeps its storage.
+    void rasterise(char32_t code, float pixelSize, GlyphBitmap& into) const;
 
 private:
     struct Info;

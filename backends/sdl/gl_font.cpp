@@ -17,6 +17,13 @@ std::uint64_t glyphKey(char32_t code, int pixelSize) {
     return (std::uint64_t(code) << 16) | std::uint64_t(pixelSize);
 }
 
+// Zeros to clear the atlas with, made once: it starts over again and again while text zooms.
+const std::vector<std::uint8_t>& blankAtlas() {
+    static const std::vector<std::uint8_t> blank(
+        std::size_t(GlFont::kAtlasSize) * GlFont::kAtlasSize, 0);
+    return blank;
+}
+
 } // namespace
 
 GlFont::GlFont(std::unique_ptr<FontFace> face) : m_face(std::move(face)) {
@@ -28,6 +35,9 @@ GlFont::GlFont(std::unique_ptr<FontFace> face) : m_face(std::move(face)) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Room for the widest glyphs at the largest size, so a bigger glyph than any before does
+    // not grow it.
+    m_bitmap.coverage.reserve(std::size_t(2) * kMaxPixelSize * kMaxPixelSize);
     startOver();
 }
 
@@ -36,12 +46,12 @@ GlFont::~GlFont() {
 }
 
 void GlFont::startOver() {
-    const std::vector<std::uint8_t> clear(std::size_t(kAtlasSize) * kAtlasSize, 0);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                    clear.data());
-    m_glyphs.clear();
+                    blankAtlas().data());
+    std::fill(m_glyphs.begin(), m_glyphs.end(), Slot{});
+    m_glyphCount = 0;
     m_shelfX = kPadding;
     m_shelfY = kPadding;
     m_shelfHeight = 0;
@@ -77,18 +87,32 @@ GlFont::Glyph GlFont::pack(const GlyphBitmap& bitmap) {
     return g;
 }
 
+std::size_t GlFont::slotFor(std::uint64_t key) const {
+    std::size_t at = std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    while (m_glyphs[at].key != 0 && m_glyphs[at].key != key) {
+        at = (at + 1) & (kSlots - 1);
+    }
+    return at;
+}
+
 const GlFont::Glyph& GlFont::glyph(char32_t code, int pixelSize) {
     const std::uint64_t key = glyphKey(code, pixelSize);
-    if (const auto found = m_glyphs.find(key); found != m_glyphs.end()) {
-        return found->second;
+    if (const Slot& found = m_glyphs[slotFor(key)]; found.key == key) {
+        return found.glyph;
     }
-    const GlyphBitmap bitmap = m_face->rasterise(code, float(pixelSize));
-    Glyph packed = pack(bitmap);
-    if (!bitmap.coverage.empty() && packed.uvMin == packed.uvMax) {
+    m_face->rasterise(code, float(pixelSize), m_bitmap);
+    if (m_glyphCount >= kSlots / 2) {
         startOver();
-        packed = pack(bitmap);
     }
-    return m_glyphs.emplace(key, packed).first->second;
+    Glyph packed = pack(m_bitmap);
+    if (!m_bitmap.coverage.empty() && packed.uvMin == packed.uvMax) {
+        startOver();
+        packed = pack(m_bitmap);
+    }
+    Slot& slot = m_glyphs[slotFor(key)];
+    slot = {key, packed};
+    ++m_glyphCount;
+    return slot.glyph;
 }
 
 float GlFont::layoutLine(std::string_view line, int pixelSize, float baseline, TextLayout& out) {

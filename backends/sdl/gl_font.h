@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace sky {
@@ -65,7 +64,18 @@ private:
         float advance = 0.0f;
     };
 
+    // Open addressing in a table sized once (key 0 marks a free slot), so that caching the
+    // glyphs of new sizes, as text zooms in a menu, allocates nothing; a table half full
+    // starts the atlas over as a full atlas does.
+    struct Slot {
+        std::uint64_t key = 0;
+        Glyph glyph;
+    };
+    static constexpr unsigned kSlotBits = 12;
+    static constexpr std::size_t kSlots = std::size_t(1) << kSlotBits;
+
     const Glyph& glyph(char32_t code, int pixelSize);
+    std::size_t slotFor(std::uint64_t key) const;
     Glyph pack(const GlyphBitmap& bitmap);
     void startOver();
     void layoutPass(std::string_view utf8, int pixelSize, float lineSpacing, TextLayout& out);
@@ -73,7 +83,9 @@ private:
     float layoutLine(std::string_view line, int pixelSize, float baseline, TextLayout& out);
 
     std::unique_ptr<FontFace> m_face;
-    std::unordered_map<std::uint64_t, Glyph> m_glyphs; // key: code point and pixel size
+    std::vector<Slot> m_glyphs = std::vector<Slot>(kSlots); // key: code point and pixel size
+    std::size_t m_glyphCount = 0;
+    GlyphBitmap m_bitmap; // the glyph being rasterised, kept for its storage
     unsigned m_texture = 0;
     unsigned m_generation = 0;
     int m_shelfX = 0;

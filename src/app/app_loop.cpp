@@ -174,8 +174,11 @@ int AppLoop::play(sky::World& world) {
         }
         afterFrame(world,
                    std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
-        if (m_rounds.afterFrame(world) && printing && !printLine(roundSummary(world))) {
-            return 1;
+        if (m_rounds.afterFrame(world) && printing) {
+            if (!printLine(roundSummary(world))) {
+                return 1;
+            }
+            m_stats.skipAllocationsSoFar(); // the report's own, not the next frame's
         }
     }
     if (printing && !printSummary(world, frames)) {

@@ -59,6 +59,10 @@ void FrameStats::frame(double realSeconds, int drawCalls, std::uint64_t triangle
     }
 }
 
+void FrameStats::skipAllocationsSoFar() {
+    m_allocationsBefore = sky::heapAllocations();
+}
+
 nlohmann::json FrameStats::summary(const sky::StartupPhases& startup) const {
     nlohmann::json phases = nlohmann::json::object();
     for (const sky::StartupPhases::Phase& phase : startup.phases()) {

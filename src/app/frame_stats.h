@@ -24,6 +24,8 @@ public:
     FrameStats();
 
     void frame(double realSeconds, int drawCalls, std::uint64_t triangles);
+    // Heap allocations made since the last frame are not counted towards the next one.
+    void skipAllocationsSoFar();
     // The last frame's real time and draw calls, for the on-screen figures.
     double lastFrameMs() const { return m_lastMs; }
     int lastDrawCalls() const { return m_lastDraws; }

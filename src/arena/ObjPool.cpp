@@ -299,9 +299,9 @@ void ObjPool::update() {
     const int powerUp = DataHolder::op_Options[0];
     const sky::Vec3 playerPos = player ? player->transform().position() : sky::Vec3(0.0f);
 
+    const bool slowing = powerUpsOn && powerUp == kPowerUpSlowShots;
     const auto slowFactor = [&](sky::Vec3 shotPos) {
-        const bool slowed = powerUpsOn && powerUp == kPowerUpSlowShots &&
-                            distanceXZ(shotPos, playerPos) <= kSlowShotRadius;
+        const bool slowed = slowing && distanceXZ(shotPos, playerPos) <= kSlowShotRadius;
         return slowed ? kSlowShotFactor : 1.0f;
     };
 

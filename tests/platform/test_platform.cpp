@@ -1,3 +1,6 @@
+#include "core/heap_allocations.h"
+#include "platform/audio_device.h"
+#include "platform/music_player.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 
@@ -37,6 +40,29 @@ TEST(AssetDir, TheOptionThenTheEnvironmentWin) {
     } else {
         ::unsetenv("SKYLORN_ASSETS");
     }
+}
+
+// Twins that keep no log, as in a game run, play sound and music without a line of log
+// each, which a long headless round would otherwise pay on every sound.
+TEST(HeadlessPlatform, TwinsWithoutCallLogsPlayWithoutAllocating) {
+    sky::PlatformOptions options;
+    options.keepCallLogs = false;
+    sky::Platform platform = sky::makeHeadlessPlatform(options);
+    const fs::path audio = sky::resolveAssetDir({}) / "audio";
+    const int clip = platform.audio->loadClip(audio / "shieldHit.ogg");
+    const int music = platform.music->load(audio / "music_arena01.ogg");
+    ASSERT_GT(clip, 0);
+    ASSERT_GT(music, 0);
+    const std::size_t before = sky::heapAllocations();
+    for (int i = 0; i < 100; ++i) {
+        const int voice = platform.audio->play(clip, 0.5f, false);
+        platform.audio->setVolume(voice, 0.25f);
+        platform.audio->stop(voice);
+        platform.music->setVolume(music, 0.5f);
+        platform.music->play(music);
+        platform.music->pause(music);
+    }
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 } // namespace

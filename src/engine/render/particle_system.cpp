@@ -1,6 +1,5 @@
 #include "engine/render/particle_system.h"
 
-#include "core/maths.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -8,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sky {
@@ -35,7 +35,21 @@ template <class F> void forEachSystem(SceneObject& object, bool withChildren, co
     }
 }
 
+// Field by field: a whole copy compiles to wide integer moves, which stall when they read
+// floats stored one by one just before.
+void storeFieldwise(Vec3& to, Vec3 from) {
+    to.x = from.x;
+    to.y = from.y;
+    to.z = from.z;
+}
+
 } // namespace
+
+// The particles start in the inline room, which exists only once the members are built.
+ParticleSystem::ParticleSystem() {
+    m_live = m_inlineLive.data();
+    m_drawn = m_inlineDrawn.data();
+}
 
 std::uint64_t ParticleSystem::nextRandomSeed() {
     static std::uint64_t systems = 0;
@@ -52,9 +66,14 @@ float ParticleSystem::random() {
     return float(z % (kSteps + 1)) / float(kSteps);
 }
 
-// Uniform over the spherical cap within `halfAngle` degrees of +Z.
-Vec3 ParticleSystem::directionInCone(float halfAngle) {
-    const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
+// Each draw moves the state on by one fixed increment, so draws nobody uses can be skipped
+// without changing the numbers that follow.
+void ParticleSystem::skipRandom(int draws) {
+    m_randomState += std::uint64_t(draws) * 0x9E3779B97F4A7C15ull;
+}
+
+// Uniform over the spherical cap whose edge has cosine `cosMax` about +Z.
+Vec3 ParticleSystem::directionInCone(float cosMax) {
     const float z = cosMax + (1.0f - cosMax) * random();
     const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
     const float a = glm::two_pi<float>() * random();
@@ -68,10 +87,18 @@ Vec3 ParticleSystem::pointInDisc(float radius) {
 }
 
 void ParticleSystem::reserve(std::size_t count) {
-    if (m_live.size() < count) {
-        m_live.resize(count);
-        m_drawn.resize(count);
+    const bool inline_ = m_live == m_inlineLive.data();
+    if (count <= (inline_ ? kInlineParticles : m_heapLive.size())) {
+        return;
     }
+    m_heapLive.resize(count);
+    m_heapDrawn.resize(count);
+    if (inline_) {
+        std::copy_n(m_inlineLive.begin(), m_alive, m_heapLive.begin());
+        std::copy_n(m_inlineDrawn.begin(), m_alive, m_heapDrawn.begin());
+    }
+    m_live = m_heapLive.data();
+    m_drawn = m_heapDrawn.data();
 }
 
 void ParticleSystem::setMaxParticles(int count) {
@@ -103,8 +130,7 @@ void ParticleSystem::playSelf() {
     m_emitting = true;
     m_cycleTime = 0.0f;
     m_emitCarry = 0.0f;
-    spawn(burstCount);
-    updateDrawn();
+    spawn(burstCount, lookNow());
 }
 
 void ParticleSystem::stopSelf() {
@@ -121,8 +147,7 @@ void ParticleSystem::clearSelf() {
 void ParticleSystem::emit(int count) {
     catchUp();
     if (isActiveAndEnabled()) {
-        spawn(count);
-        updateDrawn();
+        spawn(count, lookNow());
     }
 }
 
@@ -143,13 +168,15 @@ int ParticleSystem::particleCount() {
 
 std::span<const Particle> ParticleSystem::particles() {
     catchUp();
-    return {m_drawn.data(), m_alive};
+    return {m_drawn, m_alive};
 }
 
 void ParticleSystem::catchUp() {
     catchUp(world().render().particleTime());
 }
 
+// The drawn records are kept current as the simulation goes: every step places what it
+// ages or spawns, so catching up reads the transform once and walks the particles once.
 void ParticleSystem::catchUp(double now) {
     const double gap = now - m_simulatedUntil;
     m_simulatedUntil = now;
@@ -165,19 +192,44 @@ void ParticleSystem::catchUp(double now) {
         m_playing = false; // a single cycle has run out, or nothing ever started
         return;
     }
+    const Look look = lookNow();
+    if (gap <= kCatchUpStep) {
+        advance(float(gap), look); // the every-frame case: one step, nothing to split
+        return;
+    }
     // Only the last lifetime of a long stretch leaves particles alive at its end, so what
     // comes before it is skipped in one go: minutes nobody watched cost no more than one.
-    const double tail =
-        gap <= kCatchUpStep ? gap : std::min(gap, double(longestLifetime()) + kCatchUpStep);
+    const double tail = std::min(gap, double(longestLifetime()) + kCatchUpStep);
     if (gap > tail) {
-        fastForward(float(gap - tail));
+        fastForward(float(gap - tail), look);
     }
     const int steps = std::max(1, int(std::ceil(tail / kCatchUpStep)));
     const float dt = float(tail / steps);
     for (int i = 0; i < steps; ++i) {
-        advance(dt);
+        advance(dt, look);
     }
-    updateDrawn();
+}
+
+ParticleSystem::Look ParticleSystem::lookNow() {
+    Look look;
+    look.sizeFade = endSizeFactor - 1.0f;
+    look.alphaFade = endAlpha - 1.0f;
+    if (simulationSpace == SimulationSpace::Local) {
+        const Transform& t = transform();
+        m_drawnAtVersion = t.version();
+        look.local = true;
+        look.origin = t.position();
+        // Particles that sit on the object's origin, and still spawns from a point, are
+        // placed the same whatever its rotation: a glow does without that read.
+        if (m_alive == 0) {
+            m_allAtOrigin = true;
+        }
+        const bool stillFromPoint = gravity == 0.0f && startSpeed == 0.0f && shapeRadius == 0.0f;
+        if (!m_allAtOrigin || !stillFromPoint) {
+            look.rotation = t.rotation();
+        }
+    }
+    return look;
 }
 
 float ParticleSystem::longestLifetime() const {
@@ -190,8 +242,8 @@ float ParticleSystem::longestLifetime() const {
 
 // Ages what lives and runs the emission cycle on without emitting: whatever it would have
 // emitted dies before the stretch ends.
-void ParticleSystem::fastForward(float dt) {
-    age(dt);
+void ParticleSystem::fastForward(float dt, const Look& look) {
+    age(dt, look);
     if (!m_emitting) {
         return;
     }
@@ -206,102 +258,119 @@ void ParticleSystem::fastForward(float dt) {
     }
 }
 
-void ParticleSystem::advance(float dt) {
-    age(dt);
+void ParticleSystem::advance(float dt, const Look& look) {
+    age(dt, look);
     if (m_emitting) {
-        advanceCycle(dt);
+        advanceCycle(dt, look);
     } else if (m_playing && m_alive == 0) {
         m_playing = false;
     }
 }
 
-void ParticleSystem::removeAt(std::size_t i) {
-    m_live[i] = m_live[--m_alive]; // order is free: particles blend without sorting
+// A live particle's age stays below its lifetime, so the fade needs no clamp.
+inline void ParticleSystem::place(const LiveParticle& live, Particle& drawn, const Look& look) {
+    const float t = live.age / live.lifetime;
+    storeFieldwise(drawn.position,
+                   look.local ? look.origin + look.rotation * live.offset : live.offset);
+    drawn.size = live.startSize * (1.0f + look.sizeFade * t);
+    drawn.colour.a = live.startAlpha * (1.0f + look.alphaFade * t);
 }
 
-void ParticleSystem::age(float dt) {
+// Works on local copies of the arrays and the count: the drawn records written in the loop
+// could otherwise alias them, and every particle would reload them.
+void ParticleSystem::age(float dt, const Look& look) {
     Vec3 pullStep(0.0f);
     if (gravity != 0.0f) {
+        m_allAtOrigin = false;
         const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
-        const Vec3 pull = simulationSpace == SimulationSpace::World
-                              ? worldPull
-                              : glm::inverse(transform().rotation()) * worldPull;
+        const Vec3 pull = look.local ? glm::inverse(look.rotation) * worldPull : worldPull;
         pullStep = pull * dt;
     }
+    LiveParticle* const live = m_live;
+    Particle* const drawn = m_drawn;
+    std::size_t alive = m_alive;
     std::size_t i = 0;
-    while (i < m_alive) {
-        LiveParticle& p = m_live[i];
+    while (i < alive) {
+        LiveParticle& p = live[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            removeAt(i);
+            // Order is free: particles blend without sorting.
+            p = live[--alive];
+            drawn[i] = drawn[alive];
             continue;
         }
         p.velocity += pullStep;
         p.offset += p.velocity * dt;
+        place(p, drawn[i], look);
         ++i;
     }
+    m_alive = alive;
 }
 
-void ParticleSystem::advanceCycle(float dt) {
+void ParticleSystem::advanceCycle(float dt, const Look& look) {
     m_cycleTime += dt;
     m_emitCarry += std::max(emissionRate, 0.0f) * dt;
     const int due = int(m_emitCarry);
     m_emitCarry -= float(due);
-    spawn(due);
+    if (due > 0) {
+        spawn(due, look);
+    }
     if (m_cycleTime < duration) {
         return;
     }
     if (looping && duration > 0.0f) {
         m_cycleTime = std::fmod(m_cycleTime, duration);
-        spawn(burstCount);
+        spawn(burstCount, look);
     } else {
         m_emitting = false;
     }
 }
 
-void ParticleSystem::spawn(int count) {
+void ParticleSystem::spawn(int count, const Look& look) {
     if (count <= 0 || m_alive >= std::size_t(m_maxParticles)) {
         return;
     }
     const bool world = simulationSpace == SimulationSpace::World;
+    const auto room = [&](int i) { return i < count && m_alive < std::size_t(m_maxParticles); };
+    // Without speed or extent every particle leaves still from the object's position, whatever
+    // its rotation: glows and trails skip the trigonometry yet take the same random draws.
+    if (startSpeed == 0.0f && shapeRadius == 0.0f) {
+        const Vec3 origin = world ? transform().position() : Vec3(0.0f);
+        const int draws = shape == EmitterShape::Cone ? 4 : 3;
+        for (int i = 0; room(i); ++i) {
+            skipRandom(draws);
+            addParticle(origin, Vec3(0.0f), look);
+        }
+        return;
+    }
     const Vec3 origin = world ? transform().position() : Vec3(0.0f);
     const Quat rotation = world ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    for (int i = 0; i < count && m_alive < std::size_t(m_maxParticles); ++i) {
-        spawnOne(origin, rotation);
+    const float halfAngle = shape == EmitterShape::Cone ? shapeAngle : 180.0f;
+    const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
+    for (int i = 0; room(i); ++i) {
+        const Vec3 localDirection = directionInCone(cosMax);
+        const Vec3 localStart = shape == EmitterShape::Cone
+                                    ? pointInDisc(shapeRadius)
+                                    : localDirection * shapeRadius * random();
+        addParticle(origin + rotation * localStart, rotation * localDirection * startSpeed, look);
     }
 }
 
-void ParticleSystem::spawnOne(Vec3 origin, Quat rotation) {
-    const bool cone = shape == EmitterShape::Cone;
-    const Vec3 localDirection = directionInCone(cone ? shapeAngle : 180.0f);
-    const Vec3 localStart =
-        cone ? pointInDisc(shapeRadius) : localDirection * shapeRadius * random();
-    m_live[m_alive++] = {origin + rotation * localStart,
-                         rotation * localDirection * startSpeed,
-                         0.0f,
-                         std::max(startLifetime, 1e-4f),
-                         startSize,
-                         startColour};
+void ParticleSystem::addParticle(Vec3 offset, Vec3 velocity, const Look& look) {
+    if (offset != Vec3(0.0f) || velocity != Vec3(0.0f)) {
+        m_allAtOrigin = false;
+    }
+    m_live[m_alive] = {offset,    velocity,     0.0f, std::max(startLifetime, 1e-4f),
+                       startSize, startColour.a};
+    m_drawn[m_alive].colour = startColour;
+    place(m_live[m_alive], m_drawn[m_alive], look);
+    ++m_alive;
 }
 
 void ParticleSystem::updateDrawn() {
-    const bool local = simulationSpace == SimulationSpace::Local;
-    Vec3 origin(0.0f);
-    Quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
-    if (local) {
-        const Transform& t = transform();
-        origin = t.position();
-        rotation = t.rotation();
-        m_drawnAtVersion = t.version();
-    }
+    const Look look = lookNow();
     for (std::size_t i = 0; i < m_alive; ++i) {
-        const LiveParticle& live = m_live[i];
-        const float t = live.age / live.lifetime;
-        Particle& p = m_drawn[i];
-        p.position = local ? origin + rotation * live.offset : live.offset;
-        p.size = live.startSize * lerp(1.0f, endSizeFactor, t);
-        p.colour = live.startColour;
-        p.colour.a *= lerp(1.0f, endAlpha, t);
+        place(m_live[i], m_drawn[i], look);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/particle.h"
 #include "engine/scene/component.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,6 +29,8 @@ enum class EmitterShape { Cone, Sphere };
 // does not depend on them.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem();
+
     // Main settings.
     Color startColour{};
     float startSize = 0.2f;
@@ -76,20 +79,33 @@ public:
     void engineDisabled() override;
 
 private:
+    // How a step draws its particles, gathered once: a Local system's object (read once a
+    // step; a World system's is the identity) and the fades.
+    struct Look {
+        bool local = false;
+        Vec3 origin{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float sizeFade = 0.0f;  // endSizeFactor - 1
+        float alphaFade = 0.0f; // endAlpha - 1
+    };
+    struct LiveParticle;
+
     static std::uint64_t nextRandomSeed();
     float random(); // [0, 1]
-    Vec3 directionInCone(float halfAngle);
+    void skipRandom(int draws);
+    Vec3 directionInCone(float cosMax);
     Vec3 pointInDisc(float radius);
     void reserve(std::size_t count);
     void catchUp(); // to the render scene's particle clock
-    void advance(float dt);
+    Look lookNow();
+    void advance(float dt, const Look& look);
     float longestLifetime() const; // still ahead of any live particle or a new one
-    void fastForward(float dt);
-    void age(float dt);
-    void advanceCycle(float dt);
-    void spawn(int count);
-    void spawnOne(Vec3 origin, Quat rotation);
-    void removeAt(std::size_t i);
+    void fastForward(float dt, const Look& look);
+    void age(float dt, const Look& look);
+    void advanceCycle(float dt, const Look& look);
+    void spawn(int count, const Look& look);
+    void addParticle(Vec3 offset, Vec3 velocity, const Look& look);
+    static void place(const LiveParticle& live, Particle& drawn, const Look& look);
     void updateDrawn();
     void playSelf();
     void stopSelf();
@@ -98,27 +114,38 @@ private:
     int m_maxParticles = 100;
 
     // What the simulation keeps of one particle; effects hold a handful, so one record each
-    // keeps a system's state in a few cache lines.
+    // keeps a system's state in a few cache lines. Its colour, but for the fading alpha,
+    // stays put in its drawn record from the spawn on.
     struct LiveParticle {
         Vec3 offset{0.0f};   // in the simulation space
         Vec3 velocity{0.0f}; // in the simulation space
         float age = 0.0f;
         float lifetime = 1.0f;
         float startSize = 1.0f;
-        Color startColour{};
+        float startAlpha = 1.0f;
     };
 
-    // The live particles are the first m_alive of both arrays.
-    std::vector<LiveParticle> m_live;
-    std::vector<Particle> m_drawn;
+    // The live particles are the first m_alive of both arrays. The step's state comes first
+    // and the particles after it, so a small effect's step reads few cache lines.
+    LiveParticle* m_live = nullptr;
+    Particle* m_drawn = nullptr;
     std::size_t m_alive = 0;
     bool m_playing = false;
     bool m_emitting = false;
+    bool m_allAtOrigin = true; // every live offset and velocity is zero
     float m_cycleTime = 0.0f;
     float m_emitCarry = 0.0f;
-    double m_simulatedUntil = 0.0; // on the render scene's particle clock
     unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed
+    double m_simulatedUntil = 0.0; // on the render scene's particle clock
     std::uint64_t m_randomState = nextRandomSeed();
+
+    // Most effects hold a handful of particles: up to this many live inside the system
+    // itself, so a step touches one block of memory instead of three.
+    static constexpr std::size_t kInlineParticles = 8;
+    std::array<LiveParticle, kInlineParticles> m_inlineLive;
+    std::array<Particle, kInlineParticles> m_inlineDrawn;
+    std::vector<LiveParticle> m_heapLive; // once maxParticles outgrows the inline room
+    std::vector<Particle> m_heapDrawn;
 };
 
 } // namespace sky

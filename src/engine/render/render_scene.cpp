@@ -93,6 +93,14 @@ RenderScene::RenderScene() {
     m_lights.reserve(8);
     m_cameras.reserve(4);
     m_materialsTaken.reserve(64);
+    // The draw list as large as an arena's busiest moment makes it, so that the rising
+    // peaks of a round (its particles above all) do not grow it frame after frame.
+    m_pending.reserve(1024);
+    m_drawList.instances.reserve(1024);
+    m_drawList.opaque.reserve(256);
+    m_drawList.particleRuns.reserve(512);
+    m_drawList.particles.reserve(4096);
+    m_drawList.overlay.reserve(1024);
 }
 
 void RenderScene::setViewportSize(int width, int height) {
@@ -134,8 +142,14 @@ Light* RenderScene::mainLight() const {
 void RenderScene::stepParticles(float dt) {
     m_particleTime += double(std::max(dt, 0.0f));
     if (m_drawnEveryFrame) {
-        for (ParticleSystem* system : m_particleSystems) {
-            system->catchUp(m_particleTime);
+        // The systems lie apart on the heap: fetching the next one while this one steps
+        // hides most of the wait for it.
+        const std::size_t count = m_particleSystems.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 1 < count) {
+                __builtin_prefetch(m_particleSystems[i + 1]);
+            }
+            m_particleSystems[i]->catchUp(m_particleTime);
         }
     }
 }

@@ -79,6 +79,7 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class RoutineScheduler;
 
     SceneObject* m_object = nullptr;
     int m_instanceId = 0;
@@ -88,9 +89,14 @@ private:
     bool m_running = false; // OnEnable has run and OnDisable not since
     bool m_updates = true;  // until the hooks turn out not to be overridden
     bool m_lateUpdates = true;
-    std::size_t m_runningSlot = 0; // its place in the world's running list while running
+    // Its places in the world's update and late-update lists while running.
+    std::size_t m_updateSlot = 0;
+    std::size_t m_lateUpdateSlot = 0;
     bool m_startQueued = false;
     bool m_destroyed = false;
+    // Its routines neither ended nor stopped, so that deactivating a component with none (a
+    // shot, an effect) need not look through every routine of the world.
+    std::size_t m_liveRoutines = 0;
     std::vector<std::pair<std::string, std::function<void()>>> m_methods;
 };
 

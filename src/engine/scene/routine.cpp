@@ -4,7 +4,9 @@
 #include "engine/scene/routine_scheduler.h"
 #include "engine/scene/time.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -13,22 +15,28 @@ namespace sky {
 namespace {
 
 // Free lists of coroutine frames in 64-byte size classes; frames larger than the biggest
-// class go to the global heap.
+// class go to the global heap. An empty class gets a slab as large as all its blocks so far,
+// as a vector doubles its capacity: a count of live routines that keeps reaching new peaks
+// (a routine that starts its successor before it ends) allocates ever more rarely.
 class FramePool {
 public:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 32;
+    // Enough for the few routines of one kind the robots of a round keep alive at once, so
+    // that the rare frame where they all coincide does not grow the class.
+    static constexpr std::size_t kFirstSlabBlocks = 32;
 
     void* take(std::size_t size) {
         const std::size_t cls = (size + kGranule - 1) / kGranule;
         if (cls >= kClasses) {
             return ::operator new(size);
         }
-        if (FreeBlock* block = m_free[cls]) {
-            m_free[cls] = block->next;
-            return block;
+        if (!m_free[cls]) {
+            grow(cls);
         }
-        return ::operator new(cls* kGranule);
+        FreeBlock* block = m_free[cls];
+        m_free[cls] = block->next;
+        return block;
     }
 
     void give(void* p, std::size_t size) noexcept {
@@ -43,12 +51,10 @@ public:
     }
 
     ~FramePool() {
-        for (FreeBlock* head : m_free) {
-            while (head) {
-                FreeBlock* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+        while (m_slabs) {
+            Slab* next = m_slabs->next;
+            ::operator delete(m_slabs);
+            m_slabs = next;
         }
     }
 
@@ -56,7 +62,26 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
+    // Heads a slab; its blocks start a granule in, which keeps the heap's alignment.
+    struct Slab {
+        Slab* next;
+    };
+
+    void grow(std::size_t cls) {
+        const std::size_t blocks = std::max(m_blocks[cls], kFirstSlabBlocks);
+        const std::size_t blockSize = cls * kGranule;
+        void* memory = ::operator new(kGranule + blocks * blockSize);
+        m_slabs = new (memory) Slab{m_slabs};
+        std::byte* first = static_cast<std::byte*>(memory) + kGranule;
+        for (std::size_t i = 0; i < blocks; ++i) {
+            give(first + i * blockSize, blockSize);
+        }
+        m_blocks[cls] += blocks;
+    }
+
     std::array<FreeBlock*, kClasses> m_free{};
+    std::array<std::size_t, kClasses> m_blocks{};
+    Slab* m_slabs = nullptr;
 };
 
 FramePool& framePool() {

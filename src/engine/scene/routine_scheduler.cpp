@@ -55,6 +55,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     slot.stopped = false;
     slot.handle.promise().scheduler = this;
     ++m_live;
+    ++owner.m_liveRoutines;
     const RoutineHandle handle{slot.id};
     resume(index);
     return handle;
@@ -82,14 +83,18 @@ void RoutineScheduler::stop(RoutineHandle handle) {
     if (index == m_slots.size()) {
         return;
     }
-    m_slots[index].stopped = true;
-    if (!m_slots[index].running) {
+    Slot& slot = m_slots[index];
+    if (!slot.stopped) {
+        slot.stopped = true;
+        --slot.owner->m_liveRoutines;
+    }
+    if (!slot.running) {
         release(index);
     }
 }
 
 void RoutineScheduler::stopNamed(const Component& owner, std::string_view name) {
-    if (m_live == 0) {
+    if (owner.m_liveRoutines == 0) {
         return;
     }
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
@@ -101,7 +106,7 @@ void RoutineScheduler::stopNamed(const Component& owner, std::string_view name) 
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
-    if (m_live == 0) {
+    if (owner.m_liveRoutines == 0) {
         return;
     }
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
@@ -158,6 +163,9 @@ void RoutineScheduler::release(std::size_t index) {
     Slot& slot = m_slots[index];
     if (!slot.handle) {
         return;
+    }
+    if (!slot.stopped) { // it ended by itself
+        --slot.owner->m_liveRoutines;
     }
     slot.handle.destroy();
     slot.handle = {};

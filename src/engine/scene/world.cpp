@@ -20,7 +20,8 @@ World::World(Platform platform)
                        "audio") {
     m_input.setSource(m_platform.input.get());
     m_render.setDrawnEveryFrame(m_platform.renderer != nullptr);
-    m_running.reserve(256);
+    m_updating.reserve(256);
+    m_lateUpdating.reserve(256);
     m_pendingStart.reserve(64);
 }
 
@@ -268,8 +269,14 @@ void World::componentRunning(Component& c) {
     // Listed before the hook runs: a hook that disables and re-enables its own component
     // must not get it listed twice.
     c.m_running = true;
-    c.m_runningSlot = m_running.size();
-    m_running.push_back(&c);
+    if (c.m_updates) {
+        c.m_updateSlot = m_updating.size();
+        m_updating.push_back(&c);
+    }
+    if (c.m_lateUpdates) {
+        c.m_lateUpdateSlot = m_lateUpdating.size();
+        m_lateUpdating.push_back(&c);
+    }
     if (!c.m_started) {
         queueStart(c);
     }
@@ -279,9 +286,12 @@ void World::componentRunning(Component& c) {
 
 void World::componentStopped(Component& c) {
     c.m_running = false;
-    if (c.m_runningSlot < m_running.size() && m_running[c.m_runningSlot] == &c) {
-        m_running[c.m_runningSlot] = nullptr;
-        m_runningHoles = true;
+    for (auto [list, slot] :
+         {std::pair{&m_updating, c.m_updateSlot}, std::pair{&m_lateUpdating, c.m_lateUpdateSlot}}) {
+        if (slot < list->size() && (*list)[slot] == &c) {
+            (*list)[slot] = nullptr;
+            m_listHoles = true;
+        }
     }
     c.engineDisabled();
     c.onDisable();
@@ -310,30 +320,47 @@ void World::runPendingStarts() {
 }
 
 void World::updatePass() {
-    const std::size_t count = m_running.size();
+    const std::size_t count = m_updating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_running[i];
-        if (c && c->m_started && c->m_updates) {
+        Component* c = m_updating[i];
+        if (c && c->m_started) {
             c->update();
+            // The hook turned out not to be overridden: never called again.
+            if (!c->m_updates && m_updating[i] == c) {
+                m_updating[i] = nullptr;
+                m_listHoles = true;
+            }
         }
     }
 }
 
 void World::lateUpdatePass() {
-    const std::size_t count = m_running.size();
+    const std::size_t count = m_lateUpdating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_running[i];
-        if (c && c->m_started && c->m_lateUpdates) {
+        Component* c = m_lateUpdating[i];
+        if (c && c->m_started) {
             c->lateUpdate();
+            if (!c->m_lateUpdates && m_lateUpdating[i] == c) {
+                m_lateUpdating[i] = nullptr;
+                m_listHoles = true;
+            }
         }
     }
-    if (m_runningHoles) {
-        std::erase(m_running, nullptr);
-        for (std::size_t i = 0; i < m_running.size(); ++i) {
-            m_running[i]->m_runningSlot = i;
-        }
-        m_runningHoles = false;
+    if (m_listHoles) {
+        compactPassLists();
     }
+}
+
+void World::compactPassLists() {
+    std::erase(m_updating, nullptr);
+    for (std::size_t i = 0; i < m_updating.size(); ++i) {
+        m_updating[i]->m_updateSlot = i;
+    }
+    std::erase(m_lateUpdating, nullptr);
+    for (std::size_t i = 0; i < m_lateUpdating.size(); ++i) {
+        m_lateUpdating[i]->m_lateUpdateSlot = i;
+    }
+    m_listHoles = false;
 }
 
 void World::addTimer(Component& owner, std::string_view method, float delay, float rate,

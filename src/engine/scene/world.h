@@ -116,6 +116,7 @@ private:
     void runPendingStarts();
     void updatePass();
     void lateUpdatePass();
+    void compactPassLists();
     enum class TimerPass { StartupOnly, Due };
     void fireTimers(TimerPass pass);
     void processDestroyQueue();
@@ -137,8 +138,12 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;
-    std::vector<Component*> m_running; // enabled and active; null holes compacted after a pass
-    bool m_runningHoles = false;
+    // The running components whose update and lateUpdate do something, each list in the order
+    // they started running; null holes are compacted after the late pass. Separate lists, so
+    // that the passes do not walk the many components with nothing to do each frame.
+    std::vector<Component*> m_updating;
+    std::vector<Component*> m_lateUpdating;
+    bool m_listHoles = false;
     std::vector<Component*> m_pendingStart;
     std::vector<SceneObject*> m_destroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroy;

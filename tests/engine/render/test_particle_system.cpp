@@ -1,4 +1,5 @@
 #include "core/heap_allocations.h"
+#include "core/maths.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,37 @@ TEST_P(ParticleSystemTest, MaxParticlesCapsTheStreamAndCuttingItRemovesTheExtra)
     EXPECT_EQ(stream.particles().size(), 3u);
 }
 
+// Crossing the room a system holds inside itself moves its live particles elsewhere.
+TEST_P(ParticleSystemTest, RaisingMaxParticlesKeepsTheLiveOnesAndMakesRoom) {
+    struct Case {
+        const char* name;
+        int from;
+        int to;
+    };
+    for (const Case& c : {Case{"within the inline room", 4, 8}, Case{"out of it", 6, 30},
+                          Case{"beyond it", 20, 40}}) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& stream = addEffect([&c](ParticleSystem& p) {
+            p.emissionRate = 200.0f;
+            p.startLifetime = 10.0f;
+            p.shapeAngle = 60.0f;
+            p.setMaxParticles(c.from);
+        });
+        world.advance(0.2f);
+        ASSERT_EQ(stream.particleCount(), c.from);
+        const std::vector<sky::Particle> before(stream.particles().begin(),
+                                                stream.particles().end());
+        stream.setMaxParticles(c.to);
+        ASSERT_EQ(stream.particles().size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(stream.particles()[i].position, before[i].position) << i;
+            EXPECT_EQ(stream.particles()[i].size, before[i].size) << i;
+        }
+        world.advance(0.3f);
+        EXPECT_EQ(stream.particleCount(), c.to);
+    }
+}
+
 TEST_P(ParticleSystemTest, HidingClearsAndShowingStartsAfresh) {
     ParticleSystem& burst = addEffect(burstOfFive);
     burst.sceneObject().setActive(false);
@@ -144,6 +178,54 @@ TEST_P(ParticleSystemTest, WorldParticlesStayBehindWhileLocalOnesFollowEvenWhile
     }
     for (const sky::Particle& p : halo.particles()) {
         EXPECT_FLOAT_EQ(p.position.x, 4.0f);
+    }
+}
+
+// A local glow sits on its object's origin, where the object's rotation does not matter;
+// once its settings send particles off it, they must leave along the turned axes.
+TEST_P(ParticleSystemTest, ALocalEffectTurnsWithItsObjectOnceParticlesLeaveItsOrigin) {
+    struct Case {
+        const char* name;
+        std::function<void(ParticleSystem&)> change;
+    };
+    const Case cases[] = {
+        {"speed", [](ParticleSystem& p) { p.startSpeed = 2.0f; }},
+        {"gravity and speed",
+         [](ParticleSystem& p) {
+             p.gravity = 0.1f;
+             p.startSpeed = 2.0f;
+         }},
+        {"speed, then still again",
+         [this](ParticleSystem& p) {
+             p.startSpeed = 2.0f;
+             world.advance(0.3f);
+             EXPECT_GT(p.particleCount(), 0); // looking brings a headless one up to date
+             p.startSpeed = 0.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& glow = addEffect([](ParticleSystem& p) {
+            p.simulationSpace = sky::SimulationSpace::Local;
+            p.emissionRate = 30.0f;
+            p.startSpeed = 0.0f;
+            p.shapeAngle = 0.0f;
+            p.startLifetime = 10.0f;
+            p.setMaxParticles(64);
+        });
+        glow.transform().setRotation(sky::euler(0.0f, 90.0f, 0.0f)); // forward is +X
+        world.advance(0.2f);
+        for (const sky::Particle& p : glow.particles()) {
+            EXPECT_EQ(p.position, Vec3(0.0f));
+        }
+        c.change(glow);
+        world.advance(0.5f);
+        float farthest = 0.0f;
+        for (const sky::Particle& p : glow.particles()) {
+            EXPECT_NEAR(p.position.z, 0.0f, 1e-4f);
+            farthest = std::max(farthest, p.position.x);
+        }
+        EXPECT_GT(farthest, 0.5f) << "the new particles fly along the object's forward";
     }
 }
 

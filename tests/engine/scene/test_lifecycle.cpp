@@ -170,6 +170,52 @@ TEST(Lifecycle, CreatedDuringUpdateStartsBeforeLateUpdate) {
                         "S.lateUpdate"}));
 }
 
+// Overrides only one of the two per-frame hooks, so the world stops calling the other.
+class UpdateOnly : public sky::Component {
+public:
+    explicit UpdateOnly(Log& log) : m_log(log) {}
+    void update() override { m_log.push_back("U.update"); }
+
+private:
+    Log& m_log;
+};
+
+class LateUpdateOnly : public sky::Component {
+public:
+    explicit LateUpdateOnly(Log& log) : m_log(log) {}
+    void lateUpdate() override { m_log.push_back("L.lateUpdate"); }
+
+private:
+    Log& m_log;
+};
+
+// Each pass runs its hooks in the order the components started running, a re-enabled one
+// last, whichever of the two hooks a component leaves out, before and after it re-enables.
+TEST(Lifecycle, PerFrameHooksKeepTheirOrderAcrossReEnabling) {
+    Log log; // declared first: the world's teardown still reports to it
+    sky::World world;
+    auto& a = world.createObject("a").addComponent<Recorder>(log, "A");
+    auto& late = world.createObject("l").addComponent<LateUpdateOnly>(log);
+    auto& early = world.createObject("u").addComponent<UpdateOnly>(log);
+    world.createObject("b").addComponent<Recorder>(log, "B");
+    world.step(kFrame);
+    log.clear();
+    world.step(kFrame);
+    EXPECT_EQ(log, (Log{"A.update", "U.update", "B.update", "A.lateUpdate", "L.lateUpdate",
+                        "B.lateUpdate"}));
+
+    log.clear();
+    late.setEnabled(false);
+    late.setEnabled(true);
+    early.sceneObject().setActive(false);
+    early.sceneObject().setActive(true);
+    a.setEnabled(false);
+    a.setEnabled(true);
+    world.step(kFrame);
+    EXPECT_EQ(log, (Log{"A.onDisable", "A.onEnable", "B.update", "U.update", "A.update",
+                        "B.lateUpdate", "L.lateUpdate", "A.lateUpdate"}));
+}
+
 TEST(Lifecycle, InstanceIdsAreUniqueAndNonZero) {
     Log log; // declared first: the world's teardown still reports to it
     sky::World world;

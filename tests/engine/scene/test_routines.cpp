@@ -1,3 +1,4 @@
+#include "core/heap_allocations.h"
 #include "core/log.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_player.h"
@@ -186,6 +187,39 @@ TEST(Routines, StopByNameStopsAllOfThatNameAndStopAllOnlyOwn) {
     EXPECT_EQ(b.ticks, 2);
     a.stopRoutine(h);
     a.stopRoutine(h); // stopping a finished routine is a no-op
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+// Routines that ended by themselves, were stopped by handle or by name, or stopped
+// themselves leave their owner's other routines for deactivation and stopAll to find.
+TEST(Routines, DeactivationStillStopsWhatRunsAfterOthersEndedOrWereStopped) {
+    sky::World world;
+    auto& obj = world.createObject("o");
+    auto& owner = obj.addComponent<Owner>();
+    std::vector<int> order;
+    owner.startRoutine(owner.parentWaitingForChild(order)); // both end within the half second
+    const sky::RoutineHandle byHandle = owner.startRoutine(owner.tick());
+    owner.startRoutine("named", owner.tick());
+    owner.startRoutine(owner.tick());
+    world.advance(0.5f, kFrame);
+    owner.stopRoutine(byHandle);
+    owner.stopRoutine("named");
+    owner.stopRoutine(byHandle);
+    const int ticks = owner.ticks;
+    world.step(kFrame);
+    EXPECT_EQ(owner.ticks, ticks + 1) << "the one routine left ticks";
+
+    obj.setActive(false);
+    obj.setActive(true);
+    world.step(kFrame);
+    EXPECT_EQ(owner.ticks, ticks + 1) << "deactivation stopped it";
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+
+    owner.startRoutine(owner.tick());
+    world.step(kFrame);
+    owner.stopAllRoutines();
+    world.step(kFrame);
+    EXPECT_EQ(owner.ticks, ticks + 2) << "stopAll stopped the one started after";
     EXPECT_EQ(world.routines().runningCount(), 0u);
 }
 
@@ -478,6 +512,38 @@ TEST(Routines, DelayedDestroyStopsThemOnlyWhenItFalls) {
     scene.world.advance(1.0f, kFrame);
     EXPECT_EQ(log.size(), ticks);
     EXPECT_EQ(scene.world.routines().runningCount(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Starts its successor before it ends, as a robot's stand starts its walk and the walk its
+// next stand, so the live routine count climbs while each one is running.
+class Relay : public sky::Component {
+public:
+    sky::Routine leg(int legsLeft) {
+        co_await sky::wait(1.0f);
+        if (legsLeft > 0) {
+            startRoutine(leg(legsLeft - 1));
+        }
+        co_await sky::wait(1000.0f);
+    }
+};
+
+// A frame pool growing by one frame at each new peak of live routines allocated on every
+// one of them; grown as a vector grows, the rising peak allocates only now and then.
+TEST(Routines, AClimbingNumberOfLiveRoutinesAllocatesOnlyNowAndThen) {
+    constexpr int kLegs = 400;
+    sky::World world;
+    auto& relay = world.createObject("relay").addComponent<Relay>();
+    relay.startRoutine(relay.leg(kLegs));
+    world.step(kFrame);
+    const std::size_t before = sky::heapAllocations();
+    world.advance(float(kLegs) + 2.0f, 1.0f);
+    const std::size_t allocations = sky::heapAllocations() - before;
+    EXPECT_EQ(world.routines().runningCount(), std::size_t(kLegs) + 1);
+    EXPECT_LT(allocations, 32u) << "live routines climbed by one a second to " << kLegs;
 }
 
 } // namespace
