@@ -128,21 +128,21 @@ void BM_StageBasePeakFrame(benchmark::State& state) {
     std::size_t overlayDraws = 0;
     std::pair<const void*, int> quads{nullptr, -1};
     for (const sky::OverlayItem& item : list.overlay) {
-        std::pair<const void*, int> state{&list.text, -2};
+        std::pair<const void*, int> look{&list.text, -2};
         if (item.kind == sky::OverlayKind::Mesh) {
             ++overlayDraws;
             quads = {nullptr, -1};
             continue;
         }
         if (item.kind == sky::OverlayKind::Sprite) {
-            state = {list.sprites[item.index].texture, -3};
+            look = {list.sprites[item.index].texture, -3};
         } else if (item.kind == sky::OverlayKind::Particles) {
             const sky::ParticleRun& run = list.particleRuns[item.index];
-            state = {run.texture, int(run.blend)};
+            look = {run.texture, int(run.blend)};
         }
-        if (state != quads) {
+        if (look != quads) {
             ++overlayDraws;
-            quads = state;
+            quads = look;
         }
     }
     state.counters["shadow_draws"] = double(shadowDraws);

@@ -4,6 +4,7 @@
 #include "engine/collision/collider.h"
 #include "engine/collision/geometry_overlap.h"
 #include "engine/collision/rigidbody.h"
+#include "engine/collision/trigger_broadphase.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -65,48 +66,16 @@ public:
     }
 };
 
-constexpr int kLayers = 32;
-
-bool validLayer(int layer) {
-    return layer >= 0 && layer < kLayers;
-}
-
+// The mask bit of a collider's layer for ray masks: none for layers outside 0..31.
 std::uint32_t layerBit(int layer) {
-    return validLayer(layer) ? layerMask(layer) : 0u;
+    return LayerMatrix::valid(layer) ? layerMask(layer) : 0u;
 }
-
-// Which layers each layer meets, with the rule for layers outside the matrix.
-class LayerMatrix {
-public:
-    LayerMatrix() { m_meets.fill(kAllLayers); }
-    void set(int a, int b, bool collide) {
-        if (!validLayer(a) || !validLayer(b)) {
-            return;
-        }
-        setOne(a, b, collide);
-        setOne(b, a, collide);
-    }
-    std::uint32_t meets(int layer) const {
-        return validLayer(layer) ? m_meets[std::size_t(layer)] : kAllLayers;
-    }
-    static std::uint32_t bitOf(int layer) {
-        return validLayer(layer) ? layerMask(layer) : kAllLayers;
-    }
-
-private:
-    void setOne(int a, int b, bool collide) {
-        std::uint32_t& mask = m_meets[std::size_t(a)];
-        mask = collide ? (mask | layerMask(b)) : (mask & ~layerMask(b));
-    }
-
-    std::array<std::uint32_t, kLayers> m_meets{};
-};
 
 } // namespace
 
 // What the collision world keeps for a collider, from its first activation to its
 // destruction, so that pooled objects come and go without allocating.
-struct ColliderEntry {
+struct ColliderEntry : TriggerVolume {
     explicit ColliderEntry(Collider& owner)
         : collider(&owner), controller(dynamic_cast<CharacterController*>(&owner)) {}
 
@@ -117,11 +86,7 @@ struct ColliderEntry {
     btSphereShape sphere{0.5f};
     SizedCapsule capsule;
     ColliderGeometry geometry;
-    Bounds bounds;
     unsigned version = 0;
-    SceneObject* body = nullptr;
-    int layer = 0;
-    bool trigger = false;
     std::size_t liveIndex = 0;
     bool inWorld = false;  // enabled and active: takes part in the trigger pass
     bool inBullet = false; // solid: blocks controllers and rays
@@ -216,29 +181,39 @@ std::optional<VerticalSweep> verticalAmongLevelBoxes(const std::vector<ColliderE
     return sweep;
 }
 
-// Whether any collider that could stop the mover has bounds within reach of the capsule's
-// whole sweep; without one the cast could only come back empty. The reach leaves room for
-// the cast's own tolerances.
-bool anyBlockerNear(const std::vector<ColliderEntry*>& solid, const Mover& mover,
-                    const ColliderGeometry& capsule, Vec3 centre, Vec3 motion) {
+// The space the capsule's whole sweep passes through, with room for the cast's own
+// tolerances: a collider whose bounds lie outside it cannot stop the sweep.
+Bounds sweptReach(const ColliderGeometry& capsule, Vec3 centre, Vec3 motion) {
     constexpr float kReach = 0.05f;
     const float side = capsule.radius + kReach;
     const Vec3 extent(side, capsule.halfHeight + side, side);
     const Vec3 end = centre + motion;
-    const Bounds swept{glm::min(centre, end) - extent, glm::max(centre, end) + extent};
-    return std::any_of(solid.begin(), solid.end(), [&](const ColliderEntry* e) {
-        return e->bounds.overlaps(swept) && blocks(*e, mover);
-    });
+    return {glm::min(centre, end) - extent, glm::max(centre, end) + extent};
 }
 
+bool blocksWithin(const ColliderEntry& e, const Mover& mover, const Bounds& reach) {
+    return e.bounds.overlaps(reach) && blocks(e, mover);
+}
+
+// Without any collider that could stop the mover within reach the cast could only come
+// back empty.
+bool anyBlockerNear(const std::vector<ColliderEntry*>& solid, const Mover& mover,
+                    const Bounds& reach) {
+    return std::any_of(solid.begin(), solid.end(),
+                       [&](const ColliderEntry* e) { return blocksWithin(*e, mover, reach); });
+}
+
+// Bullet's broadphase bounds are looser than ours, and each collider it casts against costs
+// a full time-of-impact search: the cast meets only what could stop it, as above.
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(const Mover& mover, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), m_mover(mover),
+    SweepCallback(const Mover& mover, const Bounds& reach, const btVector3& from,
+                  const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_mover(mover), m_reach(reach),
           m_direction((to - from).normalized()) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return blocks(entryOf(proxy), m_mover);
+        return blocksWithin(entryOf(proxy), m_mover, m_reach);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
@@ -255,6 +230,7 @@ public:
 
 private:
     Mover m_mover;
+    Bounds m_reach;
     btVector3 m_direction;
 };
 
@@ -338,23 +314,6 @@ void shapeInBullet(ColliderEntry& e) {
     e.object.setWorldTransform(toBt(g.position, g.rotation));
 }
 
-// What the trigger pass sorts: copied out of the entries so the sweep reads one array.
-struct SweepItem {
-    Bounds bounds;
-    ColliderEntry* entry = nullptr;
-    const SceneObject* body = nullptr;
-    std::uint32_t layerBit = 0;
-    std::uint32_t meets = 0; // the layers it collides with
-    bool trigger = false;
-};
-
-// Messages need layers that meet, a trigger, a body and two different bodies. The layers
-// come first: they turn away most of the pairs, shots beside shots and cores.
-bool reportsTriggers(const SweepItem& a, const SweepItem& b) {
-    return (a.meets & b.layerBit) != 0 && (a.trigger || b.trigger) && (a.body || b.body) &&
-           a.body != b.body;
-}
-
 // The trigger side hears on its own object; the other side on its body's object.
 SceneObject& listenerOf(const Collider& c) {
     if (!c.isTrigger && c.attachedBody()) {
@@ -408,7 +367,8 @@ struct CollisionWorld::Native {
     LayerMatrix layers;
 
     std::vector<ColliderEntry*> live;
-    std::vector<SweepItem> byLeftEdge;   // the live ones, kept sorted by bounds.min.x
+    TriggerBroadphase triggers;
+    std::vector<TriggerBroadphase::Candidate> candidates;
     std::vector<SceneObject*> newBodies; // whose colliders may belong to another body now
     std::vector<TriggerPair> pairs;      // overlapping now, sorted
     std::vector<TriggerPair> found;
@@ -431,16 +391,28 @@ struct CollisionWorld::Native {
         e.inBullet = inBullet;
     }
 
-    TriggerPair* findPair(const TriggerPair& key) {
+    // Messages are delivered in the pairs' own order, so the pair is nearly always at the
+    // cursor or just past it; the search is for when a handler has ended some.
+    TriggerPair* findPair(const TriggerPair& key, std::size_t& cursor) {
+        for (std::size_t at = cursor; at < pairs.size() && at <= cursor + 1; ++at) {
+            if (pairs[at].sameAs(key)) {
+                cursor = at;
+                return &pairs[at];
+            }
+        }
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
-        return it != pairs.end() && it->sameAs(key) ? &*it : nullptr;
+        if (it == pairs.end() || !it->sameAs(key)) {
+            return nullptr;
+        }
+        cursor = std::size_t(it - pairs.begin());
+        return &*it;
     }
 };
 
 CollisionWorld::CollisionWorld(World& world)
     : m_world(world), m_native(std::make_unique<Native>()) {
     m_native->live.reserve(256);
-    m_native->byLeftEdge.reserve(256);
+    m_native->candidates.reserve(256);
     m_native->solid.reserve(64);
     m_native->fresh.reserve(64);
     m_native->newBodies.reserve(16);
@@ -490,7 +462,7 @@ void CollisionWorld::add(Collider& collider) {
     }
     e.liveIndex = n.live.size();
     n.live.push_back(&e);
-    n.byLeftEdge.push_back({e.bounds, &e, e.body, 0, 0, e.trigger});
+    n.triggers.add(e);
     if (e.controller) {
         bodiesChanged(collider.sceneObject()); // colliders beside or below it belong to it
     }
@@ -512,8 +484,7 @@ void CollisionWorld::remove(Collider& collider) {
     n.live[e->liveIndex] = last;
     last->liveIndex = e->liveIndex;
     n.live.pop_back();
-    n.byLeftEdge.erase(std::find_if(n.byLeftEdge.begin(), n.byLeftEdge.end(),
-                                    [e](const SweepItem& item) { return item.entry == e; }));
+    n.triggers.remove(*e);
     // Exits at once, one pair at a time: a handler may take other colliders away too.
     while (true) {
         auto it = std::find_if(n.pairs.begin(), n.pairs.end(),
@@ -667,43 +638,22 @@ void CollisionWorld::step() {
     deliver();
 }
 
-// Sort and sweep along x: the order barely changes between steps, so an insertion sort is
-// close to a single pass.
 void CollisionWorld::findOverlaps() {
     Native& n = *m_native;
-    auto& order = n.byLeftEdge;
-    for (SweepItem& item : order) {
-        item.bounds = item.entry->bounds;
-        item.body = item.entry->body;
-        item.layerBit = LayerMatrix::bitOf(item.entry->layer);
-        item.meets = n.layers.meets(item.entry->layer);
-        item.trigger = item.entry->trigger;
-    }
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const SweepItem item = order[i];
-        std::size_t j = i;
-        for (; j > 0 && order[j - 1].bounds.min.x > item.bounds.min.x; --j) {
-            order[j] = order[j - 1];
-        }
-        order[j] = item;
-    }
+    n.triggers.findCandidates(n.layers, n.candidates);
     n.found.clear();
-    const std::size_t count = order.size(); // the pass adds and removes none
-    for (std::size_t i = 0; i < count; ++i) {
-        const SweepItem& a = order[i];
-        const float reach = a.bounds.max.x;
-        for (std::size_t j = i + 1; j < count && order[j].bounds.min.x <= reach; ++j) {
-            const SweepItem& b = order[j];
-            if (reportsTriggers(a, b) && a.bounds.overlaps(b.bounds) &&
-                overlaps(a.entry->geometry, b.entry->geometry)) {
-                n.found.push_back(makePair(*a.entry, *b.entry));
-            }
+    for (const TriggerBroadphase::Candidate& c : n.candidates) {
+        auto& a = static_cast<ColliderEntry&>(*c.first);
+        auto& b = static_cast<ColliderEntry&>(*c.second);
+        if (overlaps(a.geometry, b.geometry)) {
+            n.found.push_back(makePair(a, b));
         }
     }
 }
 
 void CollisionWorld::deliver() {
     Native& n = *m_native;
+    std::size_t cursor = 0;
     for (std::size_t k = 0; k < n.messages.size(); ++k) {
         const PendingMessage m = n.messages[k];
         Collider& first = *m.pair.first->collider;
@@ -718,11 +668,11 @@ void CollisionWorld::deliver() {
             continue;
         }
         // Each side only while the pair still stands: an earlier handler may have ended it.
-        if (TriggerPair* p = n.findPair(m.pair)) {
+        if (TriggerPair* p = n.findPair(m.pair, cursor)) {
             p->firstTold = true;
             tell(m.message, first, second);
         }
-        if (TriggerPair* p = n.findPair(m.pair)) {
+        if (TriggerPair* p = n.findPair(m.pair, cursor)) {
             p->secondTold = true;
             tell(m.message, second, first);
         }
@@ -742,13 +692,14 @@ std::optional<CollisionWorld::SweepHit> CollisionWorld::sweep(const CharacterCon
             return vertical->hit;
         }
     }
-    if (!anyBlockerNear(n.solid, who, g, centre, motion)) {
+    const Bounds reach = sweptReach(g, centre, motion);
+    if (!anyBlockerNear(n.solid, who, reach)) {
         return std::nullopt;
     }
     n.sweepShape.resize(g.radius, g.halfHeight);
     const btTransform from = toBt(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f));
     const btTransform to = toBt(centre + motion, Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    SweepCallback callback(who, from.getOrigin(), to.getOrigin());
+    SweepCallback callback(who, reach, from.getOrigin(), to.getOrigin());
     n.world.convexSweepTest(&n.sweepShape, from, to, callback);
     if (!callback.hasHit()) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "engine/collision/layer_matrix.h"
 #include "engine/collision/ray.h"
 #include "engine/collision/raycast_hit.h"
 
@@ -16,11 +17,6 @@ class Collider;
 class SceneObject;
 class World;
 struct ColliderEntry;
-
-inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
-constexpr std::uint32_t layerMask(int layer) {
-    return 1u << std::uint32_t(layer);
-}
 
 // Colliders, character controllers, triggers and ray casts over one collision world.
 class CollisionWorld {

@@ -95,7 +95,15 @@ bool roundSegmentOverlapsBox(const ColliderGeometry& round, const ColliderGeomet
     const Quat toLocal = glm::inverse(box.rotation);
     const Vec3 a = toLocal * (s.a - box.position);
     const Vec3 b = toLocal * (s.b - box.position);
-    return segmentBoxDistanceSq(a, b, box.halfExtents) <= s.radius * s.radius;
+    const float reachSq = s.radius * s.radius;
+    // An end well within reach settles it without the search, as a capsule standing on a
+    // floor does; the margin is far wider than the search's own precision.
+    constexpr float kSureInside = 0.999f;
+    if (std::min(boxDistanceSq(a, box.halfExtents), boxDistanceSq(b, box.halfExtents)) <
+        reachSq * kSureInside) {
+        return true;
+    }
+    return segmentBoxDistanceSq(a, b, box.halfExtents) <= reachSq;
 }
 
 // Separating axes: the three faces of each box and the nine edge pairs.
@@ -155,6 +163,9 @@ Bounds boundsOf(const ColliderGeometry& g) {
         const Vec3 extent = glm::abs(r[0]) * g.halfExtents.x + glm::abs(r[1]) * g.halfExtents.y +
                             glm::abs(r[2]) * g.halfExtents.z;
         return {g.position - extent, g.position + extent};
+    }
+    if (g.halfHeight == 0.0f) {
+        return {g.position - Vec3(g.radius), g.position + Vec3(g.radius)};
     }
     const RoundSegment s = roundSegmentOf(g);
     return {glm::min(s.a, s.b) - Vec3(s.radius), glm::max(s.a, s.b) + Vec3(s.radius)};

@@ -194,6 +194,34 @@ INSTANTIATE_TEST_SUITE_P(
                         s.world.step(kFrame);
                     },
                     {}},
+        // A static collider is checked only against what moves: moving, resizing or giving
+        // it a body later must still be seen.
+        TriggerCase{"AStaticTriggerMovedOntoTheVisitorEnters",
+                    [](Scene& s, Log&) {
+                        s.zone.transform().setPosition(kOutside);
+                        s.world.step(kFrame);
+                    },
+                    {"zone.enter:bot", "bot.enter:zone"}},
+        TriggerCase{"AStaticTriggerGrownOverTheVisitorAndShrunkBack",
+                    [](Scene& s, Log& log) {
+                        s.zoneBox->size = Vec3(10.0f);
+                        s.world.step(kFrame);
+                        log.push_back("--");
+                        s.zoneBox->size = Vec3(2.0f);
+                        s.world.step(kFrame);
+                    },
+                    {"zone.enter:bot", "bot.enter:zone", "--", "zone.exit:bot", "bot.exit:zone"}},
+        TriggerCase{"AStaticColliderGivenABodyStartsReporting",
+                    [](Scene& s, Log& log) {
+                        sky::SceneObject& rock = s.world.createObject("rock");
+                        rock.transform().setPosition(kInside);
+                        rock.addComponent<sky::SphereCollider>();
+                        s.world.step(kFrame);
+                        log.push_back("--");
+                        rock.addComponent<sky::Rigidbody>();
+                        s.world.step(kFrame);
+                    },
+                    {"--", "zone.enter:rock"}},
         TriggerCase{"TwoTriggersReportWhenOneHasABody",
                     [](Scene& s, Log&) {
                         s.botSphere->isTrigger = true;
