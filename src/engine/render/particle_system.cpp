@@ -210,7 +210,7 @@ void ParticleSystem::catchUp(double now) {
     }
 }
 
-ParticleSystem::Look ParticleSystem::lookNow() {
+inline ParticleSystem::Look ParticleSystem::lookNow() {
     Look look;
     look.sizeFade = endSizeFactor - 1.0f;
     look.alphaFade = endAlpha - 1.0f;
@@ -258,7 +258,7 @@ void ParticleSystem::fastForward(float dt, const Look& look) {
     }
 }
 
-void ParticleSystem::advance(float dt, const Look& look) {
+inline void ParticleSystem::advance(float dt, const Look& look) {
     age(dt, look);
     if (m_emitting) {
         advanceCycle(dt, look);
