@@ -210,7 +210,7 @@ void ParticleSystem::catchUp(double now) {
     }
 }
 
-ParticleSystem::Look ParticleSystem::lookNow() {
+inline ParticleSystem::Look ParticleSystem::lookNow() {
     Look look;
     look.sizeFade = endSizeFactor - 1.0f;
     look.alphaFade = endAlpha - 1.0f;
@@ -258,7 +258,7 @@ void ParticleSystem::fastForward(float dt, const Look& look) {
     }
 }
 
-void ParticleSystem::advance(float dt, const Look& look) {
+inline void ParticleSystem::advance(float dt, const Look& look) {
     age(dt, look);
     if (m_emitting) {
         advanceCycle(dt, look);
@@ -267,27 +267,47 @@ void ParticleSystem::advance(float dt, const Look& look) {
     }
 }
 
-// A live particle's age stays below its lifetime, so the fade needs no clamp.
 inline void ParticleSystem::place(const LiveParticle& live, Particle& drawn, const Look& look) {
-    const float t = live.age / live.lifetime;
     storeFieldwise(drawn.position,
                    look.local ? look.origin + look.rotation * live.offset : live.offset);
+    fade(live, drawn, look);
+}
+
+// A live particle's age stays below its lifetime, so the fade needs no clamp.
+inline void ParticleSystem::fade(const LiveParticle& live, Particle& drawn, const Look& look) {
+    const float t = live.age / live.lifetime;
     drawn.size = live.startSize * (1.0f + look.sizeFade * t);
     drawn.colour.a = live.startAlpha * (1.0f + look.alphaFade * t);
 }
 
-// Works on local copies of the arrays and the count: the drawn records written in the loop
-// could otherwise alias them, and every particle would reload them.
+// Most effects are trails of still particles and glows on their object: their steps leave
+// the motion out and touch the drawn positions only where they can change.
 void ParticleSystem::age(float dt, const Look& look) {
     Vec3 pullStep(0.0f);
     if (gravity != 0.0f) {
         m_allAtOrigin = false;
+        m_still = false;
         const Vec3 worldPull(0.0f, -gravity * kGravity, 0.0f);
         const Vec3 pull = look.local ? glm::inverse(look.rotation) * worldPull : worldPull;
         pullStep = pull * dt;
     }
+    if (!look.local && m_still) {
+        ageAs<Placing::Kept>(dt, pullStep, look);
+    } else if (look.local && m_allAtOrigin) {
+        ageAs<Placing::AtOrigin>(dt, pullStep, look);
+    } else {
+        ageAs<Placing::Moved>(dt, pullStep, look);
+    }
+}
+
+// Works on local copies of the arrays and the count: the drawn records written in the loop
+// could otherwise alias them, and every particle would reload them. On the origin the zero
+// offset is still added, as the moving form does, so an origin's -0 is drawn as +0 alike.
+template <ParticleSystem::Placing placing>
+void ParticleSystem::ageAs(float dt, Vec3 pullStep, const Look& look) {
     LiveParticle* const live = m_live;
     Particle* const drawn = m_drawn;
+    const Vec3 origin = look.origin + Vec3(0.0f);
     std::size_t alive = m_alive;
     std::size_t i = 0;
     while (i < alive) {
@@ -299,9 +319,16 @@ void ParticleSystem::age(float dt, const Look& look) {
             drawn[i] = drawn[alive];
             continue;
         }
-        p.velocity += pullStep;
-        p.offset += p.velocity * dt;
-        place(p, drawn[i], look);
+        if constexpr (placing == Placing::Moved) {
+            p.velocity += pullStep;
+            p.offset += p.velocity * dt;
+            place(p, drawn[i], look);
+        } else {
+            if constexpr (placing == Placing::AtOrigin) {
+                storeFieldwise(drawn[i].position, origin);
+            }
+            fade(p, drawn[i], look);
+        }
         ++i;
     }
     m_alive = alive;
@@ -357,6 +384,12 @@ void ParticleSystem::spawn(int count, const Look& look) {
 }
 
 void ParticleSystem::addParticle(Vec3 offset, Vec3 velocity, const Look& look) {
+    if (m_alive == 0) {
+        m_still = true;
+    }
+    if (velocity != Vec3(0.0f)) {
+        m_still = false;
+    }
     if (offset != Vec3(0.0f) || velocity != Vec3(0.0f)) {
         m_allAtOrigin = false;
     }

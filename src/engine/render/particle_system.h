@@ -89,6 +89,9 @@ private:
         float alphaFade = 0.0f; // endAlpha - 1
     };
     struct LiveParticle;
+    // Where a step leaves its particles: a still one of a world effect stays where it was
+    // placed, one sitting on a local effect's origin goes there, and the others move.
+    enum class Placing { Kept, AtOrigin, Moved };
 
     static std::uint64_t nextRandomSeed();
     float random(); // [0, 1]
@@ -102,10 +105,12 @@ private:
     float longestLifetime() const; // still ahead of any live particle or a new one
     void fastForward(float dt, const Look& look);
     void age(float dt, const Look& look);
+    template <Placing placing> void ageAs(float dt, Vec3 pullStep, const Look& look);
     void advanceCycle(float dt, const Look& look);
     void spawn(int count, const Look& look);
     void addParticle(Vec3 offset, Vec3 velocity, const Look& look);
     static void place(const LiveParticle& live, Particle& drawn, const Look& look);
+    static void fade(const LiveParticle& live, Particle& drawn, const Look& look);
     void updateDrawn();
     void playSelf();
     void stopSelf();
@@ -133,6 +138,7 @@ private:
     bool m_playing = false;
     bool m_emitting = false;
     bool m_allAtOrigin = true; // every live offset and velocity is zero
+    bool m_still = true;       // every live velocity is zero and nothing pulls them
     float m_cycleTime = 0.0f;
     float m_emitCarry = 0.0f;
     unsigned m_drawnAtVersion = 0; // of the transform, when m_drawn was placed

@@ -229,6 +229,54 @@ TEST_P(ParticleSystemTest, ALocalEffectTurnsWithItsObjectOnceParticlesLeaveItsOr
     }
 }
 
+// A trail of still particles keeps its drawn positions untouched from frame to frame; what
+// sets particles moving afterwards must move those already alive as well as the new ones.
+TEST_P(ParticleSystemTest, AStillTrailMovesOnceSomethingSetsItsParticlesGoing) {
+    struct Case {
+        const char* name;
+        std::function<void(ParticleSystem&)> change;
+    };
+    const Case cases[] = {
+        {"gravity", [](ParticleSystem& p) { p.gravity = 1.0f; }},
+        {"speed, then still again",
+         [this](ParticleSystem& p) {
+             p.startSpeed = 2.0f;
+             world.advance(0.1f);
+             EXPECT_GT(p.particleCount(), 0); // looking brings a headless one up to date
+             p.startSpeed = 0.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& trail = addEffect(
+            [](ParticleSystem& p) {
+                p.emissionRate = 30.0f;
+                p.startSpeed = 0.0f;
+                p.shapeAngle = 0.0f;
+                p.startLifetime = 10.0f;
+                p.setMaxParticles(64);
+            },
+            {2, 0, 0});
+        world.advance(0.2f);
+        for (const sky::Particle& p : trail.particles()) {
+            EXPECT_EQ(p.position, Vec3(2, 0, 0));
+        }
+        c.change(trail);
+        const auto farthest = [&trail] {
+            float most = 0.0f;
+            for (const sky::Particle& p : trail.particles()) {
+                most = std::max(most, glm::length(p.position - Vec3(2, 0, 0)));
+            }
+            return most;
+        };
+        world.advance(0.2f);
+        const float before = farthest();
+        EXPECT_GT(before, 0.1f);
+        world.advance(0.2f);
+        EXPECT_GT(farthest(), before + 0.1f) << "the particles set going keep going";
+    }
+}
+
 // Carries its object in LateUpdate, as a rig that follows the player does.
 class MovedInLateUpdate : public sky::Component {
 public:
