@@ -75,8 +75,9 @@ void writeRotation(Transform& joint, Vec4 sum) {
         q.y = r.y;
         q.z = r.z;
         q.w = r.w;
-        if (glm::normalize(q) != joint.localRotation()) {
-            joint.setLocalRotation(q);
+        const Quat unit = glm::normalize(q);
+        if (unit != joint.localRotation()) {
+            joint.setNormalisedLocalRotation(unit);
         }
     }
 }

@@ -9,6 +9,23 @@
 
 namespace sky {
 
+namespace {
+
+// A rotation of exactly unit squared length is inverted by its conjugate alone: the division
+// the general inverse makes is by one.
+Quat inverseOf(Quat q) {
+    const float lengthSq = glm::dot(q, q);
+    return lengthSq == 1.0f ? glm::conjugate(q) : glm::conjugate(q) / lengthSq;
+}
+
+// A rotation whose squared length is exactly one comes out of the normalisation as it went
+// in, so its square root and division are left out.
+Quat normalised(Quat q) {
+    return glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
+}
+
+} // namespace
+
 Transform* Transform::parent() const {
     SceneObject* p = m_owner.parent();
     return p ? &p->transform() : nullptr;
@@ -20,7 +37,11 @@ void Transform::setLocalPosition(Vec3 p) {
 }
 
 void Transform::setLocalRotation(Quat q) {
-    m_localRotation = glm::normalize(q);
+    setNormalisedLocalRotation(normalised(q));
+}
+
+void Transform::setNormalisedLocalRotation(Quat q) {
+    m_localRotation = q;
     noteLocalShape();
     invalidate();
 }
@@ -44,8 +65,14 @@ void Transform::invalidate() {
     }
     m_stale = true;
     ++m_version;
+    invalidateChildren();
+}
+
+void Transform::invalidateChildren() {
     for (SceneObject* child : m_owner.children()) {
-        child->transform().invalidate();
+        if (Transform& t = child->transform(); !t.m_stale) {
+            t.invalidate();
+        }
     }
 }
 
@@ -56,33 +83,37 @@ Vec3 Transform::mapThroughParent(Vec3 local) const {
 }
 
 void Transform::recompose() const {
-    const Transform* p = parent();
-    if (!p) {
-        m_worldPosition = m_localPosition;
+    const Transform* above = parent();
+    if (above) {
+        above->fresh();
+    }
+    m_worldPosition = above ? above->mapPoint(m_localPosition) : m_localPosition;
+    m_worldScale = above ? above->m_worldScale * m_localScale : m_localScale;
+    composeTurn(above);
+    m_stale = false;
+}
+
+void Transform::composeTurn(const Transform* above) const {
+    if (!above) {
         m_worldRotation = m_localRotation;
-        m_worldScale = m_localScale;
         m_shape = m_plain ? Shape::Shifted : Shape::Similar;
-        m_stale = false;
         return;
     }
-    const Transform& above = p->fresh();
-    m_worldPosition = above.mapPoint(m_localPosition);
     // Where either rotation is none, the other is taken as it stands: the product with the
     // identity would only give it back.
     if (!m_turned) {
-        m_worldRotation = above.m_worldRotation;
+        m_worldRotation = above->m_worldRotation;
     } else {
-        m_worldRotation = above.m_shape == Shape::Shifted ? m_localRotation
-                                                          : above.m_worldRotation * m_localRotation;
+        m_worldRotation = above->m_shape == Shape::Shifted
+                              ? m_localRotation
+                              : above->m_worldRotation * m_localRotation;
     }
-    m_worldScale = above.m_worldScale * m_localScale;
-    const Vec3 s = above.m_worldScale;
-    if (above.m_shape == Shape::Sheared || (m_turned && (s.x != s.y || s.y != s.z))) {
+    const Vec3 s = above->m_worldScale;
+    if (above->m_shape == Shape::Sheared || (m_turned && (s.x != s.y || s.y != s.z))) {
         m_shape = Shape::Sheared;
     } else {
-        m_shape = above.m_shape == Shape::Shifted && m_plain ? Shape::Shifted : Shape::Similar;
+        m_shape = above->m_shape == Shape::Shifted && m_plain ? Shape::Shifted : Shape::Similar;
     }
-    m_stale = false;
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -93,14 +124,34 @@ void Transform::setLocalEulerAngles(Vec3 degrees) {
     setLocalRotation(euler(degrees));
 }
 
+// A world write is mostly read back soon (the mover's next step, its collider), so a fresh
+// pose stays fresh: only its position changes, by the sum the next read would make. Below a
+// shearing parent, whose points take the chain of local steps, it goes stale as usual.
 void Transform::setPosition(Vec3 world) {
-    const Transform* p = parent();
-    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+    const Transform* above = parent();
+    m_localPosition = above ? above->inverseTransformPoint(world) : world;
+    if (m_stale || (above && above->m_shape == Shape::Sheared)) {
+        invalidate();
+        return;
+    }
+    m_worldPosition = above ? above->mapPoint(m_localPosition) : m_localPosition;
+    ++m_version;
+    invalidateChildren();
 }
 
+// As with a position, a fresh pose stays fresh: its rotation and shape are composed now.
 void Transform::setRotation(Quat q) {
-    const Transform* p = parent();
-    setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
+    const Transform* above = parent();
+    const Quat local = above ? inverseOf(above->rotation()) * q : q;
+    if (m_stale) {
+        setLocalRotation(local);
+        return;
+    }
+    m_localRotation = normalised(local);
+    noteLocalShape();
+    composeTurn(above);
+    ++m_version;
+    invalidateChildren();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -133,7 +184,7 @@ Vec3 Transform::fromParent(Vec3 inParent) const {
     if (m_plain) {
         return inParent - m_localPosition;
     }
-    const Vec3 unrotated = glm::inverse(m_localRotation) * (inParent - m_localPosition);
+    const Vec3 unrotated = inverseOf(m_localRotation) * (inParent - m_localPosition);
     return unrotated / m_localScale;
 }
 
@@ -141,13 +192,12 @@ Vec3 Transform::transformPoint(Vec3 local) const {
     return fresh().mapPoint(local);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    fresh();
+Vec3 Transform::unmapPoint(Vec3 world) const {
     switch (m_shape) {
     case Shape::Shifted:
         return world - m_worldPosition;
     case Shape::Similar:
-        return glm::inverse(m_worldRotation) * (world - m_worldPosition) / m_worldScale;
+        return inverseOf(m_worldRotation) * (world - m_worldPosition) / m_worldScale;
     case Shape::Sheared:
         break;
     }
@@ -159,7 +209,7 @@ Vec3 Transform::transformDirection(Vec3 local) const {
 }
 
 Vec3 Transform::inverseTransformDirection(Vec3 world) const {
-    return glm::inverse(rotation()) * world;
+    return inverseOf(rotation()) * world;
 }
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {

@@ -20,6 +20,8 @@ public:
     void setLocalPosition(Vec3 p);
     Quat localRotation() const { return m_localRotation; }
     void setLocalRotation(Quat q);
+    // For a caller that has normalised q already (as glm::normalize does): stored as it stands.
+    void setNormalisedLocalRotation(Quat q);
     Vec3 localScale() const { return m_localScale; }
     void setLocalScale(Vec3 s);
     Vec3 localEulerAngles() const;
@@ -40,7 +42,11 @@ public:
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
     Vec3 transformPoint(Vec3 local) const;
-    Vec3 inverseTransformPoint(Vec3 world) const;
+    // Inline for the common shifted pose: every world write under a plain parent unmaps so.
+    Vec3 inverseTransformPoint(Vec3 world) const {
+        fresh();
+        return m_shape == Shape::Shifted ? world - m_worldPosition : unmapPoint(world);
+    }
     Vec3 transformDirection(Vec3 local) const;
     Vec3 inverseTransformDirection(Vec3 world) const;
 
@@ -67,7 +73,9 @@ private:
         return *this;
     }
     void recompose() const;
+    void composeTurn(const Transform* above) const; // above fresh, or none
     void invalidate();
+    void invalidateChildren();
     void noteLocalShape();
     // Inline for the composition of children, which maps every child's position.
     Vec3 mapPoint(Vec3 local) const { // the world pose must be fresh
@@ -82,6 +90,7 @@ private:
         return mapThroughParent(local);
     }
     Vec3 mapThroughParent(Vec3 local) const;
+    Vec3 unmapPoint(Vec3 world) const; // the world pose must be fresh
     Vec3 fromParent(Vec3 inParent) const;
     Mat4 localMatrix() const;
 

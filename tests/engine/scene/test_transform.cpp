@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -320,6 +321,84 @@ TEST_F(TransformCache, ReparentedInPlaceFollowsTheNewParent) {
     expectNear(t.position(), position);
     other.transform().setLocalPosition({0, -8, 0});
     expectMatchesComposition(t);
+}
+
+void expectSameBits(Vec3 a, Vec3 b) {
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+        << a.x << ' ' << a.y << ' ' << a.z << " vs " << b.x << ' ' << b.y << ' ' << b.z;
+}
+
+void expectSameBits(Quat a, Quat b) {
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+        << a.w << ' ' << a.x << ' ' << a.y << ' ' << a.z << " vs " << b.w << ' ' << b.x << ' '
+        << b.y << ' ' << b.z;
+}
+
+// A world write to a cached pose keeps it cached; it must read what a pose composed afresh
+// reads, to the bit, tell its caches it moved with every write, and carry its children.
+TEST_F(TransformCache, WorldWritesToACachedPoseReadAsComposedAfresh) {
+    sky::SceneObject& twin = world.createObject("twin", &middle);
+    sky::SceneObject& child = world.createObject("child", &leaf);
+    TransformCache::place(twin, {2, 0, 1}, {0, 0, 90}, {1, 2, 1});
+    child.transform().setLocalPosition({0, 0, 1});
+    const struct {
+        Vec3 position;
+        Quat rotation;
+    } writes[] = {{{3, -2, 6}, sky::euler({15, 100, 0})},
+                  {{3.5f, -2, 6}, Quat(1, 0, 0, 0)},
+                  {{-0.0f, 1e-7f, 40}, Quat(0.5f, 0.5f, -0.5f, 0.5f)},
+                  {{1, 1, 1}, Quat(2, 0, 1, 0)}};
+    for (const auto& write : writes) {
+        sky::Transform& cached = leaf.transform();
+        sky::Transform& stale = twin.transform();
+        const Vec3 childBefore = child.transform().position();
+        unsigned before = cached.version();
+        cached.setRotation(write.rotation);
+        EXPECT_NE(cached.version(), before);
+        before = cached.version();
+        cached.setPosition(write.position);
+        EXPECT_NE(cached.version(), before);
+        // The twin is made stale before its writes, so its pose is composed at the read.
+        stale.setLocalScale({1, 2, 1});
+        stale.setRotation(write.rotation);
+        stale.setPosition(write.position);
+        expectSameBits(cached.localRotation(), stale.localRotation());
+        expectSameBits(cached.localPosition(), stale.localPosition());
+        expectSameBits(cached.rotation(), stale.rotation());
+        expectSameBits(cached.position(), stale.position());
+        expectMatchesComposition(cached);
+        expectMatchesComposition(child.transform());
+        EXPECT_NE(child.transform().position(), childBefore);
+    }
+}
+
+// A rotation of exactly unit length is taken as it stands and any other is normalised, each
+// to the bit of what the normalisation gives; a rotation set in world space, on a cached pose
+// or a stale one, under a parent of either kind, is the normalised product with the parent's
+// exact inverse.
+TEST(Transform, RotationsAreStoredAsTheirNormalisedForm) {
+    const Quat rotations[] = {{1, 0, 0, 0},           sky::euler({10, 75, -20}),
+                              sky::euler({0, 33, 0}), {0.5f, 0.5f, 0.5f, 0.5f},
+                              {2, 0, 1, 0},           {0.7f, 0.1f, -0.7f, 0.1f}};
+    sky::World world;
+    auto& parent = world.createObject("parent");
+    auto& child = world.createObject("child", &parent);
+    for (const Quat q : rotations) {
+        child.transform().setLocalRotation(q);
+        expectSameBits(child.transform().localRotation(), glm::normalize(q));
+        for (const Quat above : rotations) {
+            for (const bool cached : {false, true}) {
+                parent.transform().setLocalRotation(above);
+                if (cached) {
+                    (void)child.transform().rotation();
+                }
+                child.transform().setRotation(q);
+                const Quat inParent = glm::inverse(parent.transform().rotation()) * q;
+                expectSameBits(child.transform().localRotation(), glm::normalize(inParent));
+                expectSameRotation(child.transform().rotation(), glm::normalize(q));
+            }
+        }
+    }
 }
 
 TEST(Transform, DirectionsIgnoreTheChainsOffsetAndScale) {
