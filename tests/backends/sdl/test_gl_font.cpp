@@ -1,7 +1,7 @@
 #include "sdl/gl_font.h"
 
 #include "core/heap_allocations.h"
-#include "sdl/sdl_window.h"
+#include "support/hidden_gl_window.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,10 @@ namespace {
 class GlFontTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("SKYLORN_WINDOW_TESTS") || !std::getenv("DISPLAY")) {
+        if (!skytest::WindowTestsRun()) {
             GTEST_SKIP() << "needs a display; run by the desktop_display test";
         }
-        sky::WindowOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.hidden = true;
-        options.samples = 0;
-        window = sky::SdlWindow::open(options);
+        window = skytest::OpenHiddenGlWindow();
         ASSERT_NE(window, nullptr);
         const auto file = sky::FontFace::find("DejaVu Sans:bold");
         ASSERT_TRUE(file) << "fontconfig found no font";

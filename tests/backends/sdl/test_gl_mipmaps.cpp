@@ -1,7 +1,7 @@
 #include "sdl/gl_mipmaps.h"
 
 #include "sdl/gl_programs.h"
-#include "sdl/sdl_window.h"
+#include "support/hidden_gl_window.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -53,15 +53,10 @@ TEST(HalvedRgba, BlocksComeFromTheirOwnRowsAndColumns) {
 class GlMipmapPassTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("SKYLORN_WINDOW_TESTS") || !std::getenv("DISPLAY")) {
+        if (!skytest::WindowTestsRun()) {
             GTEST_SKIP() << "needs a display; run by the desktop_display test";
         }
-        sky::WindowOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.hidden = true;
-        options.samples = 0;
-        window = sky::SdlWindow::open(options);
+        window = skytest::OpenHiddenGlWindow();
         ASSERT_NE(window, nullptr);
         programs = std::make_unique<sky::GlPrograms>();
         ASSERT_TRUE(programs->valid());

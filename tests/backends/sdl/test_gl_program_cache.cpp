@@ -1,7 +1,7 @@
 #include "sdl/gl_program_cache.h"
 
 #include "sdl/gl_shader.h"
-#include "sdl/sdl_window.h"
+#include "support/hidden_gl_window.h"
 #include "support/temp_folder.h"
 
 #include <epoxy/gl.h>
@@ -73,15 +73,10 @@ void main() { o_colour = u_colour; }
 class GlProgramCacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("SKYLORN_WINDOW_TESTS") || !std::getenv("DISPLAY")) {
+        if (!skytest::WindowTestsRun()) {
             GTEST_SKIP() << "needs a display; run by the desktop_display test";
         }
-        sky::WindowOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.hidden = true;
-        options.samples = 0;
-        window = sky::SdlWindow::open(options);
+        window = skytest::OpenHiddenGlWindow();
         ASSERT_NE(window, nullptr);
         const char* before = std::getenv("XDG_CACHE_HOME");
         savedCacheHome = before ? std::optional<std::string>(before) : std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
-#include "sdl/sdl_window.h"
+#include "support/hidden_gl_window.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -26,15 +26,10 @@ constexpr int kHeight = 96;
 class GlRendererTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("SKYLORN_WINDOW_TESTS") || !std::getenv("DISPLAY")) {
+        if (!skytest::WindowTestsRun()) {
             GTEST_SKIP() << "needs a display; run by the desktop_display test";
         }
-        sky::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.hidden = true;
-        options.samples = 0;
-        window = sky::SdlWindow::open(options);
+        window = skytest::OpenHiddenGlWindow(kWidth, kHeight);
         ASSERT_NE(window, nullptr);
         renderer = sky::GlRenderer::create(*window);
         ASSERT_NE(renderer, nullptr);
