@@ -359,10 +359,10 @@ void ParticleSystem::spawn(int count, const Look& look) {
     }
     const bool world = simulationSpace == SimulationSpace::World;
     const auto room = [&](int i) { return i < count && m_alive < std::size_t(m_maxParticles); };
+    const Vec3 origin = world ? transform().position() : Vec3(0.0f);
     // Without speed or extent every particle leaves still from the object's position, whatever
     // its rotation: glows and trails skip the trigonometry yet take the same random draws.
     if (startSpeed == 0.0f && shapeRadius == 0.0f) {
-        const Vec3 origin = world ? transform().position() : Vec3(0.0f);
         const int draws = shape == EmitterShape::Cone ? 4 : 3;
         for (int i = 0; room(i); ++i) {
             skipRandom(draws);
@@ -370,7 +370,6 @@ void ParticleSystem::spawn(int count, const Look& look) {
         }
         return;
     }
-    const Vec3 origin = world ? transform().position() : Vec3(0.0f);
     const Quat rotation = world ? transform().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
     const float halfAngle = shape == EmitterShape::Cone ? shapeAngle : 180.0f;
     const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
