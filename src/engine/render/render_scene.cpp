@@ -154,9 +154,13 @@ void RenderScene::stepParticles(float dt) {
     }
 }
 
-const DrawList& RenderScene::buildDrawList(const Camera* camera) {
+void RenderScene::forgetDrawList() {
     m_drawList.clear();
     m_materialsTaken.clear();
+}
+
+const DrawList& RenderScene::buildDrawList(const Camera* camera) {
+    forgetDrawList();
     m_drawList.settings = m_settings;
     if (const Light* light = mainLight()) {
         m_drawList.hasLight = true;

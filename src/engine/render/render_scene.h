@@ -73,6 +73,9 @@ public:
     // the light).
     const DrawList& buildDrawList(const Camera* camera);
     const DrawList& drawList() const { return m_drawList; }
+    // The list points into the meshes, materials and textures of what drew: a scene that
+    // goes away takes the list with it, so nothing reads it after they are freed.
+    void forgetDrawList();
 
 private:
     void collectMeshes();

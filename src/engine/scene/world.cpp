@@ -253,6 +253,7 @@ void World::clearScene() {
     }
     m_delayedDestroy.clear();
     processDestroyQueue();
+    m_render.forgetDrawList();
 }
 
 void World::setTimeScale(float scale) {

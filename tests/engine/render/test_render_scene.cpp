@@ -534,6 +534,31 @@ TEST(RenderSceneDevice, TheWorldHandsItsDeviceEachFramesList) {
     EXPECT_GT(seen.frames[2].particles, seen.frames[0].particles);
 }
 
+// The step that switches scenes drew the scene before; its meshes, materials and textures
+// are freed with it, and whoever reads the list after that frame (the frame's figures, the
+// next frame) must find none of them.
+TEST(RenderSceneDevice, ASceneSwitchTakesTheDrawListOfTheSceneBeforeWithIt) {
+    sky::Platform platform = sky::makeHeadlessPlatform({});
+    platform.renderer = std::make_unique<RecordingDevice>();
+    sky::World world(std::move(platform));
+    world.addScene("busy", [](sky::World& w) {
+        w.createObject("Main Camera").addComponent<sky::Camera>();
+        sky::SceneObject& prop = w.createObject("prop");
+        prop.transform().setPosition({0, 0, 10});
+        prop.addComponent<sky::MeshRenderer>(Mesh::box(Vec3(1.0f)), Material::create(kLit));
+        prop.addComponent<sky::TextLabel>("score");
+    });
+    world.addScene("empty", [](sky::World&) {});
+    world.loadSceneNow("busy");
+    world.step(1.0f / 60.0f);
+    ASSERT_FALSE(world.render().drawList().opaque.empty());
+
+    world.loadScene("empty");
+    world.step(1.0f / 60.0f);
+    const DrawList& left = world.render().drawList();
+    EXPECT_TRUE(left.opaque.empty() && left.materials.empty() && left.texts.empty());
+}
+
 TEST_F(RenderSceneTest, ASteadyFrameBuildsItsListWithoutAllocating) {
     for (int i = 0; i < 40; ++i) {
         addMesh({float(i % 8) - 4.0f, float(i / 8), 12.0f}, i % 2 ? box : ball,
