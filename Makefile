@@ -35,9 +35,10 @@ fuzz:
 	@scripts/setup fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
 
-# Two hours of autoplay under the release build with its memory watched, half an hour under
-# the sanitizers and 1,000 kill -9 with store checks, side by side (scripts/soak says how to
-# shorten them); not part of `make test`.
+# The pilot walking the menus between rounds: two hours under the release build with its
+# memory watched, half an hour under the sanitizers headless and half an hour in a window,
+# and 1,000 kill -9 with store checks, side by side (scripts/soak says how to shorten them);
+# not part of `make test`.
 soak: build
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_SANITIZE=ON -DSKYLORN_WERROR=ON -DSKYLORN_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS) --target skylorn

@@ -106,9 +106,13 @@ int AppLoop::run() {
     }
     // A window opens on the main menu, which reads the store itself; scripts, the pilot and
     // --stage go straight into a round.
-    const bool arenaFirst = m_options.headless || m_options.stage || m_options.autoplay;
+    const bool arenaFirst =
+        !m_options.menus && (m_options.headless || m_options.stage || m_options.autoplay);
     if (arenaFirst) {
         startUp(world);
+    } else if (m_options.autoplay) {
+        m_pilot.emplace();
+        m_walk.emplace();
     }
     AddGameScenes(world);
     world.platform().startup.mark("world");
@@ -134,12 +138,16 @@ void AppLoop::startUp(sky::World& world) {
         DataHolder::GameStage(*m_options.stage - 1);
     }
     if (m_options.autoplay) {
-        // The pilot presses arrow keys, which the keys and gamepad schemes both steer by.
-        int& scheme = DataHolder::op_Settings[4];
-        if (scheme != Controls::Keys && scheme != Controls::GamepadAxes) {
-            scheme = Controls::Keys;
-        }
+        SteerByKeys();
         m_pilot.emplace();
+    }
+}
+
+// The pilot presses arrow keys, which the keys and gamepad schemes both steer by.
+void AppLoop::SteerByKeys() {
+    int& scheme = DataHolder::op_Settings[4];
+    if (scheme != Controls::Keys && scheme != Controls::GamepadAxes) {
+        scheme = Controls::Keys;
     }
 }
 
@@ -150,13 +158,24 @@ int AppLoop::play(sky::World& world) {
     int frames = 0;
     while (!finished(world, frames)) {
         const auto frameStart = FrameStats::Clock::now();
-        if (m_pilot) {
+        if (m_walk) {
+            m_walk->steer(world, *world.platform().input);
+            m_pilot->run(world, *world.platform().input);
+        } else if (m_pilot) {
             m_pilot->steer(world, *world.platform().input);
         }
         world.step(frameTime(world));
         ++frames;
         if (frames == 1) {
             world.platform().startup.mark("first_step");
+            if (m_walk) {
+                SteerByKeys(); // over what the main menu's first frame read from the store
+            }
+        }
+        if (m_walk && m_walk->stuck()) {
+            std::fprintf(m_err, "skylorn: the menu walk is stuck at its step \"%s\"\n",
+                         std::string(m_walk->stuck()->name).c_str());
+            return 1;
         }
         if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
             display->setFullscreen(!display->fullscreen());
@@ -266,6 +285,9 @@ bool AppLoop::printSummary(sky::World& world, int frames) const {
         {"seconds", world.elapsedTime()},
         {"rounds", m_rounds.rounds()},
     };
+    if (m_walk) {
+        summary["walk"] = {{"steps", m_walk->stepsDone()}, {"laps", m_walk->laps()}};
+    }
     if (m_options.stats) {
         summary["stats"] = m_stats.summary(world.platform().startup);
     }

@@ -3,6 +3,7 @@
 #include "app/autopilot.h"
 #include "app/command_line.h"
 #include "app/frame_stats.h"
+#include "app/menu_walk.h"
 #include "app/round_log.h"
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@ public:
 
 private:
     void startUp(sky::World& world);
+    static void SteerByKeys();
     int play(sky::World& world);
     void afterFrame(sky::World& world, double realSeconds);
     nlohmann::json roundSummary(sky::World& world) const;
@@ -46,7 +48,8 @@ private:
     FrameStats m_stats;
     RoundLog m_rounds{0};
     std::optional<AutoPilot> m_pilot;
-    bool m_overlay = false; // F3's figures on screen
+    std::optional<MenuWalk> m_walk; // with the pilot, from the main menu
+    bool m_overlay = false;         // F3's figures on screen
 };
 
 } // namespace skylorn

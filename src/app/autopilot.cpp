@@ -156,7 +156,10 @@ void AutoPilot::steer(sky::World& world, sky::InputSource& input) {
                             !nav->changingMenu;
     // Pressed every other frame, so a press the menu was not ready for comes again.
     hold(input, 4, onGameOver && !m_held[4]);
+    run(world, input);
+}
 
+void AutoPilot::run(sky::World& world, sky::InputSource& input) {
     const sky::Vec3 want = DataHolder::CanControl() ? Direction(world) : sky::Vec3(0.0f);
     // Eight directions: a key per axis when that axis carries enough of the wish.
     const float length = glm::length(want);

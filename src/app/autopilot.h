@@ -27,8 +27,10 @@ public:
                                                 Area{{21.0f, 39.0f}, {5.0f, 33.0f}},
                                                 Area{{17.0f, 43.0f}, {11.0f, 31.0f}}};
 
-    // Presses and releases keys for the frame to come.
+    // Presses and releases keys for the frame to come: runs, and plays again at game over.
     void steer(sky::World& world, sky::InputSource& input);
+    // Only the running, for when someone else answers the menus.
+    void run(sky::World& world, sky::InputSource& input);
 
     // The flat direction the pilot wants to run in, zero to stand.
     sky::Vec3 Direction(sky::World& world);

@@ -52,6 +52,8 @@ private:
             o.headless = true;
         } else if (name == "--autoplay") {
             o.autoplay = true;
+        } else if (name == "--menus") {
+            o.menus = true;
         } else if (name == "--stats") {
             o.stats = true;
         } else if (name == "--stage") {
@@ -119,6 +121,9 @@ private:
         if (o.screenshot && o.headless) {
             fail("--screenshot needs a window; it cannot be combined with --headless");
         }
+        if (o.menus && o.stage) {
+            fail("--menus starts at the main menu, where the stage is chosen; drop --stage");
+        }
         // Without a last frame the picture would wait for ever.
         if (o.screenshot && !o.frames && !o.seconds) {
             fail("--screenshot needs --frames N (or --seconds N) to know which frame to write");
@@ -156,6 +161,8 @@ std::string commandLineUsage() {
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
            "  --autoplay             the pilot plays, and plays again at game over\n"
+           "  --menus                open on the main menu, headless too; with --autoplay\n"
+           "                         the pilot walks the menus between its rounds\n"
            "  --stage N              play stage N (1 to 3) instead of the stored one\n"
            "  --rounds N             stop after N finished rounds\n"
            "  --seconds N            stop after N seconds of game time\n"

@@ -18,6 +18,7 @@ struct CommandLine {
     bool screenModeGiven = false; // --fullscreen or --windowed: the stored choice is not used
     bool headless = false;
     bool autoplay = false; // the pilot plays (headless runs)
+    bool menus = false;    // open on the main menu; with the pilot, it walks the menus too
     bool stats = false;    // frame, draw and start-up figures with the summaries
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder

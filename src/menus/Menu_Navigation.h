@@ -56,6 +56,8 @@ public:
     // which the camera plays once the wait is over.
     void StartOpeningFlight();
 
+    // A main-menu confirm takes input again while its flight runs; this tells the flight.
+    bool Flying() const { return m_flightTarget >= 0; }
     // The panel's buttons, empty for a panel number outside the lists.
     const std::vector<sky::TextLabel*>& PanelButtons(int panel) const;
 

@@ -111,6 +111,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--stage", "4"}, "--stage"},
         {{"--stage", "two"}, "two"},
         {{"--rounds", "0"}, "--rounds"},
+        {{"--menus", "--stage", "2"}, "--stage"},
     };
     for (const Case& c : cases) {
         const CommandLineResult r = parse(c.args);
@@ -129,7 +130,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
     for (const char* flag :
          {"--help", "--version", "--list-components", "--fullscreen", "--windowed", "--data-dir",
           "--services-dir", "--seed", "--headless", "--seconds", "--screenshot", "--frames",
-          "--autoplay", "--stage", "--rounds", "--stats"}) {
+          "--autoplay", "--menus", "--stage", "--rounds", "--stats"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
