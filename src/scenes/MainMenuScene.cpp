@@ -77,7 +77,7 @@ constexpr Vec3 kOpeningStation{0.0f, 9.0f, -21.0f}; // where the opening flight 
 constexpr float kButtonSize = 0.085f;
 constexpr float kValueSize = 0.075f;
 constexpr float kCaptionSize = 0.1f;
-constexpr float kHintSize = 0.055f;
+constexpr float kHintSize = 0.06f;
 constexpr float kRowStep = 0.18f;
 constexpr float kButtonWidth = 1.1f;
 constexpr Color kInk{0.13f, 0.17f, 0.36f, 1.0f};
@@ -438,7 +438,7 @@ void AddRobotShowcase(Builder& b, SceneObject& panel) {
 // 12: the quit question, standing where the title card stands.
 SceneObject& AddQuitQuestion(Builder& b, SceneObject& titleStation, Vec2 card, Vec2 at) {
     MainMenu_Navigation& nav = b.nav();
-    SceneObject& quit = b.panel(titleStation, "menu_quit", {card.x, 0.72f}, at);
+    SceneObject& quit = b.panel(titleStation, "menu_quit", card, at);
     nav.m_Text_ops[27] = &b.label(quit, "txt_quitQuestion", {0.0f, 0.18f}, kButtonSize,
                                   sky::TextAnchor::MiddleCentre, kValueInk);
     nav.m_Ask = b.column(quit, "btn_ask", 2, -0.25f, -0.02f);
