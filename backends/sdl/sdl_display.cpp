@@ -166,6 +166,14 @@ std::string SdlDisplay::appVersion() const {
     return SKYLORN_VERSION;
 }
 
+bool SdlDisplay::offersQuit() const {
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool SdlDisplay::touchScreen() const {
     for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
         if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) {

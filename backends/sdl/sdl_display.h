@@ -48,6 +48,7 @@ public:
     LocalDate localDate() const override { return localDateNow(); }
     std::string systemLanguage() const override;
     bool touchScreen() const override;
+    bool offersQuit() const override;
     bool openUrl(std::string_view url) override;
 
 private:

@@ -173,6 +173,7 @@ struct SdlInputSource::Devices {
     Uint32 subsystems = 0;
     SDL_Sensor* accelerometer = nullptr;
     std::vector<Controller> controllers;
+    std::optional<SDL_JoystickID> motionPad; // the gamepad whose accelerometer tilts
 
     Controller* find(SDL_JoystickID id) {
         const auto it = std::find_if(controllers.begin(), controllers.end(),
@@ -201,6 +202,11 @@ SdlInputSource::SdlInputSource(int windowWidth, int windowHeight)
     }
     setWindowSize(windowWidth, windowHeight);
     send(Kind::Acceleration, 0, kLyingFaceUp);
+    send(Kind::TiltFromMouse, 1);
+}
+
+bool SdlInputSource::tiltFromMouse() const {
+    return !m_sensorReporting && !m_devices->motionPad;
 }
 
 SdlInputSource::~SdlInputSource() {
@@ -260,6 +266,9 @@ void SdlInputSource::handleEvent(const SDL_Event& event) {
     case SDL_SENSORUPDATE:
         onSensor(event);
         break;
+    case SDL_CONTROLLERSENSORUPDATE:
+        onControllerSensor(event);
+        break;
     case SDL_WINDOWEVENT:
         onWindowEvent(event);
         break;
@@ -276,6 +285,12 @@ void SdlInputSource::setWindowSize(int width, int height, int pixelWidth, int pi
     m_windowSize = {std::max(width, 1), std::max(height, 1)};
     m_pixelSize = {std::max(pixelWidth, 1), std::max(pixelHeight, 1)};
     send(Kind::ScreenResized, 0, {m_pixelSize, 0.0f});
+}
+
+Vec3 SdlInputSource::fromGamepadAxes(Vec3 reading) {
+    // Held flat the pad's up is the phone's out-of-the-screen, and away from the player is
+    // the phone's top; SDL reports the push that holds it up, the engine wants gravity.
+    return Vec3(-reading.x, reading.z, -reading.y) / SDL_STANDARD_GRAVITY;
 }
 
 Vec3 SdlInputSource::toScreenAxes(Vec3 device, int orientation) {
@@ -367,6 +382,9 @@ void SdlInputSource::onControllerAdded(const SDL_Event& event) {
         return;
     }
     m_devices->controllers.push_back({handle, id, {}, {}});
+    if (SDL_GameControllerHasSensor(handle, SDL_SENSOR_ACCEL)) {
+        SDL_GameControllerSetSensorEnabled(handle, SDL_SENSOR_ACCEL, SDL_TRUE);
+    }
     const char* name = SDL_GameControllerName(handle);
     pushGamepadConnected(id, name ? name : "Gamepad");
 }
@@ -380,6 +398,13 @@ void SdlInputSource::onControllerRemoved(const SDL_Event& event) {
     m_devices->controllers.erase(m_devices->controllers.begin() +
                                  (controller - m_devices->controllers.data()));
     send(Kind::GamepadDisconnected, 0, {}, event.cdevice.which);
+    if (m_devices->motionPad == event.cdevice.which) {
+        m_devices->motionPad.reset();
+        if (tiltFromMouse()) {
+            send(Kind::TiltFromMouse, 1);
+            sendEmulatedTilt();
+        }
+    }
 }
 
 void SdlInputSource::onControllerButton(const SDL_Event& event, bool pressed) {
@@ -418,11 +443,38 @@ void SdlInputSource::onControllerAxis(const SDL_Event& event) {
 }
 
 void SdlInputSource::onSensor(const SDL_Event& event) {
-    m_sensorReporting = true;
+    if (!m_sensorReporting) {
+        sensorTakesOver();
+        m_sensorReporting = true;
+    }
     // SDL reports the push that holds the device up; the engine wants gravity, in g.
     const Vec3 device = -Vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) /
                         SDL_STANDARD_GRAVITY;
     send(Kind::Acceleration, 0, toScreenAxes(device, SDL_GetDisplayOrientation(0)));
+}
+
+// The device's own accelerometer, when it has one, is what the player tilts; a gamepad's
+// counts only without it.
+void SdlInputSource::onControllerSensor(const SDL_Event& event) {
+    const SDL_ControllerSensorEvent& reading = event.csensor;
+    if (reading.sensor != SDL_SENSOR_ACCEL || m_sensorReporting ||
+        !m_devices->find(reading.which)) {
+        return;
+    }
+    if (!m_devices->motionPad) {
+        sensorTakesOver();
+        m_devices->motionPad = reading.which;
+    }
+    if (*m_devices->motionPad == reading.which) {
+        send(Kind::Acceleration, 0,
+             fromGamepadAxes({reading.data[0], reading.data[1], reading.data[2]}));
+    }
+}
+
+void SdlInputSource::sensorTakesOver() {
+    if (tiltFromMouse()) {
+        send(Kind::TiltFromMouse, 0);
+    }
 }
 
 void SdlInputSource::onWindowEvent(const SDL_Event& event) {
@@ -463,7 +515,7 @@ void SdlInputSource::loseFocus() {
 }
 
 void SdlInputSource::sendEmulatedTilt() {
-    if (m_sensorReporting) {
+    if (!tiltFromMouse()) {
         return;
     }
     if (!m_mouseHeld[1]) {

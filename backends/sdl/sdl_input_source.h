@@ -16,8 +16,9 @@ namespace sky {
 // and sensor events into the engine's. The window's event loop hands every SDL event to
 // handleEvent. Opens the game controller and sensor subsystems for its lifetime.
 //
-// Without an accelerometer, holding the right mouse button tilts a virtual phone towards
-// the mouse: at the window's centre it lies flat, at an edge it leans 0.5 g that way.
+// The tilt comes from the device's accelerometer, else from the first gamepad whose motion
+// sensor reports. Without either, holding the right mouse button tilts a virtual phone
+// towards the mouse: at the window's centre it lies flat, at an edge it leans 0.5 g that way.
 class SdlInputSource : public InputSource {
 public:
     static constexpr float kEmulatedTiltAtEdge = 0.5f; // g
@@ -32,12 +33,16 @@ public:
     void setWindowSize(int width, int height);
     void setWindowSize(int width, int height, int pixelWidth, int pixelHeight);
 
-    // True once a real accelerometer has reported; the emulation is off from then on.
-    bool accelerometerReporting() const { return m_sensorReporting; }
+    // True until a motion sensor reports, and again once the gamepad that gave the tilt
+    // is unplugged.
+    bool tiltFromMouse() const;
 
     // Device axes (x right, y top, z towards the viewer in the device's natural orientation)
     // turned to the screen's for an SDL_DisplayOrientation.
     static Vec3 toScreenAxes(Vec3 device, int orientation);
+    // A gamepad accelerometer's reading (m/s², x right, y up through its face, z towards
+    // the player holding it) as the gravity a phone lying face up in its place would feel.
+    static Vec3 fromGamepadAxes(Vec3 reading);
 
 private:
     struct Devices; // controllers and sensor, kept out of this header
@@ -58,6 +63,8 @@ private:
     void onControllerButton(const SDL_Event& event, bool pressed);
     void onControllerAxis(const SDL_Event& event);
     void onSensor(const SDL_Event& event);
+    void onControllerSensor(const SDL_Event& event);
+    void sensorTakesOver();
     void onWindowEvent(const SDL_Event& event);
     void loseFocus();
 
@@ -71,8 +78,8 @@ private:
     std::bitset<kMouseButtonCount> m_mouseHeld;
     Vec2 m_windowSize{1.0f};
     Vec2 m_pixelSize{1.0f};
-    Vec2 m_mouse{}; // pixels, bottom-left
-    bool m_sensorReporting = false;
+    Vec2 m_mouse{};                 // pixels, bottom-left
+    bool m_sensorReporting = false; // the device's own accelerometer
 };
 
 } // namespace sky

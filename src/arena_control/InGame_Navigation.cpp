@@ -68,6 +68,7 @@ constexpr std::size_t kQuitQuestion = 40;
 constexpr std::size_t kYes = 41;
 constexpr std::size_t kNo = 42;
 constexpr std::size_t kLeavingCaption = 43;
+constexpr std::size_t kTiltHint = 44;
 
 constexpr int kCharacterChoices = 9; // random, then characters 1..8
 constexpr sky::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
@@ -862,6 +863,7 @@ void InGame_Navigation::FixedLabels() {
     m_Text_ops[1]->setText(String(kLeavingCaption));
     m_Ask[0]->setText(String(kYes));
     m_Ask[1]->setText(String(kNo));
+    tiltHint->setText(String(kTiltHint));
 }
 
 void InGame_Navigation::SettingsRow(int row) {

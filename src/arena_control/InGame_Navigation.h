@@ -38,7 +38,7 @@ class SpawnPoint_Manager;
 // only builds its menu lists.
 class InGame_Navigation : public Menu_Navigation {
 public:
-    static constexpr std::size_t kStringCount = 44;
+    static constexpr std::size_t kStringCount = 45;
     static constexpr float kResumeDelay = 2.0f;    // real seconds before a resumed round runs
     static constexpr float kSignInTimeout = 15.0f; // real seconds a re-sign-in may freeze
     static constexpr sky::Vec3 kStartPosition{30.0f, 0.76f, 20.0f};
@@ -75,6 +75,7 @@ public:
     // [10] the game-over score
     std::vector<sky::TextLabel*> m_Text_ops;
     std::vector<sky::TextLabel*> inGameScore; // the collider of [0] is the pause tap target
+    sky::TextLabel* tiltHint = nullptr;       // under the settings rows
     // [0]..[2] unlock notices, [3] power-up marker, [4]..[8] power-ups, [9] character lock,
     // [10] robot-skin marker, [11]..[15] skins, [16] the round's power-up icon; null where a
     // scene has none

@@ -87,8 +87,13 @@ std::string MainMenu_Navigation::SavedGameDescription(const std::tm& when) {
 }
 
 void MainMenu_Navigation::BuildMenuLists() {
-    menuBtnList = {m_Main,       m_PlayMode, m_StageSelect, m_Settings,   m_Options, m_PowerUps,
-                   m_Characters, m_Robots,   m_Stats,       m_Statistics, {}};
+    std::vector<sky::TextLabel*> title = m_Main;
+    if (btn_Quit) {
+        title.push_back(btn_Quit);
+    }
+    menuBtnList = {title,      m_PlayMode,   m_StageSelect, m_Settings, m_Options,
+                   m_PowerUps, m_Characters, m_Robots,      m_Stats,    m_Statistics,
+                   {},         {},           m_Ask};
 }
 
 void MainMenu_Navigation::awake() {
@@ -274,6 +279,8 @@ void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
     } else if (&hit == m_Menus[kInfoTap]) {
         if (menuID == kTitle) {
             NextMenu(kInformation, true);
+        } else if (menuID == kQuitPanel) {
+            CloseQuitQuestion();
         } else {
             NextMenu(kTitle, false);
         }
@@ -405,8 +412,10 @@ void MainMenu_Navigation::ButtonConfirm() {
     switch (menuID) {
     case kTitle:
         static constexpr int kDeeper[] = {kPlayMode, kSettingsPanel, kOptionsPanel, kScoresPanel};
-        if (MenuPosOnPanel()) {
+        if (menuPos >= 0 && menuPos < int(std::size(kDeeper))) {
             NextMenu(kDeeper[menuPos], true);
+        } else if (MenuPosOnPanel()) {
+            AskQuit();
         }
         break;
     case kPlayMode:
@@ -473,6 +482,13 @@ void MainMenu_Navigation::ButtonConfirm() {
         // The page is one key away for players without a pointer.
         OpenPrivacyPolicy();
         break;
+    case kQuitPanel:
+        if (menuPos == 0) {
+            QuitGame();
+        } else if (menuPos == 1) {
+            CloseQuitQuestion();
+        }
+        break;
     default:
         break;
     }
@@ -500,10 +516,45 @@ void MainMenu_Navigation::ButtonBack() {
     case kStatisticsPanel:
         NextMenu(kScoresPanel, false);
         break;
+    case kQuitPanel:
+        CloseQuitQuestion();
+        break;
     default:
         NextMenu(kTitle, false);
         break;
     }
+}
+
+// The question stands where the title was, so no flight is needed either way.
+void MainMenu_Navigation::AskQuit() {
+    if (Flying()) {
+        return;
+    }
+    m_Menus[kTitle]->setActive(false);
+    m_Menus[kQuitPanel]->setActive(true);
+    menuID = kQuitPanel;
+    menuPos = 0;
+    changingMenu = true; // the pointer moves without a click of its own
+    PointerChange();
+    navigating = changingMenu = false;
+}
+
+void MainMenu_Navigation::CloseQuitQuestion() {
+    m_Menus[kQuitPanel]->setActive(false);
+    m_Menus[kTitle]->setActive(true);
+    menuID = kTitle;
+    menuPos = int(m_Main.size()); // back on the quit row
+    changingMenu = true;
+    PointerChange();
+    navigating = changingMenu = false;
+}
+
+// The loop ends at the end of the frame and closes the store; what changed here is kept.
+void MainMenu_Navigation::QuitGame() {
+    if (toSave || DataHolder::FirstAccess()) {
+        SaveOptions();
+    }
+    world().requestQuit();
 }
 
 void MainMenu_Navigation::StageStart() {
@@ -842,6 +893,13 @@ void MainMenu_Navigation::FixedLabels() {
         (*choices[i])[1]->setText(String(MainMenu_Text::kBack));
     }
     m_Statistics[0]->setText(String(MainMenu_Text::kBack));
+    tiltHint->setText(String(MainMenu_Text::kTiltHint));
+    if (btn_Quit) {
+        btn_Quit->setText(String(MainMenu_Text::kQuit));
+        m_Text_ops[27]->setText(String(MainMenu_Text::kQuitQuestion));
+        m_Ask[0]->setText(String(MainMenu_Text::kYes));
+        m_Ask[1]->setText(String(MainMenu_Text::kYes + 1));
+    }
     BarText(1, String(MainMenu_Text::kLoading));
     BarText(2, String(MainMenu_Text::kSigningIn));
     btn_PrivatePolicy->component<sky::TextLabel>().setText(String(MainMenu_Text::kPrivacyPolicy));

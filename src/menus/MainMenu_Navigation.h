@@ -30,8 +30,9 @@ namespace skylorn {
 
 // The main menu's controller: start-up of the display, stored values, texts and audio, the
 // title and its panels (play mode with the daily rule, stage choice, settings, options,
-// scores and statistics, the information page), sign-in to the game services, the cloud
-// copy of the progress, and the stage start that loads the arena.
+// scores and statistics, the information page, and on a desktop the quit question), sign-in
+// to the game services, the cloud copy of the progress, and the stage start that loads the
+// arena.
 class MainMenu_Navigation : public Menu_Navigation {
 public:
     static constexpr std::size_t kStringCount = MainMenu_Text::kStringCount;
@@ -53,6 +54,7 @@ public:
     static constexpr int kStatisticsPanel = 9;
     static constexpr int kInformation = 10;
     static constexpr int kInfoTap = 11;
+    static constexpr int kQuitPanel = 12; // over the title, without a flight
 
     // Buttons of the panels, set in the scene.
     std::vector<sky::TextLabel*> m_Main;
@@ -65,9 +67,12 @@ public:
     std::vector<sky::TextLabel*> m_Robots;
     std::vector<sky::TextLabel*> m_Stats;
     std::vector<sky::TextLabel*> m_Statistics;
+    std::vector<sky::TextLabel*> m_Ask; // the quit question's yes and no
+    sky::TextLabel* btn_Quit = nullptr; // the title's last row; none where the system quits
     // [0] stage name, [1] best score, [2]..[8] settings values, [9] power-up name, [10] its
     // description, [11]..[20] losses to and kills of each robot type, [21]..[24] statistics
-    // captions, [25] the sign-in button, [26] the stage panel's mode caption
+    // captions, [25] the sign-in button, [26] the stage panel's mode caption, [27] the quit
+    // question, where there is one
     std::vector<sky::TextLabel*> m_Text_ops;
     // [0] service light, [1] played-today marker, [2] stage picture, [3] power-up marker,
     // [4] character lock, [5] skin marker, [6]..[10] power-ups, [11]..[15] robot skins
@@ -85,6 +90,7 @@ public:
     sky::SoundEmitter* c_audioS_GUI = nullptr;
     sky::SoundEmitter* c_audioS_Cam = nullptr;
     sky::SceneObject* btn_PrivatePolicy = nullptr;
+    sky::TextLabel* tiltHint = nullptr; // under the settings rows
     std::vector<sky::SpriteRenderer*> sortLayer1;
     std::vector<sky::SpriteRenderer*> sortLayer2;
 
@@ -122,6 +128,8 @@ public:
     void GPG_SavedGame();
     void PasteLoadedData(const SavedGameRecord::Record& record);
     void OpenPrivacyPolicy();
+    // Puts the quit question over the title; nothing while the camera flies.
+    void AskQuit();
 
     void awake() override;
     void start() override;
@@ -152,6 +160,8 @@ private:
     void LoadStore();
     void StoreRecord();
     void StageStart();
+    void CloseQuitQuestion();
+    void QuitGame();
     void CharacterLockCheck();
     void SettingChange(int row, int d);
     void PowerUpChange(int d);

@@ -14,7 +14,7 @@ class MainMenu_Text {
 public:
     MainMenu_Text() = delete;
 
-    static constexpr std::size_t kStringCount = 63;
+    static constexpr std::size_t kStringCount = 68;
     static constexpr int kSettingRows = 7;
 
     // Strings read by index.
@@ -41,6 +41,10 @@ public:
     static constexpr std::size_t kCloudSync = 56; // 57 writing, 58 reading, 59 written,
                                                   // 60 loaded, 61 failed
     static constexpr std::size_t kPrivacyPolicy = 62;
+    static constexpr std::size_t kTiltHint = 63;
+    static constexpr std::size_t kQuit = 64;
+    static constexpr std::size_t kQuitQuestion = 65;
+    static constexpr std::size_t kYes = 66; // no: 67
 
     // The stage's name and the best score of the current mode on it.
     static const std::string& StageName(const std::vector<std::string>& strings, int stage);

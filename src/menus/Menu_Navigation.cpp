@@ -207,8 +207,12 @@ void Menu_Navigation::Hover() {
     MovePointer(false, m_Pointer->transform().localPosition().z);
 }
 
+bool Menu_Navigation::Flying() const {
+    return m_flight && world().routines().running(m_flight);
+}
+
 void Menu_Navigation::NextMenu(int m, bool deeper) {
-    if (m_flight && world().routines().running(m_flight)) {
+    if (Flying()) {
         stopRoutine(m_flight);
         if (m_flightTarget != menuID && m_flightTarget != m) {
             m_Menus[std::size_t(m_flightTarget)]->setActive(false);

@@ -70,6 +70,8 @@ protected:
     int ButtonIndex(const sky::SceneObject& object) const;
     int ArrowIndex(const sky::Collider& collider) const;
     bool MenuPosOnPanel() const;
+    // Whether the camera is on its way to another panel.
+    bool Flying() const;
     // Puts the pointer beside the highlighted button; a hidden pointer shows when the axes
     // have been used. False when nothing is highlighted.
     bool MovePointer(bool keepButtonDepth, float depth);

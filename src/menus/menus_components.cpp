@@ -4,15 +4,17 @@
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"
+#include "menus/TiltHint.h"
 #include "menus/unlock_model_rotation.h"
 
 namespace skylorn {
 
 void RegisterMenusComponents(sky::ComponentRegistry& registry) {
-    // The flare, the version label and the controller's references are other objects, which
-    // only a scene builder can hand over.
+    // The flare, the version label, the hint line and the controller's references are other
+    // objects, which only a scene builder can hand over.
     registry.bind<Bot_Eye_Title>("Bot_Eye_Title");
     registry.bind<AppVersion>("AppVersion");
+    registry.bind<TiltHint>("TiltHint");
     registry.bind<MainMenu_Navigation>("MainMenu_Navigation")
         .field("privacyPolicyUrl", &MainMenu_Navigation::privacyPolicyUrl);
     registry.bind<unlock_model_rotation>("unlock_model_rotation")

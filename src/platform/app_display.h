@@ -57,6 +57,9 @@ public:
     virtual std::string systemLanguage() const = 0;
     // Whether the device has a touch screen to steer with.
     virtual bool touchScreen() const = 0;
+    // Whether the game offers its own way to quit: a desktop program does, while a phone app
+    // or a browser page is left the system's way.
+    virtual bool offersQuit() const = 0;
 
     // In the system browser. Only http and https addresses are opened; anything else is
     // refused with a warning, so a bad setting can never run a program. False when refused

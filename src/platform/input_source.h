@@ -30,6 +30,7 @@ struct InputEvent {
         GamepadLeftStick,      // device, value: x right, y up, each in [-1, 1]
         GamepadRightStick,     // device, value
         Acceleration,          // value: the gravity the device feels, in g
+        TiltFromMouse,         // code: 1 while the mouse stands in for a missing motion sensor
         ScreenResized,         // value: width and height in pixels
     };
     static constexpr std::size_t kNameCapacity = 48;

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "menus/TiltHint.h"
 #include "scenes/PanelWidgets.h"
 #include "state/RoundResults.h"
 
@@ -34,6 +35,7 @@ using sky::Vec3;
 constexpr float kButtonSize = 0.08f;
 constexpr float kValueSize = 0.07f;
 constexpr float kCaptionSize = 0.1f;
+constexpr float kHintSize = 0.055f;
 constexpr float kRowStep = 0.19f;
 constexpr float kButtonWidth = 1.25f; // the tap area of a button
 constexpr float kLeftColumn = -1.2f;  // settings rows
@@ -178,6 +180,11 @@ InGame_Navigation& AddArenaMenus(sky::World& world, SceneObject& gameManager, Sc
             nav.m_Arrows.push_back(&l.arrow(settings, true, {kArrowRight, y}));
         }
     }
+
+    TextLabel& hint = l.label(settings, "txt_tiltHint", {0.0f, RowY(7, top) + 0.02f}, kHintSize,
+                              sky::TextAnchor::MiddleCentre, kValueText);
+    nav.tiltHint = &hint;
+    settings.addComponent<TiltHint>().hint = &hint;
 
     // 4: options.
     SceneObject& options = l.panel("menu_options", {1.9f, 1.1f});

@@ -10,7 +10,7 @@ namespace skylorn {
 class MainMenu_Navigation;
 
 // Flies the main menu to one panel as soon as its opening lets input in, to look at it:
-// $SKYLORN_MAIN_PANEL names the panel ("0" to "10").
+// $SKYLORN_MAIN_PANEL names the panel ("0" to "10", or "12" for the quit question).
 class MainMenuPreview : public sky::Component {
 public:
     int panel = 0;

@@ -26,7 +26,9 @@
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"
+#include "menus/TiltHint.h"
 #include "menus/unlock_model_rotation.h"
+#include "platform/app_display.h"
 #include "scenes/ArenaMenus.h"
 #include "scenes/GameComponents.h"
 #include "scenes/MainMenuPreview.h"
@@ -75,6 +77,7 @@ constexpr Vec3 kOpeningStation{0.0f, 9.0f, -21.0f}; // where the opening flight 
 constexpr float kButtonSize = 0.085f;
 constexpr float kValueSize = 0.075f;
 constexpr float kCaptionSize = 0.1f;
+constexpr float kHintSize = 0.06f;
 constexpr float kRowStep = 0.18f;
 constexpr float kButtonWidth = 1.1f;
 constexpr Color kInk{0.13f, 0.17f, 0.36f, 1.0f};
@@ -432,9 +435,20 @@ void AddRobotShowcase(Builder& b, SceneObject& panel) {
     }
 }
 
+// 12: the quit question, standing where the title card stands.
+SceneObject& AddQuitQuestion(Builder& b, SceneObject& titleStation, Vec2 card, Vec2 at) {
+    MainMenu_Navigation& nav = b.nav();
+    SceneObject& quit = b.panel(titleStation, "menu_quit", card, at);
+    nav.m_Text_ops[27] = &b.label(quit, "txt_quitQuestion", {0.0f, 0.18f}, kButtonSize,
+                                  sky::TextAnchor::MiddleCentre, kValueInk);
+    nav.m_Ask = b.column(quit, "btn_ask", 2, -0.25f, -0.02f);
+    return quit;
+}
+
 SceneObject& AddPanels(Builder& b, SceneObject& camera) {
     MainMenu_Navigation& nav = b.nav();
-    nav.m_Text_ops.resize(27);
+    const bool quits = b.world().platform().display->offersQuit();
+    nav.m_Text_ops.resize(28);
     nav.m_Icons.resize(16);
     const float left = -1.2f;
 
@@ -445,9 +459,15 @@ SceneObject& AddPanels(Builder& b, SceneObject& camera) {
     SceneObject& choiceStation = b.station("station_choices", kChoiceStation);
     SceneObject& infoStation = b.station("station_info", kInfoStation);
 
-    // 0: the title, beside the robot.
-    SceneObject& title = b.panel(titleStation, "menu_title", {1.25f, 0.95f}, {-0.75f, -0.2f});
-    nav.m_Main = b.column(title, "btn_main", 4, -0.42f, 0.27f);
+    // 0: the title, beside the robot; a desktop's has a fifth row to quit.
+    const Vec2 titleCard{1.25f, quits ? 1.13f : 0.95f};
+    const Vec2 titleAt{-0.75f, -0.2f};
+    const float titleTop = quits ? 0.36f : 0.27f;
+    SceneObject& title = b.panel(titleStation, "menu_title", titleCard, titleAt);
+    nav.m_Main = b.column(title, "btn_main", 4, -0.42f, titleTop);
+    if (quits) {
+        nav.btn_Quit = &b.button(title, "btn_quit", {-0.42f, titleTop - 4.0f * kRowStep});
+    }
 
     // 1: play mode, with the played-today mark and the service light.
     SceneObject& play = b.panel(playStation, "menu_playMode", {1.7f, 1.0f});
@@ -478,6 +498,9 @@ SceneObject& AddPanels(Builder& b, SceneObject& camera) {
     SceneObject& settings = b.panel(listsStation, "menu_settings", {2.7f, 1.75f});
     const float top = 0.63f;
     nav.m_Settings = b.column(settings, "btn_settings", 8, left, top);
+    nav.tiltHint = &b.label(settings, "txt_tiltHint", {0.0f, top - 7.6f * kRowStep}, kHintSize,
+                            sky::TextAnchor::MiddleCentre, kValueInk);
+    settings.addComponent<TiltHint>().hint = nav.tiltHint;
     // 4: options. 8: scores and services.
     SceneObject& options = b.panel(listsStation, "menu_options", {1.6f, 0.95f});
     nav.m_Options = b.column(options, "btn_options", 4, -0.55f, 0.27f);
@@ -586,6 +609,9 @@ SceneObject& AddPanels(Builder& b, SceneObject& camera) {
 
     nav.m_Menus = {&title,      &play,   &stage,  &settings,   &options, &powerUps,
                    &characters, &robots, &scores, &statistics, &info,    &infoTap};
+    if (quits) {
+        nav.m_Menus.push_back(&AddQuitQuestion(b, titleStation, titleCard, titleAt));
+    }
     title.setActive(true);
 
     // The controller hangs the pointer on whichever panel is current.
@@ -692,7 +718,7 @@ void BuildMainMenuScene(World& world) {
         const std::optional<int> panel = MainMenuPreview::Parse(chosen);
         if (!panel) {
             sky::logWarning(std::string("SKYLORN_MAIN_PANEL=") + chosen +
-                            " names no main-menu panel (\"0\" to \"10\")");
+                            " names no main-menu panel (\"0\" to \"10\", or \"12\")");
         }
         auto& preview = manager.addComponent<MainMenuPreview>();
         preview.panel = panel.value_or(MainMenu_Navigation::kTitle);

@@ -73,6 +73,7 @@ public:
     static constexpr std::array<SettingLimits, 7> kSettingLimits{
         {{0, 1}, {0, 4}, {0, 10}, {0, 10}, {0, 5}, {0, 0}, {2, 10}}};
     static constexpr int kControlGamepad = 3;
+    static constexpr int kControlTilt = 4;
     static constexpr int kControlKeys = 5;
 
     // The settings a first launch starts from. The language follows the system's, given as an

@@ -416,4 +416,52 @@ TEST_F(InGame_NavigationTest, TheTiltRowCalibratesFromTheAccelerometer) {
     EXPECT_TRUE(nav->toSave);
 }
 
+// A player who picks tilt on a machine without a motion sensor is told how the mouse tilts.
+TEST_F(InGame_NavigationTest, TheTiltHintShowsWhereTheMouseStandsInForTheSensor) {
+    const struct {
+        const char* name;
+        int scheme;
+        bool fromMouse;
+        bool shown;
+    } cases[] = {
+        {"tilt by the mouse", DataHolder::kControlTilt, true, true},
+        {"tilt by a sensor", DataHolder::kControlTilt, false, false},
+        {"keys", DataHolder::kControlKeys, true, false},
+        {"gamepad", DataHolder::kControlGamepad, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataHolder::op_Settings[4] = c.scheme;
+        input.setTiltFromMouse(c.fromMouse);
+        pause();
+        EXPECT_EQ(nav->tiltHint->sceneObject().activeInHierarchy(), c.shown) << "pause panel";
+        nav->NextMenu(InGame_Navigation::kRound);
+        DataHolder::GamePaused(false);
+        step();
+        openSettingsAfterGameOver();
+        EXPECT_EQ(nav->tiltHint->sceneObject().activeInHierarchy(), c.shown) << "after game over";
+        nav->NextMenu(InGame_Navigation::kRound);
+        DataHolder::GameOver(false);
+        DataHolder::CanControl(true);
+        step();
+    }
+    EXPECT_EQ(nav->tiltHint->text(), "Hold the right mouse button to tilt");
+}
+
+TEST_F(InGame_NavigationTest, TheTiltHintFollowsTheSchemeRowAndASensorThatComes) {
+    DataHolder::op_Settings[4] = DataHolder::kControlGamepad;
+    input.setTiltFromMouse(true);
+    pause();
+    const sky::SceneObject& hint = nav->tiltHint->sceneObject();
+    EXPECT_FALSE(hint.activeInHierarchy());
+    nav->menuPos = 3; // the scheme row, under resume
+    press(Key::Right);
+    ASSERT_EQ(DataHolder::op_Settings[4], DataHolder::kControlTilt);
+    step();
+    EXPECT_TRUE(hint.activeInHierarchy());
+    input.setTiltFromMouse(false); // a gamepad's motion sensor reports
+    step(2);
+    EXPECT_FALSE(hint.activeInHierarchy());
+}
+
 } // namespace

@@ -31,8 +31,8 @@ std::ostream& operator<<(std::ostream& out, const TextAsset& asset) {
 }
 
 const TextAsset kTextAssets[] = {
-    {"main_menu.xml", 63, {15, 51, 52, 53}},
-    {"arena.xml", 44, {}},
+    {"main_menu.xml", 68, {15, 51, 52, 53}},
+    {"arena.xml", 45, {}},
 };
 
 bool IsSpace(char c) {

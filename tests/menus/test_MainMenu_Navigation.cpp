@@ -510,6 +510,51 @@ TEST_F(MainMenuTest, SettingsRowsWrapOrClampAndMarkTheChange) {
     }
 }
 
+// A player who picks tilt on a machine without a motion sensor is told how the mouse tilts.
+TEST_F(MainMenuTest, TheTiltHintShowsWhereTheMouseStandsInForTheSensor) {
+    const struct {
+        const char* name;
+        int scheme;
+        bool fromMouse;
+        bool shown;
+    } cases[] = {
+        {"tilt by the mouse", DataHolder::kControlTilt, true, true},
+        {"tilt by a sensor", DataHolder::kControlTilt, false, false},
+        {"keys", DataHolder::kControlKeys, true, false},
+        {"fixed joystick", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Settings = {0, 0, 10, 10, c.scheme, 0, 2};
+        input.setTiltFromMouse(c.fromMouse);
+        open();
+        go(Nav::kSettingsPanel);
+        EXPECT_EQ(nav->tiltHint->sceneObject().activeInHierarchy(), c.shown);
+        EXPECT_EQ(nav->tiltHint->text(), string(MainMenu_Text::kTiltHint));
+    }
+}
+
+TEST_F(MainMenuTest, TheTiltHintFollowsTheSchemeRowAndASensorThatComes) {
+    DataHolder::FirstPlay(false);
+    DataHolder::op_Settings = {0, 0, 10, 10, DataHolder::kControlGamepad, 0, 2};
+    input.setTiltFromMouse(true);
+    open();
+    go(Nav::kSettingsPanel);
+    const sky::SceneObject& hint = nav->tiltHint->sceneObject();
+    EXPECT_FALSE(hint.activeInHierarchy());
+    nudge(4, Key::Right);
+    ASSERT_EQ(DataHolder::op_Settings[4], DataHolder::kControlTilt);
+    step();
+    EXPECT_TRUE(hint.activeInHierarchy());
+    nudge(1, Key::Right); // French
+    EXPECT_EQ(nav->tiltHint->text(), string(MainMenu_Text::kTiltHint));
+    EXPECT_NE(nav->tiltHint->text(), "Hold the right mouse button to tilt");
+    input.setTiltFromMouse(false); // a gamepad's motion sensor reports
+    step(2);
+    EXPECT_FALSE(hint.activeInHierarchy());
+}
+
 TEST_F(MainMenuTest, ChangingTheLanguageRefillsEveryLabel) {
     DataHolder::FirstPlay(false);
     DataHolder::op_Settings[1] = 2;
@@ -660,6 +705,144 @@ TEST_F(MainMenuTest, ThePrivacyPageOpensByClickAndByKey) {
     click(*nav->m_Menus[Nav::kInfoTap]);
     world.advance(1.5f);
     EXPECT_EQ(nav->menuID, Nav::kTitle);
+}
+
+TEST_F(MainMenuTest, TheQuitQuestionIsLeftByBackOrTheInformationMark) {
+    enum class Way { Escape, GamepadBack, InfoMark };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"Escape", Way::Escape},
+                {"the gamepad's back", Way::GamepadBack},
+                {"the i in the corner", Way::InfoMark}};
+    open();
+    const int pad = input.connectGamepad();
+    step();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        nudge(4, Key::Return);
+        ASSERT_EQ(nav->menuID, Nav::kQuitPanel);
+        switch (w.way) {
+        case Way::Escape:
+            press(Key::Escape);
+            break;
+        case Way::GamepadBack:
+            input.pressGamepadButton(pad, sky::gamepad::kEast);
+            step();
+            input.releaseGamepadButton(pad, sky::gamepad::kEast);
+            step();
+            break;
+        case Way::InfoMark:
+            click(*nav->m_Menus[Nav::kInfoTap]);
+            break;
+        }
+        EXPECT_EQ(nav->menuID, Nav::kTitle);
+        EXPECT_EQ(nav->menuPos, 4);
+        EXPECT_TRUE(shown(Nav::kTitle));
+        EXPECT_FALSE(shown(Nav::kQuitPanel));
+        EXPECT_FALSE(nav->changingMenu) << "the title takes input at once";
+        EXPECT_FALSE(world.quitRequested());
+    }
+    press(Key::Escape);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kInformation) << "Escape on the title still opens the page";
+}
+
+TEST_F(MainMenuTest, QuittingKeepsWhatChangedInTheMenu) {
+    DataHolder::FirstPlay(false);
+    DataHolder::op_Settings = {0, 0, 10, 10, 5, 0, 2};
+    open();
+    go(Nav::kSettingsPanel);
+    nudge(2, Key::Left);
+    choose(7);
+    ASSERT_EQ(nav->menuID, Nav::kTitle);
+    nudge(4, Key::Return);
+    nudge(0, Key::Return);
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(store().getInt("opSettings2"), 9);
+}
+
+TEST_F(MainMenuTest, ASystemThatQuitsAppsItselfGetsNoQuitRow) {
+    display().setOffersQuit(false);
+    open();
+    EXPECT_EQ(nav->btn_Quit, nullptr);
+    ASSERT_EQ(nav->PanelButtons(Nav::kTitle).size(), 4u);
+    nav->menuPos = 3;
+    press(Key::Down);
+    EXPECT_EQ(nav->menuPos, 0) << "down from scores wraps to play";
+    nudge(3, Key::Return);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kScoresPanel);
+}
+
+enum class QuitWay { Keys, Gamepad, Mouse };
+
+class MainMenuQuit : public MainMenuTest, public testing::WithParamInterface<QuitWay> {
+protected:
+    // Walks the highlight to `row` of the current panel and confirms it the chosen way.
+    void confirmRow(int row) {
+        switch (GetParam()) {
+        case QuitWay::Keys:
+            while (nav->menuPos != row) {
+                press(Key::Down);
+            }
+            press(Key::Return);
+            break;
+        case QuitWay::Gamepad:
+            while (nav->menuPos != row) {
+                padPress(sky::gamepad::kDpadDown);
+            }
+            padPress(sky::gamepad::kSouth);
+            break;
+        case QuitWay::Mouse:
+            click(nav->PanelButtons(nav->menuID)[std::size_t(row)]->sceneObject());
+            break;
+        }
+    }
+    void padPress(int button) {
+        input.pressGamepadButton(m_pad, button);
+        step();
+        input.releaseGamepadButton(m_pad, button);
+        step();
+    }
+    void openWithPad() {
+        open();
+        m_pad = input.connectGamepad();
+        step();
+    }
+
+private:
+    int m_pad = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryDevice, MainMenuQuit,
+                         testing::Values(QuitWay::Keys, QuitWay::Gamepad, QuitWay::Mouse));
+
+// The question is asked on the title itself: the camera stays where it is.
+TEST_P(MainMenuQuit, TheTitlesLastRowAsksAndOnlyYesEndsTheGame) {
+    openWithPad();
+    ASSERT_NE(nav->btn_Quit, nullptr);
+    EXPECT_EQ(nav->btn_Quit->text(), string(MainMenu_Text::kQuit));
+    confirmRow(4);
+    ASSERT_EQ(nav->menuID, Nav::kQuitPanel);
+    EXPECT_TRUE(shown(Nav::kQuitPanel));
+    EXPECT_FALSE(shown(Nav::kTitle));
+    EXPECT_EQ(text(27), string(MainMenu_Text::kQuitQuestion));
+    EXPECT_EQ(nav->m_Ask[0]->text(), string(MainMenu_Text::kYes));
+    EXPECT_EQ(nav->m_Ask[1]->text(), string(MainMenu_Text::kYes + 1));
+    EXPECT_FALSE(world.quitRequested()) << "asking is not quitting";
+
+    confirmRow(1);
+    EXPECT_EQ(nav->menuID, Nav::kTitle) << "no";
+    EXPECT_EQ(nav->menuPos, 4) << "back on the quit row";
+    EXPECT_TRUE(shown(Nav::kTitle));
+    EXPECT_FALSE(shown(Nav::kQuitPanel));
+    EXPECT_FALSE(world.quitRequested());
+
+    confirmRow(4);
+    ASSERT_EQ(nav->menuID, Nav::kQuitPanel);
+    confirmRow(0);
+    EXPECT_TRUE(world.quitRequested()) << "yes";
 }
 
 TEST_F(MainMenuTest, TheMouseAloneReachesTheStageStart) {

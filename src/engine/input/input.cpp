@@ -146,6 +146,9 @@ bool Input::apply(const InputEvent& event) {
     case Kind::Acceleration:
         m_acceleration = event.value;
         return true;
+    case Kind::TiltFromMouse:
+        m_tiltFromMouse = event.code != 0;
+        return true;
     case Kind::ScreenResized:
         m_screenWidth = std::max(0, int(event.value.x));
         m_screenHeight = std::max(0, int(event.value.y));

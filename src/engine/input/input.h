@@ -69,6 +69,9 @@ public:
     // The gravity the device feels, in g: x right, y up the screen, z out of the screen,
     // so a phone lying face up reads (0, 0, -1).
     Vec3 acceleration() const { return m_acceleration; }
+    // Whether the backend makes the tilt up from the right mouse button, for want of a
+    // motion sensor; a player needs telling.
+    bool tiltFromMouse() const { return m_tiltFromMouse; }
 
     // The screen that positions refer to, in pixels.
     int screenWidth() const { return m_screenWidth; }
@@ -164,6 +167,7 @@ private:
     std::array<SmoothedAxis, 2> m_axes;
 
     Vec3 m_acceleration{0.0f, 0.0f, -1.0f};
+    bool m_tiltFromMouse = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
 };

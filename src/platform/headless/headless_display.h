@@ -37,6 +37,7 @@ public:
     LocalDate localDate() const override { return m_date; }
     std::string systemLanguage() const override { return m_language; }
     bool touchScreen() const override { return m_touchScreen; }
+    bool offersQuit() const override { return m_offersQuit; }
     bool openUrl(std::string_view url) override;
 
     // Scripting: seen from the next frame on.
@@ -44,6 +45,7 @@ public:
     void setSystemLanguage(std::string code) { m_language = std::move(code); }
     void setReportedRefreshRate(int hz) { m_reportedRefreshRate = hz; }
     void setTouchScreen(bool present) { m_touchScreen = present; }
+    void setOffersQuit(bool offers) { m_offersQuit = offers; } // false: as a phone
     void loseFocus();
     void gainFocus();
     void pressClose();
@@ -67,6 +69,7 @@ private:
     LocalDate m_date;
     std::string m_language = "en";
     bool m_touchScreen = false;
+    bool m_offersQuit = true;
     std::vector<std::string> m_openedUrls;
 };
 

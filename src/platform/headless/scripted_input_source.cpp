@@ -78,6 +78,10 @@ void ScriptedInputSource::setAcceleration(Vec3 gravity) {
     send(Kind::Acceleration, 0, gravity);
 }
 
+void ScriptedInputSource::setTiltFromMouse(bool fromMouse) {
+    send(Kind::TiltFromMouse, fromMouse ? 1 : 0);
+}
+
 void ScriptedInputSource::setScreenSize(int width, int height) {
     send(Kind::ScreenResized, 0, {float(width), float(height), 0.0f});
 }

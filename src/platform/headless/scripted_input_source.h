@@ -36,6 +36,7 @@ public:
     void setRightStick(int device, Vec2 stick);
 
     void setAcceleration(Vec3 gravity); // in g; a phone lying face up reads (0, 0, -1)
+    void setTiltFromMouse(bool fromMouse);
     void setScreenSize(int width, int height);
 
 private:

@@ -550,6 +550,19 @@ TEST_F(InputTest, AccelerationAndScreen) {
     EXPECT_EQ(input().screenHeight(), 2400);
 }
 
+TEST_F(InputTest, TheMouseStandsInForTheTiltOnlyWhileTheBackendSaysSo) {
+    step();
+    EXPECT_FALSE(input().tiltFromMouse()) << "a sensor until told otherwise";
+    script.setTiltFromMouse(true);
+    step();
+    EXPECT_TRUE(input().tiltFromMouse());
+    step();
+    EXPECT_TRUE(input().tiltFromMouse()) << "a state, not a one-frame event";
+    script.setTiltFromMouse(false);
+    step();
+    EXPECT_FALSE(input().tiltFromMouse());
+}
+
 TEST_F(InputTest, BusyInputFramesAllocateNothing) {
     const int pad = script.connectGamepad("Pad");
     step();
