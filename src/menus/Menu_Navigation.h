@@ -56,8 +56,9 @@ public:
     // which the camera plays once the wait is over.
     void StartOpeningFlight();
 
-    // A main-menu confirm takes input again while its flight runs; this tells the flight.
-    bool Flying() const { return m_flightTarget >= 0; }
+    // Whether the camera is on its way to another panel: a main-menu confirm takes input
+    // again while its flight runs.
+    bool Flying() const;
     // The panel's buttons, empty for a panel number outside the lists.
     const std::vector<sky::TextLabel*>& PanelButtons(int panel) const;
 
@@ -70,8 +71,6 @@ protected:
     int ButtonIndex(const sky::SceneObject& object) const;
     int ArrowIndex(const sky::Collider& collider) const;
     bool MenuPosOnPanel() const;
-    // Whether the camera is on its way to another panel.
-    bool Flying() const;
     // Puts the pointer beside the highlighted button; a hidden pointer shows when the axes
     // have been used. False when nothing is highlighted.
     bool MovePointer(bool keepButtonDepth, float depth);
