@@ -184,6 +184,8 @@ void Bot_AI::onEnable() {
     // Whatever the last life left, the aim starts from where the robot faces now.
     lastRotation = transform().rotation();
     desiredRotation = lastRotation;
+    m_clipPose = m_jointRest;
+    HoldAim();
 }
 
 void Bot_AI::OnSpawn(std::string_view fallingClip) {
@@ -209,9 +211,6 @@ void Bot_AI::onDisable() {
 }
 
 void Bot_AI::update() {
-    // The aim multiplies onto the pose the clips give; where no clip poses the joint this
-    // frame, that is its rest pose, not the aim's own last output.
-    childJointMiddle->setLocalRotation(m_jointRest);
     ModeSteps();
 }
 
@@ -234,8 +233,18 @@ void Bot_AI::TurnTowards(sky::Vec3 direction, float factor) {
     if (direction == sky::Vec3(0.0f)) {
         return;
     }
-    transform().setRotation(
-        sky::lerp(transform().rotation(), sky::lookRotation(direction), factor));
+    SetHeading(sky::lerp(transform().rotation(), sky::lookRotation(direction), factor));
+}
+
+// The upper body hangs from the legs: turned with them, it would fire along them until the
+// late step aims it again. It keeps its aim in the world instead.
+void Bot_AI::SetHeading(sky::Quat heading) {
+    transform().setRotation(heading);
+    HoldAim();
+}
+
+void Bot_AI::HoldAim() {
+    childJointMiddle->setRotation(lastRotation * m_clipPose);
 }
 
 void Bot_AI::WalkForward(float speed) {
@@ -248,7 +257,7 @@ void Bot_AI::Falling() {
     }
     c_charCtrl->simpleMove(sky::Vec3(0.0f));
     if (const sky::Vec3 towards = FlatToCharacter(); towards != sky::Vec3(0.0f)) {
-        transform().setRotation(sky::lookRotation(towards));
+        SetHeading(sky::lookRotation(towards));
     }
     if (!c_charCtrl->isGrounded()) {
         return;
@@ -326,6 +335,10 @@ sky::Routine Bot_AI::BotRocket() {
 }
 
 void Bot_AI::lateUpdate() {
+    // The aim multiplies onto the pose the clips gave; where no clip posed the joint this
+    // frame, that is its rest pose, not the aim's own last output.
+    m_clipPose =
+        c_anim->posedRotation(*childJointMiddle) ? childJointMiddle->localRotation() : m_jointRest;
     const sky::Vec3 target =
         AimsAtCharacter() ? DataHolder::player01->transform().position()
                           : transform().position() + transform().forward() * kAimAheadWithoutTarget;
@@ -335,7 +348,7 @@ void Bot_AI::lateUpdate() {
         desiredRotation = sky::lookRotation(d);
     }
     lastRotation = sky::slerp(lastRotation, desiredRotation, time().deltaTime * kAimSmoothing);
-    childJointMiddle->setRotation(lastRotation * childJointMiddle->localRotation());
+    HoldAim();
 }
 
 sky::Vec3 Bot_AI::ShotPoint() const {

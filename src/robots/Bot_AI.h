@@ -184,6 +184,12 @@ private:
     void Destroyed(int shooterType, int shooterId);
     void FlashOn();
     void FlashOff();
+    // Turns the legs; the upper body keeps the aim it has.
+    void SetHeading(sky::Quat heading);
+    // From one late step to the next the upper body's world rotation is the aim times the
+    // pose the clips last gave it, so whatever fires in between, before the clips pose it
+    // again, fires where it aims.
+    void HoldAim();
 
     int m_botType;
     std::string m_jointPath;
@@ -191,6 +197,7 @@ private:
     std::vector<std::string> m_clips; // full names, in the order given
     std::vector<std::string_view> m_shortClips;
     sky::Quat m_jointRest{1.0f, 0.0f, 0.0f, 0.0f};
+    sky::Quat m_clipPose{1.0f, 0.0f, 0.0f, 0.0f};   // as the clips last posed the joint, or rest
     std::shared_ptr<sky::Material> m_bodyMaterial;  // shared with the other robots
     std::shared_ptr<sky::Material> m_flashMaterial; // this robot's own, while it flashes
 };

@@ -70,21 +70,31 @@ TEST(Bot01_AI, FiresTwoShotVolleysEveryTwoSeconds) {
     }
 }
 
-// The shot leaves 0.7 ahead of the upper body at floor height, along the upper body's yaw.
+// The shot leaves 0.7 ahead of the upper body at floor height, along the upper body's yaw,
+// the upper body as it stood when the shot left: before the frame's clips posed it anew.
 TEST(Bot01_AI, AShotLeavesAheadOfTheUpperBodyAlongItsHeading) {
     RobotArena arena;
     SceneObject& robot = arena.landed(1, 30.0f, 8.0f);
     auto& bot = robot.component<Bot01_AI>();
-    ASSERT_TRUE(arena.stepUntil([&] { return !arena.activeShots01().empty(); }, 5.0f));
-    const SceneObject& shot = *arena.activeShots01().front();
     const sky::Transform& joint = *bot.childJointMiddle;
-    const Vec3 ahead = joint.position() + joint.forward() * 0.7f;
+    Vec3 ahead(0.0f);
+    float yaw = 0.0f;
+    ASSERT_TRUE(arena.stepUntil(
+        [&] {
+            if (!arena.activeShots01().empty()) {
+                return true;
+            }
+            ahead = joint.position() + joint.forward() * 0.7f;
+            yaw = joint.eulerAngles().y;
+            return false;
+        },
+        5.0f));
+    const SceneObject& shot = *arena.activeShots01().front();
     // One frame of flight at 9 units per second since it left.
     EXPECT_NEAR(shot.transform().position().y, 0.0f, 1e-5f);
     EXPECT_NEAR(sky::distance(shot.transform().position(), Vec3(ahead.x, 0.0f, ahead.z)), 0.0f,
                 9.0f * RobotArena::kFrame + 0.05f);
-    EXPECT_NEAR(sky::deltaAngle(shot.transform().eulerAngles().y, joint.eulerAngles().y), 0.0f,
-                3.0f);
+    EXPECT_NEAR(sky::deltaAngle(shot.transform().eulerAngles().y, yaw), 0.0f, 0.01f);
 }
 
 TEST(Bot01_AI, WalksUpToFourUnitsAndNeverCloser) {

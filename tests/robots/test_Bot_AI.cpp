@@ -15,6 +15,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "player/Character_Life.h"
 #include "robots/Bot02_AI.h"
 #include "robots/Bot04_AI.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -361,6 +363,118 @@ TEST_P(EveryType, TheUpperBodySettlesOnTheCharacter) {
             ASSERT_LT(sky::angle(joint.forward() * Vec3(1, 0, 1), to * Vec3(1, 0, 1)), 20.0f) << i;
         }
     }
+}
+
+// Each shot as the pool lets it go: its heading, and the firing robot's upper body and legs
+// as they stand at that moment.
+struct Release {
+    float shot; // yaw, degrees
+    float upperBody;
+    float legs;
+};
+
+class ReleaseWitness : public sky::Component {
+public:
+    std::vector<Release>* seen = nullptr;
+    const sky::Transform* upperBody = nullptr;
+    const sky::Transform* legs = nullptr;
+
+    void onEnable() override {
+        seen->push_back(
+            {transform().eulerAngles().y, upperBody->eulerAngles().y, legs->eulerAngles().y});
+    }
+};
+
+// Witnesses on the pool's shots of both kinds, made here so that the robot's volleys reuse
+// them.
+void witnessShots(RobotArena& arena, const Bot_AI& robot, std::vector<Release>& seen) {
+    constexpr int kShots = 24;
+    const Vec3 aside(-90.0f, 0.0f, -90.0f);
+    for (int i = 0; i < kShots; ++i) {
+        arena.objPool->ActivateShootBall01(aside, Vec3(0.0f), 1, -1);
+        arena.objPool->ActivateShootBall02(aside, Vec3(0.0f), 5, -1);
+    }
+    retireShots(arena);
+    for (auto* pool : {&arena.objPool->l_shoot01, &arena.objPool->l_shoot02}) {
+        for (SceneObject* shot : *pool) {
+            auto& witness = shot->addComponent<ReleaseWitness>();
+            witness.seen = &seen;
+            witness.upperBody = robot.childJointMiddle;
+            witness.legs = &robot.transform();
+        }
+    }
+}
+
+float yawTowards(Vec3 from, Vec3 to) {
+    return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+}
+
+// The character keeps to one bearing from the robot, measured from the heading it landed
+// with, so each type's legs part from its upper body in its own way while it fires.
+struct AimCase {
+    const char* name;
+    int type;
+    float bearing; // degrees, clockwise from the landing heading
+    float distance;
+};
+
+class UpperBodyAim : public testing::TestWithParam<AimCase> {
+protected:
+    RobotArena arena;
+};
+
+INSTANTIATE_TEST_SUITE_P(Robots, UpperBodyAim,
+                         testing::Values(AimCase{"Type1TurningInPlace", 1, 20.0f, 3.0f},
+                                         AimCase{"Type2StandingInItsBand", 2, 30.0f, 20.0f},
+                                         AimCase{"Type3CrawlingPast", 3, 90.0f, 6.0f},
+                                         AimCase{"Type4BackingAway", 4, 150.0f, 8.0f},
+                                         AimCase{"Type5Sidestepping", 5, 0.0f, 5.0f}),
+                         [](const testing::TestParamInfo<AimCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// A shot leaves along the upper body as the player sees it aimed, whether it is fired from
+// the robot's own step or from a routine or timer, never along the legs; a type-4 fan is
+// centred on the character.
+TEST_P(UpperBodyAim, ShotsLeaveAlongTheAimedUpperBody) {
+    const AimCase c = GetParam();
+    SceneObject& robot = arena.landed(c.type, kX, kZ);
+    const Bot_AI& b = bot(robot);
+    std::vector<Release> seen;
+    witnessShots(arena, b, seen);
+    const Vec3 offset = sky::euler(0.0f, robot.transform().eulerAngles().y + c.bearing, 0.0f) *
+                        sky::kForward * c.distance;
+    const sky::Transform& upperBody = *b.childJointMiddle;
+    float aimed = upperBody.eulerAngles().y; // as drawn in the frame before
+    float widestParting = 0.0f;
+    std::size_t checked = 0;
+    const float end = arena.now() + 8.0f;
+    while (arena.now() < end) {
+        const Vec3 at = robot.transform().position();
+        arena.placeCharacter({at.x + offset.x, RobotArena::kCharacterStart.y, at.z + offset.z});
+        arena.step();
+        float fanTurn = 0.0f;
+        for (std::size_t i = checked; i < seen.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Release r = seen[i];
+            ASSERT_NEAR(sky::deltaAngle(r.upperBody, r.shot),
+                        c.type == 4 ? skylorn::Bot04_AI::kFan[i % 4].yawOffset : 0.0f, 0.01f);
+            ASSERT_NEAR(sky::deltaAngle(aimed, r.upperBody), 0.0f, 0.01f) << "legs at " << r.legs;
+            widestParting = std::max(widestParting, std::abs(sky::deltaAngle(r.legs, r.upperBody)));
+            fanTurn += sky::deltaAngle(r.upperBody, r.shot);
+        }
+        if (c.type == 4 && seen.size() > checked) {
+            ASSERT_EQ(seen.size() - checked, 4u);
+            const float centre = seen[checked].upperBody + fanTurn / 4.0f;
+            const float character =
+                yawTowards(upperBody.position(), arena.character->transform().position());
+            EXPECT_NEAR(sky::deltaAngle(character, centre), 0.0f, 1.5f);
+        }
+        checked = seen.size();
+        aimed = upperBody.eulerAngles().y;
+    }
+    EXPECT_GE(seen.size(), c.type == 4 ? 4u : 2u);
+    EXPECT_GT(widestParting, 10.0f) << "the legs never pointed elsewhere";
 }
 
 // The robots share one body material: a flash shows on the hit robot's body only, starts

@@ -128,6 +128,7 @@ int ClipPlayer::jointSlot(Transform& joint) {
     }
     m_joints.push_back(&joint);
     m_mix.resize(m_joints.size() * kChannelCount);
+    m_rotationPosed.push_back(0);
     return int(m_joints.size() - 1);
 }
 
@@ -603,11 +604,13 @@ void ClipPlayer::poseFromOne(ClipState& state) {
         return;
     }
     const float time = sampleTime(state);
+    const std::uint64_t frame = frameStamp();
     const Vec4 zero(0.0f);
     const std::vector<JointTrack>& tracks = state.clip().tracks();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const JointTrack& track = tracks[i];
-        Transform& joint = *m_joints[std::size_t(state.m_jointSlots[i])];
+        const auto slot = std::size_t(state.m_jointSlots[i]);
+        Transform& joint = *m_joints[slot];
         KeyCursor* cursors = &state.m_keyCursors[i * kChannelCount];
         if (!track.position.empty()) {
             const Vec3 p = AnimationClip::sample(track.position, time, cursors[kPosition]);
@@ -616,6 +619,7 @@ void ClipPlayer::poseFromOne(ClipState& state) {
         if (!track.rotation.empty()) {
             const Quat q = AnimationClip::sample(track.rotation, time, cursors[kRotation]);
             writeRotation(joint, zero + Vec4(q.x, q.y, q.z, q.w) * factor);
+            m_rotationPosed[slot] = frame;
         }
         if (!track.scale.empty()) {
             const Vec3 v = AnimationClip::sample(track.scale, time, cursors[kScale]);
@@ -625,13 +629,23 @@ void ClipPlayer::poseFromOne(ClipState& state) {
 }
 
 void ClipPlayer::writePose() {
+    const std::uint64_t frame = frameStamp();
     for (std::size_t j = 0; j < m_joints.size(); ++j) {
         Transform& joint = *m_joints[j];
         for (const Channel channel : {kPosition, kRotation, kScale}) {
             const ChannelMix& mix = m_mix[j * kChannelCount + channel];
             writeChannel(joint, channel, mix.sum, mix.weight);
         }
+        if (m_mix[j * kChannelCount + kRotation].weight > 0.0f) {
+            m_rotationPosed[j] = frame;
+        }
     }
+}
+
+bool ClipPlayer::posedRotation(const Transform& joint) const {
+    const auto found = std::find(m_joints.begin(), m_joints.end(), &joint);
+    return found != m_joints.end() &&
+           m_rotationPosed[std::size_t(found - m_joints.begin())] == frameStamp();
 }
 
 void ClipPlayer::writeChannel(Transform& joint, std::size_t channel, Vec4 sum, float weight) {

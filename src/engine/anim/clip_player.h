@@ -75,6 +75,9 @@ public:
 
     // One frame of playback: fades, times, queued starts, then the mixed pose is written.
     void evaluate(float deltaTime);
+    // Whether this frame's playback gave the joint its rotation, also one it had already; a
+    // joint no playing clip animates keeps whatever was written to it last.
+    bool posedRotation(const Transform& joint) const;
 
     void engineEnabled() override;
     void engineDisabled() override;
@@ -121,8 +124,9 @@ private:
 
     std::vector<std::unique_ptr<ClipState>> m_states; // named states and duplicates
     std::vector<Transform*> m_joints;
-    std::vector<ChannelMix> m_mix;     // position, rotation and scale of each joint
-    std::vector<ClipState*> m_playing; // per-frame scratch, highest layer first
+    std::vector<ChannelMix> m_mix;              // position, rotation and scale of each joint
+    std::vector<std::uint64_t> m_rotationPosed; // frame stamp of each joint's last rotation
+    std::vector<ClipState*> m_playing;          // per-frame scratch, highest layer first
     std::vector<int> m_syncedLayers;
     std::string m_defaultClip;
     bool m_playAutomatically = true;

@@ -337,6 +337,32 @@ TEST_F(ClipPlayerTest, AJointAHigherLayerLeavesAloneGoesToTheLowerLayers) {
     EXPECT_NEAR(middle.transform().localPosition().x, 5.0f, 1e-5f); // unanimated: kept
 }
 
+// For a late step that turns a joint on top of its clip pose: whether this frame's playback
+// gave the joint its rotation, also where a clip held it where it was already, alone or in a
+// mix, and no longer once no playing clip turns it.
+TEST_F(ClipPlayerTest, TellsWhetherThisFramesPlaybackTurnedAJoint) {
+    sky::AnimationClip turn("turn", 2.0f);
+    turn.addRotationKey("joint_base/joint_middle", 0.0f, sky::euler(0.0f, 30.0f, 0.0f));
+    player->addClip(turn);
+    const sky::Transform& joint = middle.transform();
+    state("at1").setLayer(1);
+    player->play("turn");
+    player->play("at1");
+    world.step(kStep);
+    EXPECT_TRUE(player->posedRotation(joint));
+    EXPECT_FALSE(player->posedRotation(bot.transform())); // moved, never turned
+    player->stop("at1");
+    world.step(kStep); // alone, and held where it was
+    EXPECT_TRUE(player->posedRotation(joint));
+    player->crossFade("at3", 2.0f * kStep);
+    world.step(kStep);
+    EXPECT_TRUE(player->posedRotation(joint)); // in a mix, fading out
+    world.step(kStep);
+    EXPECT_FALSE(player->isPlaying("turn"));
+    EXPECT_FALSE(player->posedRotation(joint));
+    EXPECT_NEAR(sky::angle(joint.localRotation(), sky::euler(0.0f, 30.0f, 0.0f)), 0.0f, 1e-3f);
+}
+
 TEST_F(ClipPlayerTest, QueuedStatesPlayOneAfterTheOtherAndCleanUp) {
     player->play("ramp");
     run(0.5f);
