@@ -20,7 +20,7 @@ struct Time;
 
 // Base of every behaviour that sits on a scene object. The world calls the hooks in the
 // order of the runtime contract; a component runs only while enabled and its object is
-// active in the hierarchy.
+// active in the hierarchy. docs/runtime.md walks through that order.
 class Component {
 public:
     Component();
