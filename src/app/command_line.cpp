@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "core/printable_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -16,6 +18,12 @@ template <class T> std::optional<T> parseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// An argument as the one-line error shows it: a line break or a terminal code in it stays
+// visible instead of acting.
+std::string quoted(std::string_view argument) {
+    return "'" + sky::printableText(argument) + "'";
 }
 
 // Walks the arguments; the first problem found becomes the one-line error.
@@ -91,7 +99,7 @@ private:
                 fail(std::string(name) + " needs a positive number of seconds");
             }
         } else {
-            fail("unknown option '" + std::string(name) + "'");
+            fail("unknown option " + quoted(name));
         }
     }
 
@@ -110,8 +118,7 @@ private:
         }
         const auto value = parseNumber<T>(*text);
         if (!value) {
-            fail(std::string(name) + " needs " + std::string(what) + ", not '" +
-                 std::string(*text) + "'");
+            fail(std::string(name) + " needs " + std::string(what) + ", not " + quoted(*text));
         }
         return value;
     }

@@ -7,9 +7,11 @@
 #include "arena_control/IconPulse.h"
 #include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
+#include "engine/content/content_path.h"
 #include "engine/content/template.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -130,13 +132,14 @@ void InGame_Navigation::StartUp() {
     }
     ShuffleCharList(randomCharList);
 
-    const std::filesystem::path audio = platform.assetDir / "audio";
-    musicGame = platform.music->load(audio / "music_arena01.ogg");
+    const sky::AudioClipLibrary& sounds = world().audioClips();
+    musicGame =
+        platform.music->load(sky::contentFile(sounds.folder(), "music_arena01.ogg", "music"));
     platform.music->setLooping(musicGame, true);
     platform.soundPool->makePool(1);
-    soundMenu = platform.soundPool->load(audio / "menuSelectFx.ogg");
-    soundAbduction = platform.soundPool->load(audio / "abductFx.ogg");
-    soundYay = platform.soundPool->load(audio / "unlockYayFx02.ogg");
+    soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
+    soundAbduction = platform.soundPool->load(sounds.file("abductFx.ogg"));
+    soundYay = platform.soundPool->load(sounds.file("unlockYayFx02.ogg"));
     SetVolumeANA(); // the stored effects volume from the first click and cheer on
 
     if (DataHolder::op_Settings[0] != 0) {

@@ -1,5 +1,7 @@
 #include "core/log.h"
 
+#include "core/printable_text.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,12 +18,15 @@ struct CaughtContentError {
     std::string message;
 };
 
+// One line whatever the message quotes: a name or a value may carry a line break or a
+// terminal code.
 void emit(const char* level, std::string_view message) {
+    const std::string line = printableText(message);
     if (g_capture) {
-        g_captured.append(level).append(": ").append(message).append("\n");
+        g_captured.append(level).append(": ").append(line).append("\n");
         return;
     }
-    std::fprintf(stderr, "skylorn: %s: %.*s\n", level, int(message.size()), message.data());
+    std::fprintf(stderr, "skylorn: %s: %s\n", level, line.c_str());
 }
 
 } // namespace
@@ -40,19 +45,7 @@ void contentError(std::string_view message) {
     if (g_catching > 0) {
         throw CaughtContentError{std::string(message)};
     }
-    // One line whatever the content held: a name may carry a line break or a terminal code.
-    std::string line;
-    for (const char c : message) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
-            static constexpr char kHex[] = "0123456789abcdef";
-            line += "\\x";
-            line += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
-            line += kHex[static_cast<unsigned char>(c) & 0xf];
-        } else {
-            line += c;
-        }
-    }
-    std::fprintf(stderr, "skylorn: content error: %s\n", line.c_str());
+    std::fprintf(stderr, "skylorn: content error: %s\n", printableText(message).c_str());
     std::fflush(stderr);
     std::_Exit(3);
 }

@@ -7,6 +7,8 @@
 
 // Three tiers of errors: assert for our own bugs, log and go on for bad outside input,
 // contentError for broken content, which stops the process with a message naming it.
+// Every message is printed as one line of printable text (printableText), whatever the names
+// and values it quotes hold.
 namespace sky {
 
 void logInfo(std::string_view message);

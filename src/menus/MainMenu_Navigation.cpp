@@ -3,8 +3,10 @@
 #include "arena_control/IconPulse.h"
 #include "core/log.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
+#include "engine/content/content_path.h"
 #include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -130,12 +132,13 @@ void MainMenu_Navigation::awake() {
     sortLayer2.clear();
     world().setTimeScale(1.0f);
 
-    const auto audio = platform.assetDir / "audio";
-    musicTitle = platform.music->load(audio / "music_title.ogg");
+    const sky::AudioClipLibrary& sounds = world().audioClips();
+    musicTitle =
+        platform.music->load(sky::contentFile(sounds.folder(), "music_title.ogg", "music"));
     platform.music->setVolume(musicTitle, float(DataHolder::op_Settings[3]) * 0.1f);
     platform.music->setLooping(musicTitle, true);
     platform.soundPool->makePool(1);
-    soundMenu = platform.soundPool->load(audio / "menuSelectFx.ogg");
+    soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
     platform.soundPool->setVolume(soundMenu, float(DataHolder::op_Settings[2]) * 0.05f);
     if (c_audioS_GUI) {
         c_audioS_GUI->setEnabled(false);

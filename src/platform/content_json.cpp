@@ -1,6 +1,7 @@
 #include "platform/content_json.h"
 
 #include "core/log.h"
+#include "platform/content_file.h"
 
 #include <fstream>
 #include <string>
@@ -10,15 +11,14 @@ namespace sky {
 
 nlohmann::json readContentJson(const std::filesystem::path& file, std::string_view kind) {
     const std::string named = std::string(kind) + " \"" + file.string() + "\"";
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        contentError(named + " is not a file");
+    if (const auto problem = contentFileProblem(file)) {
+        contentError(named + " " + std::string(*problem));
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         contentError(named + " cannot be read");
     }
+    std::error_code error;
     std::string text(std::size_t(std::filesystem::file_size(file, error)), '\0');
     in.read(text.data(), std::streamsize(error ? 0 : text.size()));
     if (error || in.gcount() != std::streamsize(text.size())) {

@@ -1,12 +1,15 @@
 #include "platform/xml_document.h"
 
 #include "core/log.h"
+#include "platform/content_file.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace sky {
@@ -63,14 +66,15 @@ XmlDocument XmlDocument::parse(std::string_view text, std::string_view source) {
 }
 
 XmlDocument XmlDocument::load(const std::filesystem::path& file) {
-    std::error_code error;
+    const std::optional<std::string_view> problem = contentFileProblem(file);
     std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, error) || !in) {
+    if (problem || !in) {
         XmlDocument out;
-        out.m_error = file.string() + ": cannot be read";
+        out.m_error = file.string() + ": " + std::string(problem.value_or("cannot be read"));
         logWarning("XML " + out.m_error);
         return out;
     }
+    std::error_code error;
     // One sized read: stream iterators trip GCC's null-dereference warning at -O2.
     std::string text(std::size_t(std::filesystem::file_size(file, error)), '\0');
     in.read(text.data(), std::streamsize(error ? 0 : text.size()));

@@ -23,7 +23,7 @@ void RegisterPlayerComponents(sky::ComponentRegistry& registry) {
     // over.
     registry.bind<Pintinho_AI>("Pintinho_AI")
         .field("pintinhos", &Pintinho_AI::chickPaths)
-        .field("c_audio", &Pintinho_AI::soundFile);
+        .sound("c_audio", &Pintinho_AI::soundFile);
     // The model's parts by their paths below it; the emitter and the chick group are other
     // objects, which the scene builder hands over.
     registry.bind<player_animations>("player_animations")
@@ -39,7 +39,7 @@ void RegisterPlayerComponents(sky::ComponentRegistry& registry) {
         .field("particles", &player_animations::particlesPath)
         .field("particles2", &player_animations::particles2Path)
         .field("obj_AO", &player_animations::obj_AOPath)
-        .field("audioAbduction", &player_animations::audioAbductionFile)
+        .sound("audioAbduction", &player_animations::audioAbductionFile)
         .check([](const player_animations& a) -> std::string {
             if (a.standAnim.size() < 2) {
                 return "\"standAnim\" needs two standing clips at least";

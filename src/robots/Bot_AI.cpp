@@ -101,11 +101,8 @@ sky::SceneObject& Bot_AI::Part(const std::string& path) const {
     return path.empty() ? sceneObject() : sceneObject().child(path);
 }
 
-sky::AudioClip Bot_AI::Sound(std::string name) const {
-    if (name.find('.') == std::string::npos) {
-        name += ".ogg"; // the content's sounds are Ogg files
-    }
-    return world().audioClips().clip(name);
+sky::AudioClip Bot_AI::Sound(const std::string& file) const {
+    return world().audioClips().clip(file);
 }
 
 void Bot_AI::LoadParts() {

@@ -102,8 +102,8 @@ public:
     // The clip of this type by its short name: "walk" is "bot_0N_walk".
     const std::string& clipName(std::string_view shortName) const;
     // Where the template puts the robot's parts, as paths from its root ("" the root itself),
-    // and its sounds by file name ("rocket01" or "rocket01.ogg"); all looked up when the
-    // robot wakes, so a template that lacks one stops the game when the robot is made.
+    // and its sounds' files: all checked when the template is read, and looked up when the
+    // robot wakes.
     struct PartNames {
         std::vector<std::string> meshRenderer; // the body, first the one that flashes
         std::string thisMesh;
@@ -153,7 +153,7 @@ protected:
     // Once a life, from the activation hook: the falling pose, a random heading.
     void OnSpawn(std::string_view fallingClip);
     sky::SceneObject& Part(const std::string& path) const;
-    sky::AudioClip Sound(std::string name) const;
+    sky::AudioClip Sound(const std::string& file) const;
     // A volley's shot helpers.
     sky::Vec3 ShotPoint() const; // ahead of the upper body, at floor height
     float UpperBodyYaw() const;  // degrees

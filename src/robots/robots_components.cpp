@@ -42,26 +42,44 @@ template <class T> auto pathKey(std::string key, std::string Names::*slot) {
         };
 }
 
+// The file of a sound the template names: the content's sounds are Ogg files, so a bare
+// name gets ".ogg".
+std::string soundFile(std::string name) {
+    if (name.find('.') == std::string::npos) {
+        name += ".ogg";
+    }
+    return name;
+}
+
 // A sound the template must give.
 template <class T> auto soundKey(std::string key, std::string Names::*slot) {
-    return [key, slot](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
-        const std::optional<std::string> name = f.string(key);
-        if (!name) {
-            f.fail("a robot needs \"" + key + "\"");
-        }
-        return [slot, name = *name](T& bot) { bot.partNames.*slot = name; };
-    };
+    return
+        [key, slot](sky::JsonFields& f, const sky::ContentContext& c) -> std::function<void(T&)> {
+            const std::optional<std::string> name = f.string(key);
+            if (!name) {
+                f.fail("a robot needs \"" + key + "\"");
+            }
+            std::string file = soundFile(*name);
+            sky::checkSound(f, c, file);
+            return [slot, file = std::move(file)](T& bot) { bot.partNames.*slot = file; };
+        };
 }
 
 // Two sounds at least, one of the first two picked at random.
 template <class T> auto soundsKey(std::string key, std::vector<std::string> Names::*slot) {
-    return [key, slot](sky::JsonFields& f, const sky::ContentContext&) -> std::function<void(T&)> {
-        const std::optional<std::vector<std::string>> names = f.strings(key);
-        if (!names || names->size() < 2) {
-            f.fail("\"" + key + "\" needs two sounds");
-        }
-        return [slot, names = *names](T& bot) { bot.partNames.*slot = names; };
-    };
+    return
+        [key, slot](sky::JsonFields& f, const sky::ContentContext& c) -> std::function<void(T&)> {
+            const std::optional<std::vector<std::string>> names = f.strings(key);
+            if (!names || names->size() < 2) {
+                f.fail("\"" + key + "\" needs two sounds");
+            }
+            std::vector<std::string> files;
+            for (const std::string& name : *names) {
+                files.push_back(soundFile(name));
+                sky::checkSound(f, c, files.back());
+            }
+            return [slot, files = std::move(files)](T& bot) { bot.partNames.*slot = files; };
+        };
 }
 
 // The body: one path, or for type 5 a list of two.

@@ -67,6 +67,16 @@ for bad in "--bogus" "--seconds" "--seconds -1" "--frames 0" "--seed x" "--headl
   [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "'$bad' printed more than one line: $err"
 done
 
+# What the player typed is quoted back as one line that the terminal shows as it is.
+err=$("$game" --stage $'1\n2' 2>&1 >/dev/null)
+status=$?
+[ $status -eq 2 ] || fail "'--stage 1\\n2' exited with $status, not 2"
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "'--stage 1\\n2' printed more than one line: $err"
+printf '%s' "$err" | grep -qF "not '1\n2'" || fail "'--stage 1\\n2' was not quoted with its escape: $err"
+err=$("$game" $'--\e[2J\xff' 2>&1 >/dev/null)
+! printf '%s' "$err" | LC_ALL=C grep -q '[^[:print:]]' || fail "an option's raw bytes reached the terminal: $err"
+printf '%s' "$err" | grep -qF "'--\x1b[2J\xff'" || fail "an option's bytes were not escaped: $err"
+
 # A summary that cannot be written is a failed run: to a full disk, or to a closed output.
 err=$("$game" --headless --frames 5 2>&1 >/dev/full)
 status=$?

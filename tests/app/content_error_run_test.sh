@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Broken content as a player's copy of the game might hold it: each case stops the start
-# with one line, "skylorn: content error: ...", naming the file, and exit code 3; none
-# crashes (the suite's build runs under the sanitizers).
+# with one line of printable text, "skylorn: content error: ...", naming the file, and exit
+# code 3; none crashes (the suite's build runs under the sanitizers).
 #   content_error_run_test.sh SKYLORN ASSETS
 set -uo pipefail
 
@@ -20,6 +20,7 @@ check() {
   status=$?
   [ $status -eq 3 ] || fail "$name: exited with $status, not 3: $err"
   [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$name: more than one line: $err"
+  ! printf '%s' "$err" | LC_ALL=C grep -q '[^[:print:]]' || fail "$name: unprintable bytes: $err"
   printf '%s' "$err" | grep -q "^skylorn: content error: .*$expected" ||
     fail "$name: the message does not say '$expected': $err"
 }
@@ -53,6 +54,30 @@ check "a texture linked from outside" "texture \"textures/shield_rim.png\" lies 
 fresh
 echo "not a picture" >"$work/assets/textures/shield_rim.png"
 check "a texture that does not decode" "player_hud.json\", object .*shield_rim.png\" cannot be read"
+
+fresh
+rm "$work/assets/textures/shield_rim.png" && mkdir "$work/assets/textures/shield_rim.png"
+check "a folder for a texture" "texture \"textures/shield_rim.png\" is not a file in $work/assets\$"
+
+# A sound the robots only play once a round is under way, and the round's music, are
+# missed at the start, not seconds into the round.
+fresh
+rm "$work/assets/audio/shoot01Fx.ogg"
+check "a robot's missing sound" \
+  "robots.json\", object \"bot_01\", component \"Bot01_AI\": sound clip \"shoot01Fx.ogg\" does not exist in $work/assets/audio"
+
+fresh
+rm "$work/assets/audio/music_arena01.ogg"
+check "the round's missing music" "music \"music_arena01.ogg\" does not exist in $work/assets/audio"
+
+fresh
+rm "$work/assets/audio/corePickup.ogg" && mkdir "$work/assets/audio/corePickup.ogg"
+check "a folder for a sound" "sound clip \"corePickup.ogg\" is not a file in $work/assets/audio"
+
+# The parser's "last read" quotes the file's own bytes.
+fresh
+printf '{ "templates": [ "\xff\x1b]0;owned\x07' >"$work/assets/$hud"
+check "a template with bytes that are not text" "last read: '\"\\\\xff"
 
 fresh
 sed -i 's#"segments": 20#"segments": 2000000000#' "$work/assets/$hud"

@@ -2,15 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace {
 
 TEST(ContentError, StopsWithOneLineAndCodeThreeWhateverTheMessageHolds) {
-    EXPECT_EXIT(sky::contentError("template \"a\nb\x1b[31m\" is defined twice"),
-                ::testing::ExitedWithCode(3),
-                "^skylorn: content error: template \"a\\\\x0ab\\\\x1b\\[31m\" is defined twice\n$");
+    EXPECT_EXIT(
+        sky::contentError("template \"a\nb\x1b[31m\xff\" is defined twice"),
+        ::testing::ExitedWithCode(3),
+        "^skylorn: content error: template \"a\\\\nb\\\\x1b\\[31m\\\\xff\" is defined twice\n$");
+}
+
+TEST(Log, PrintsEveryMessageAsOneLineOfPrintableText) {
+    EXPECT_EXIT(
+        {
+            sky::logWarning("stored value 'a\nb\x1b]0;x\x07\xff' for \"NS3\" is not a number");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^skylorn: warning: stored value 'a\\\\nb\\\\x1b]0;x\\\\x07\\\\xff' for \"NS3\" is not a "
+        "number\n$");
+    sky::setLogCapture(true);
+    sky::logError("a\rb");
+    EXPECT_EQ(sky::capturedLog(), "error: a\\rb\n");
+    sky::clearCapturedLog();
+    sky::setLogCapture(false);
 }
 
 TEST(ContentError, IsHandedBackInsideACatchAndStopsAgainAfterIt) {

@@ -152,10 +152,10 @@ TEST_F(XmlTest, LoadsAFileAndNamesOneThatCannotBeRead) {
     const sky::XmlDocument missing = sky::XmlDocument::load(folder.path() / "none.xml");
     EXPECT_FALSE(missing.ok());
     EXPECT_FALSE(missing.root());
-    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("none.xml: cannot be read"));
+    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("none.xml: does not exist"));
     std::filesystem::create_directory(folder.path() / "folder.xml");
     EXPECT_FALSE(sky::XmlDocument::load(folder.path() / "folder.xml").ok());
-    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("folder.xml: cannot be read"));
+    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("folder.xml: is not a file"));
 }
 
 } // namespace

@@ -19,6 +19,9 @@ public:
     AudioClipLibrary(AudioDevice* device, std::filesystem::path folder);
 
     AudioClip clip(std::string_view name);
+    // The file a clip name gives, checked as clip() checks it but not loaded, so that what
+    // content names can be checked when it is read, long before the sound first plays.
+    std::filesystem::path file(std::string_view name) const;
     const std::filesystem::path& folder() const { return m_folder; }
 
 private:

@@ -57,9 +57,11 @@ private:
 //   registry.bind<TextLabel>("TextLabel")
 //       .field("characterSize", &TextLabel::characterSize)   // a member
 //       .field("anchor", &TextLabel::anchor, kAnchors)        // an enum, by its names
-//       .field("text", &TextLabel::setText, &TextLabel::text); // a setter and its getter
+//       .field("text", &TextLabel::setText, &TextLabel::text)  // a setter and its getter
+//       .sound("c_audio", &Pintinho_AI::soundFile);            // a sound file's name
 // The member's type picks how the value is read and checked (FieldCodec); an enum takes its
-// names; a member behind a setter is bound with the setter and the getter.
+// names; a member behind a setter is bound with the setter and the getter; a string that
+// names a sound file is bound as a sound, so that the file is checked.
 template <class T> class ComponentBinding {
 public:
     explicit ComponentBinding(ComponentType& type) : m_type(type) {}
@@ -72,6 +74,10 @@ public:
                             const std::pair<std::string_view, E> (&names)[N]) {
         return bound(std::move(key), ChoiceCodec<E>(names), memberSetter(member),
                      memberGetter(member));
+    }
+    // A string member naming a sound file, checked while loading as textures are.
+    template <class C> ComponentBinding& sound(std::string key, std::string C::*member) {
+        return bound(std::move(key), SoundFileCodec{}, memberSetter(member), memberGetter(member));
     }
     template <class S, class G, class C1, class C2>
     ComponentBinding& field(std::string key, void (C1::*set)(S), G (C2::*get)() const) {

@@ -1,6 +1,10 @@
 #include "engine/content/content_path.h"
 
+#include "core/log.h"
+#include "platform/content_file.h"
+
 #include <algorithm>
+#include <string>
 #include <system_error>
 
 namespace sky {
@@ -27,6 +31,22 @@ std::optional<std::filesystem::path> contentPathInside(const std::filesystem::pa
         return std::nullopt;
     }
     return root / written;
+}
+
+std::filesystem::path contentFile(const std::filesystem::path& root, std::string_view relative,
+                                  std::string_view kind) {
+    const std::string named = std::string(kind) + " \"" + std::string(relative) + "\"";
+    if (relative.empty()) {
+        contentError(named + " names no file");
+    }
+    const std::optional<std::filesystem::path> inside = contentPathInside(root, relative);
+    if (!inside) {
+        contentError(named + " lies outside the content folder " + root.string());
+    }
+    if (const std::optional<std::string_view> problem = contentFileProblem(*inside)) {
+        contentError(named + " " + std::string(*problem) + " in " + root.string());
+    }
+    return *inside;
 }
 
 } // namespace sky

@@ -12,4 +12,11 @@ namespace sky {
 std::optional<std::filesystem::path> contentPathInside(const std::filesystem::path& root,
                                                        std::string_view relative);
 
+// The file `relative` names under `root`, checked as every loader checks what content names:
+// a content error that starts with `kind` and the name when it is empty, lies outside the
+// folder, does not exist there or is not a file ("sound clip \"x.ogg\" does not exist in
+// .../audio").
+std::filesystem::path contentFile(const std::filesystem::path& root, std::string_view relative,
+                                  std::string_view kind);
+
 } // namespace sky

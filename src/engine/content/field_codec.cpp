@@ -1,7 +1,9 @@
 #include "engine/content/field_codec.h"
 
+#include "core/log.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_library.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/content/render_asset_reader.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
@@ -29,6 +31,12 @@ template <class Each> std::string list(std::size_t count, Each each) {
 }
 
 } // namespace
+
+void checkSound(const JsonFields& at, const ContentContext& c, std::string_view file) {
+    if (const auto problem = catchContentError([&] { c.sounds.file(file); })) {
+        at.fail(*problem);
+    }
+}
 
 std::string FieldCodec<bool>::type() const {
     return "bool";
@@ -71,6 +79,21 @@ std::optional<std::string> FieldCodec<std::string>::read(JsonFields& f, std::str
     return f.string(key);
 }
 std::string FieldCodec<std::string>::text(const std::string& value) const {
+    return JsonFields::Json(value).dump();
+}
+
+std::string SoundFileCodec::type() const {
+    return "sound file";
+}
+std::optional<std::string> SoundFileCodec::read(JsonFields& f, std::string_view key,
+                                                const ContentContext& c) const {
+    const std::optional<std::string> file = f.string(key);
+    if (file && !file->empty()) {
+        checkSound(f, c, *file);
+    }
+    return file;
+}
+std::string SoundFileCodec::text(const std::string& value) const {
     return JsonFields::Json(value).dump();
 }
 

@@ -15,6 +15,7 @@
 namespace sky {
 
 class AnimationClip;
+class AudioClipLibrary;
 class ClipLibrary;
 class Material;
 class Mesh;
@@ -25,8 +26,13 @@ class Texture;
 struct ContentContext {
     RenderAssetReader& assets;
     const ClipLibrary& clips;
+    const AudioClipLibrary& sounds; // the world's, where the named sounds will be played from
     std::function<bool(std::string_view path)> hasJoint; // under the object being read
 };
+
+// A sound file the content names must be in the sounds' folder: a content error at `at`
+// otherwise, when the file is read rather than when the sound first plays.
+void checkSound(const JsonFields& at, const ContentContext& c, std::string_view file);
 
 // How one kind of field value is read from scene data, checked and shown in the listing. A
 // member of a kind without a codec does not compile, so every bound field is one the loader
@@ -56,6 +62,15 @@ SKY_FIELD_CODEC(std::vector<std::shared_ptr<Material>>);
 SKY_FIELD_CODEC(std::vector<const AnimationClip*>); // names from the clip library
 
 #undef SKY_FIELD_CODEC
+
+// A string naming a sound file; empty names none.
+class SoundFileCodec {
+public:
+    std::string type() const;
+    std::optional<std::string> read(JsonFields& f, std::string_view key,
+                                    const ContentContext& c) const;
+    std::string text(const std::string& value) const;
+};
 
 // An enum, read and listed by the names given beside the field.
 template <class E> class ChoiceCodec {

@@ -222,18 +222,10 @@ std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& pat
     if (const auto found = m_textures.find(path); found != m_textures.end()) {
         return found->second;
     }
-    const std::optional<std::filesystem::path> inside = contentPathInside(m_root, path);
-    if (!inside) {
-        at.fail("texture \"" + path + "\" lies outside the content folder " + m_root.string());
-    }
-    const std::filesystem::path& file = *inside;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        at.fail("texture \"" + path + "\" does not exist in " + m_root.string());
-    }
-    // The decoder's complaint, told with the place that names the file.
+    // Told with the place that names the file: where the path leads, or what the decoder found.
     std::shared_ptr<const Texture> loaded;
-    if (const auto problem = catchContentError([&] { loaded = Texture::fromFile(file); })) {
+    if (const auto problem = catchContentError(
+            [&] { loaded = Texture::fromFile(contentFile(m_root, path, "texture")); })) {
         at.fail(*problem);
     }
     return m_textures.emplace(path, std::move(loaded)).first->second;

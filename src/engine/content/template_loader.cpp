@@ -178,7 +178,7 @@ TemplateLoader::Attach TemplateLoader::readComponent(JsonFields& f, const Object
     if (!bound) {
         f.fail("unknown component type \"" + *type + "\": no class is bound under that name");
     }
-    const ContentContext context{*m_assets, m_clips,
+    const ContentContext context{*m_assets, m_clips, m_world.audioClips(),
                                  [&owner](std::string_view path) { return hasPath(owner, path); }};
     ComponentType::Attach add = bound->read(f, context);
     f.finish();

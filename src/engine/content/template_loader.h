@@ -19,10 +19,11 @@
 // mesh and material objects are described in render_asset_reader.h.
 //
 // Colours are [r, g, b] or [r, g, b, a] from 0 to 1; textures are paths inside the asset
-// folder; arrays and objects nest at most 100 deep. Unknown keys, values of the wrong kind,
-// component types, mesh kinds, shaders, textures and clips, and clips that animate a joint
-// the object does not have, are content errors naming the file, the object (its path starts
-// with the template's name), the component and the key.
+// folder, sound files are names in the world's audio folder; arrays and objects nest at most
+// 100 deep. Unknown keys, values of the wrong kind, component types, mesh kinds, shaders,
+// textures, sound files and clips, and clips that animate a joint the object does not have,
+// are content errors naming the file, the object (its path starts with the template's name),
+// the component and the key.
 
 #include <filesystem>
 #include <functional>

@@ -1,8 +1,11 @@
 #include "engine/render/texture.h"
 
 #include "core/log.h"
+#include "platform/content_file.h"
 
 #include <atomic>
+#include <optional>
+#include <string>
 
 // Required for: PNG decoding. Static so it cannot clash with another unit that builds it.
 #define STB_IMAGE_STATIC
@@ -42,9 +45,8 @@ Texture::Texture(std::string name, std::filesystem::path file, TextureWrap wrap,
 
 std::shared_ptr<const Texture> Texture::fromFile(const std::filesystem::path& file,
                                                  TextureWrap wrap) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        contentError("texture \"" + file.string() + "\" does not exist");
+    if (const std::optional<std::string_view> problem = contentFileProblem(file)) {
+        contentError("texture \"" + file.string() + "\" " + std::string(*problem));
     }
     int width = 0;
     int height = 0;

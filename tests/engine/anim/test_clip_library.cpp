@@ -79,7 +79,7 @@ TEST(ClipLibrary, TheNonStoppingLoadHandsBackTheError) {
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("clip \"test_bob\" is defined twice"), std::string::npos) << *error;
     EXPECT_EQ(library.tryLoadFile(assetPath("clips/none.json")),
-              "clip file \"" + assetPath("clips/none.json") + "\" cannot be read");
+              "clip file \"" + assetPath("clips/none.json") + "\" does not exist");
 }
 
 struct BrokenCase {

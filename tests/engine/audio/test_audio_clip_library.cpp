@@ -22,7 +22,11 @@ TEST(AudioClipLibrary, FindsClipsInItsFolderAndNoneOutsideIt) {
     EXPECT_EXIT(library.clip("/etc/passwd"), ::testing::ExitedWithCode(3),
                 "sound clip \"/etc/passwd\" lies outside");
     EXPECT_EXIT(library.clip("rocket02.ogg"), ::testing::ExitedWithCode(3),
-                "sound clip \"rocket02.ogg\" not found in");
+                "sound clip \"rocket02.ogg\" does not exist in .*audio\n$");
+    std::filesystem::create_directories(folder / "loops.ogg");
+    EXPECT_EXIT(library.clip("loops.ogg"), ::testing::ExitedWithCode(3),
+                "sound clip \"loops.ogg\" is not a file in .*audio\n$");
+    EXPECT_EXIT(library.clip(""), ::testing::ExitedWithCode(3), "sound clip \"\" names no file");
 }
 
 } // namespace

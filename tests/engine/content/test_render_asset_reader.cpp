@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAsset{"TextureTooLarge", nullptr, "textures/huge.png",
                     "texture \".*huge.png\" cannot be read: too large"},
         BrokenAsset{"TextureThatIsAFolder", nullptr, "textures",
-                    "texture \"textures\" does not exist in .*"}),
+                    "texture \"textures\" is not a file in .*"},
+        BrokenAsset{"TextureThatIsMissing", nullptr, "textures/none.png",
+                    "texture \"textures/none.png\" does not exist in .*"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace

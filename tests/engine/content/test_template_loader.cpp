@@ -49,6 +49,7 @@ public:
     Vec3 offset{0.0f};
     sky::Color tint{};
     std::vector<std::string> targets;
+    std::string hitSound;
 };
 
 const char* const kTwoLevelBot = R"({
@@ -65,7 +66,8 @@ const char* const kTwoLevelBot = R"({
                       "textures": { "_MainTex": "textures/panel.png" } } },
       { "type": "ClipPlayer", "clips": ["test_bob", "test_swell"], "defaultClip": "test_bob" },
       { "type": "bulletCollider", "damage": 3, "radius": 0.5, "armed": true, "owner": "bot",
-        "offset": [0, 1, 0], "tint": [1, 0, 0, 0.5], "targets": ["Player", "Chick"] },
+        "offset": [0, 1, 0], "tint": [1, 0, 0, 0.5], "targets": ["Player", "Chick"],
+        "hitSound": "rocket01.ogg" },
       { "type": "Rigidbody" }
     ],
     "children": [ {
@@ -118,7 +120,8 @@ protected:
             .field("shape", &BulletProbe::shape)
             .field("offset", &BulletProbe::offset)
             .field("tint", &BulletProbe::tint)
-            .field("targets", &BulletProbe::targets);
+            .field("targets", &BulletProbe::targets)
+            .sound("hitSound", &BulletProbe::hitSound);
     }
     ~TemplateLoaderTest() override { fs::remove_all(m_root); }
 
@@ -183,6 +186,7 @@ TEST_F(TemplateLoaderTest, BuildsTheObjectTreeWithItsComponents) {
     EXPECT_EQ(probe.offset, Vec3(0.0f, 1.0f, 0.0f));
     EXPECT_FLOAT_EQ(probe.tint.a, 0.5f);
     EXPECT_EQ(probe.targets, (std::vector<std::string>{"Player", "Chick"}));
+    EXPECT_EQ(probe.hitSound, "rocket01.ogg");
 
     auto& player = bot.component<sky::ClipPlayer>();
     EXPECT_TRUE(player.hasState("test_swell"));
@@ -364,6 +368,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "material": { "shader": "Customizado/Toon Bump Specular",
                                    "textures": { "_Bump": "textures/bump.png" } } })"),
                    "texture \"textures/bump.png\" does not exist"},
+        BrokenCase{"MissingSound",
+                   botWith(R"({ "type": "bulletCollider", "hitSound": "hit9.ogg" })"),
+                   "component \"bulletCollider\": sound clip \"hit9.ogg\" does not exist in "
+                   ".*audio\n$"},
+        BrokenCase{
+            "SoundOutsideTheAudioFolder",
+            botWith(R"({ "type": "bulletCollider", "hitSound": "../templates/robots.json" })"),
+            "sound clip \"../templates/robots.json\" lies outside the content folder"},
         BrokenCase{"UnknownClip", botWith(R"({ "type": "ClipPlayer", "clips": ["test_bobb"] })"),
                    "clip \"test_bobb\" is not in any loaded clip file"},
         BrokenCase{"ClipJointMissing",
@@ -441,7 +453,7 @@ TEST_F(TemplateLoaderTest, TheNonStoppingLoadHandsBackTheError) {
 
 TEST_F(TemplateLoaderTest, AMissingFileOrFolderStopsNamingIt) {
     EXPECT_EXIT(loader.loadFile(m_root / "bots.json"), ::testing::ExitedWithCode(3),
-                "template file \".*bots.json\" cannot be read");
+                "template file \".*bots.json\" does not exist");
     fs::create_directories(m_root / "folder.json");
     EXPECT_EXIT(loader.loadFile(m_root / "folder.json"), ::testing::ExitedWithCode(3),
                 "^skylorn: content error: template file \".*folder.json\" is not a file\n$");
