@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/frame_stats.h"
 #include "app/round_log.h"
+#include "app/screenshot_key.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +47,8 @@ private:
     FrameStats m_stats;
     RoundLog m_rounds{0};
     std::optional<AutoPilot> m_pilot;
-    bool m_overlay = false; // F3's figures on screen
+    std::optional<ScreenshotKey> m_screenshotKey; // a window's F12
+    bool m_overlay = false;                       // F3's figures on screen
 };
 
 } // namespace skylorn

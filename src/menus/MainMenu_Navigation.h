@@ -90,7 +90,9 @@ public:
 
     std::filesystem::path XmlFile;
     std::vector<std::string> stringList;
-    std::string privacyPolicyUrl; // from the game's configuration
+    // From the game's configuration: a content path or a web address, "{language}" standing
+    // for the text documents' language code.
+    std::string privacyPolicyPage;
 
     bool dailyPlay = false; // today's daily round has been played
     int musicTitle = 0;
@@ -122,6 +124,8 @@ public:
     void GPG_SavedGame();
     void PasteLoadedData(const SavedGameRecord::Record& record);
     void OpenPrivacyPolicy();
+    // The address the privacy button opens for a language (TextDocument::languages).
+    const std::string& PrivacyPolicyAddress(int language) const;
 
     void awake() override;
     void start() override;
@@ -150,6 +154,7 @@ private:
     void SyncStatus(std::size_t string);
 
     void LoadStore();
+    void ResolvePrivacyPages();
     void StoreRecord();
     void StageStart();
     void CharacterLockCheck();
@@ -168,6 +173,7 @@ private:
     void StatisticsLabels();
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);    // for late callbacks
+    std::array<std::string, 5> m_privacyAddresses;                   // by language
     std::vector<std::shared_ptr<const sky::Texture>> m_iconPictures; // before any lock
     // Every renderer of each showcase character with its own (unlocked) look.
     std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>

@@ -33,6 +33,7 @@ std::ostream& operator<<(std::ostream& out, const TextAsset& asset) {
 const TextAsset kTextAssets[] = {
     {"main_menu.xml", 63, {15, 51, 52, 53}},
     {"arena.xml", 44, {}},
+    {"notices.xml", 2, {}},
 };
 
 bool IsSpace(char c) {
