@@ -22,7 +22,7 @@ namespace {
 
 constexpr sky::Color kPlate{0.05f, 0.08f, 0.2f, 0.8f}; // the stats overlay's navy, see-through
 constexpr sky::Color kWriting{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kLineHeight = 0.05f; // of the view's half height
+constexpr float kLineHeight = 0.06f; // of the view's half height
 constexpr float kAdvance = 0.62f;    // a character's width over the line height, about
 constexpr float kFromBottom = 0.8f;  // of the half height, below the centre
 constexpr int kNoticeOrder = 210;    // over the menus and the stats overlay
@@ -67,8 +67,11 @@ bool ScreenshotKey::save(sky::World& world) {
     const std::optional<std::filesystem::path> folder =
         sky::screenshotFolder(m_environment, m_fallbackFolder);
     if (!folder) {
-        sky::logError("cannot save a screenshot: neither the pictures folder nor " +
-                      m_fallbackFolder.string() + " can be made or written to");
+        const std::filesystem::path pictures = sky::picturesFolder(m_environment);
+        sky::logError("cannot save a screenshot: neither " +
+                      (pictures.empty() ? "a pictures folder" : (pictures / "Skylorn").string()) +
+                      " nor the data folder " + m_fallbackFolder.string() +
+                      " can be made or written to");
         return false;
     }
     const std::filesystem::path file = sky::screenshotFile(*folder, LocalTimeNow());
