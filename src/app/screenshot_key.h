@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/TextDocument.h"
 #include "platform/screenshot_folder.h"
 
 #include <array>
@@ -39,8 +40,8 @@ private:
 
     sky::Environment m_environment;
     std::filesystem::path m_fallbackFolder;
-    std::array<std::vector<std::string>, 5> m_notices; // by language
-    double m_noticeUntil = -1.0;                       // real time; < 0 when none is up
+    std::array<std::vector<std::string>, TextDocument::languages.size()> m_notices; // by language
+    double m_noticeUntil = -1.0; // real time; < 0 when none is up
 };
 
 } // namespace skylorn

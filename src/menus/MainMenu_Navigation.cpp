@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <system_error>
 
 namespace skylorn {
 
@@ -307,8 +308,10 @@ void MainMenu_Navigation::ResolvePrivacyPages() {
             continue;
         }
         const std::optional<std::filesystem::path> file = sky::contentPathInside(content, page);
-        const std::string address =
-            file ? sky::fileUrl(std::filesystem::absolute(*file).lexically_normal()) : "";
+        std::error_code error;
+        const std::filesystem::path absolute =
+            file ? std::filesystem::absolute(*file, error).lexically_normal() : "";
+        const std::string address = sky::fileUrl(absolute);
         if (!sky::isLocalPage(address)) {
             sky::contentError("the privacy page \"" + page + "\" is neither a web address nor an " +
                               "HTML file in the content folder " + content.string());

@@ -2,6 +2,7 @@
 
 #include "menus/MainMenu_Text.h"
 #include "menus/Menu_Navigation.h"
+#include "menus/TextDocument.h"
 #include "state/SavedGameRecord.h"
 
 #include <array>
@@ -172,9 +173,9 @@ private:
     void PowerUpLabels();
     void StatisticsLabels();
 
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);    // for late callbacks
-    std::array<std::string, 5> m_privacyAddresses;                   // by language
-    std::vector<std::shared_ptr<const sky::Texture>> m_iconPictures; // before any lock
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for late callbacks
+    std::array<std::string, TextDocument::languages.size()> m_privacyAddresses; // by language
+    std::vector<std::shared_ptr<const sky::Texture>> m_iconPictures;            // before any lock
     // Every renderer of each showcase character with its own (unlocked) look.
     std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>
         m_charLooks;
