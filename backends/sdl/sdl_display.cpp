@@ -189,8 +189,9 @@ std::string SdlDisplay::systemLanguage() const {
 }
 
 bool SdlDisplay::openUrl(std::string_view url) {
-    if (!isWebAddress(url)) {
-        logWarning("not opening \"" + std::string(url) + "\": only http and https pages open");
+    if (!isOpenableAddress(url)) {
+        logWarning("not opening \"" + std::string(url) +
+                   "\": only http and https addresses and local HTML pages open");
         return false;
     }
     if (SDL_OpenURL(std::string(url).c_str()) != 0) {

@@ -103,6 +103,9 @@ int AppLoop::run() {
     if (!m_options.headless) {
         sky::Platform& p = world.platform();
         p.display->setFullscreen(StartsFullScreen(m_options, p.store->getInt(kFullScreenKey, 0)));
+        m_screenshotKey.emplace(sky::processEnvironment(),
+                                dataFolder(platformOptions).value_or(std::filesystem::path()),
+                                p.assetDir / "texts" / "notices.xml");
     }
     // A window opens on the main menu, which reads the store itself; scripts, the pilot and
     // --stage go straight into a round.
@@ -180,6 +183,9 @@ int AppLoop::play(sky::World& world) {
         if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
             display->setFullscreen(!display->fullscreen());
             world.platform().store->setInt(kFullScreenKey, display->fullscreen() ? 1 : 0);
+        }
+        if (m_screenshotKey) {
+            m_screenshotKey->afterStep(world);
         }
         if (m_options.screenshot && renderer && finished(world, frames) &&
             !renderer->saveScreenshot(*m_options.screenshot)) {

@@ -5,6 +5,7 @@
 #include "app/frame_stats.h"
 #include "app/menu_walk.h"
 #include "app/round_log.h"
+#include "app/screenshot_key.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,8 +49,9 @@ private:
     FrameStats m_stats;
     RoundLog m_rounds{0};
     std::optional<AutoPilot> m_pilot;
-    std::optional<MenuWalk> m_walk; // with the pilot, from the main menu
-    bool m_overlay = false;         // F3's figures on screen
+    std::optional<MenuWalk> m_walk;               // with the pilot, from the main menu
+    std::optional<ScreenshotKey> m_screenshotKey; // a window's F12
+    bool m_overlay = false;                       // F3's figures on screen
 };
 
 } // namespace skylorn

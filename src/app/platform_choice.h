@@ -2,6 +2,9 @@
 
 #include "platform/platform.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace skylorn {
 
 // The platform a run plays on: the desktop's window, sound and input, or the headless twins;
@@ -9,5 +12,9 @@ namespace skylorn {
 // it in memory; the local game-services account beside the store. Empty (no renderer) when a
 // desktop window cannot open.
 sky::Platform openPlatform(const sky::PlatformOptions& options);
+
+// The player's data folder: options.dataDir, else the desktop's default; nothing when HOME
+// is not set either.
+std::optional<std::filesystem::path> dataFolder(const sky::PlatformOptions& options);
 
 } // namespace skylorn

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <system_error>
 
 namespace skylorn {
 
@@ -105,6 +106,7 @@ void MainMenu_Navigation::awake() {
     display.setScreenSleepAllowed(false);
     display.setTargetFrameRate(FrameRateFor(display.refreshRate()));
     BuildMenuLists();
+    ResolvePrivacyPages();
     if (DataHolder::FirstPlay()) {
         LoadStore();
     }
@@ -293,7 +295,38 @@ void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
 }
 
 void MainMenu_Navigation::OpenPrivacyPolicy() {
-    world().platform().display->openUrl(privacyPolicyUrl);
+    world().platform().display->openUrl(PrivacyPolicyAddress(DataHolder::op_Settings[1]));
+}
+
+const std::string& MainMenu_Navigation::PrivacyPolicyAddress(int language) const {
+    return m_privacyAddresses[std::size_t(TextDocument::LanguageIndex(language))];
+}
+
+// Every language's page is looked for at the start, so a missing one stops the game there
+// with its name rather than failing quietly when the button is pressed.
+void MainMenu_Navigation::ResolvePrivacyPages() {
+    constexpr std::string_view kLanguageField = "{language}";
+    const std::filesystem::path& content = world().platform().assetDir;
+    for (std::size_t language = 0; language < m_privacyAddresses.size(); ++language) {
+        std::string page = privacyPolicyPage;
+        if (const std::size_t at = page.find(kLanguageField); at != std::string::npos) {
+            page.replace(at, kLanguageField.size(), TextDocument::languages[language]);
+        }
+        if (sky::isWebAddress(page)) {
+            m_privacyAddresses[language] = page;
+            continue;
+        }
+        const std::optional<std::filesystem::path> file = sky::contentPathInside(content, page);
+        std::error_code error;
+        const std::filesystem::path absolute =
+            file ? std::filesystem::absolute(*file, error).lexically_normal() : "";
+        const std::string address = sky::fileUrl(absolute);
+        if (!sky::isLocalPage(address)) {
+            sky::contentError("the privacy page \"" + page + "\" is neither a web address nor an " +
+                              "HTML file in the content folder " + content.string());
+        }
+        m_privacyAddresses[language] = address;
+    }
 }
 
 void MainMenu_Navigation::ArrowsClick(sky::Collider& arrow) {

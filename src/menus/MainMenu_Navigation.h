@@ -2,6 +2,7 @@
 
 #include "menus/MainMenu_Text.h"
 #include "menus/Menu_Navigation.h"
+#include "menus/TextDocument.h"
 #include "state/SavedGameRecord.h"
 
 #include <array>
@@ -96,7 +97,9 @@ public:
 
     std::filesystem::path XmlFile;
     std::vector<std::string> stringList;
-    std::string privacyPolicyUrl; // from the game's configuration
+    // From the game's configuration: a content path or a web address, "{language}" standing
+    // for the text documents' language code.
+    std::string privacyPolicyPage;
 
     bool dailyPlay = false; // today's daily round has been played
     int musicTitle = 0;
@@ -130,6 +133,8 @@ public:
     void OpenPrivacyPolicy();
     // Puts the quit question over the title; nothing while the camera flies.
     void AskQuit();
+    // The address the privacy button opens for a language (TextDocument::languages).
+    const std::string& PrivacyPolicyAddress(int language) const;
 
     void awake() override;
     void start() override;
@@ -158,6 +163,7 @@ private:
     void SyncStatus(std::size_t string);
 
     void LoadStore();
+    void ResolvePrivacyPages();
     void StoreRecord();
     void StageStart();
     void CloseQuitQuestion();
@@ -177,8 +183,9 @@ private:
     void PowerUpLabels();
     void StatisticsLabels();
 
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);    // for late callbacks
-    std::vector<std::shared_ptr<const sky::Texture>> m_iconPictures; // before any lock
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for late callbacks
+    std::array<std::string, TextDocument::languages.size()> m_privacyAddresses; // by language
+    std::vector<std::shared_ptr<const sky::Texture>> m_iconPictures;            // before any lock
     // Every renderer of each showcase character with its own (unlocked) look.
     std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>
         m_charLooks;

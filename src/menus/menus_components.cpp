@@ -16,7 +16,7 @@ void RegisterMenusComponents(sky::ComponentRegistry& registry) {
     registry.bind<AppVersion>("AppVersion");
     registry.bind<TiltHint>("TiltHint");
     registry.bind<MainMenu_Navigation>("MainMenu_Navigation")
-        .field("privacyPolicyUrl", &MainMenu_Navigation::privacyPolicyUrl);
+        .field("privacyPolicyPage", &MainMenu_Navigation::privacyPolicyPage);
     registry.bind<unlock_model_rotation>("unlock_model_rotation")
         .field("rotationSpeed", &unlock_model_rotation::rotationSpeed)
         .field("changeAnimSpeed", &unlock_model_rotation::changeAnimSpeed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,9 +62,9 @@ public:
     // or a browser page is left the system's way.
     virtual bool offersQuit() const = 0;
 
-    // In the system browser. Only http and https addresses are opened; anything else is
-    // refused with a warning, so a bad setting can never run a program. False when refused
-    // or when the system could not open it.
+    // In the system browser. Only http and https addresses and local HTML pages
+    // (isLocalPage) are opened; anything else is refused with a warning, so a bad setting
+    // can never run a program. False when refused or when the system could not open it.
     virtual bool openUrl(std::string_view url) = 0;
 };
 
@@ -71,6 +72,14 @@ public:
 LocalDate localDateNow();
 // An http or https address with a host and without spaces or control characters.
 bool isWebAddress(std::string_view url);
+// A file:// address, as fileUrl writes it, of an HTML page (.html) that is a file here; no
+// host, query or fragment, and no "." or ".." steps.
+bool isLocalPage(std::string_view url);
+// What openUrl opens: a web address or a local page.
+bool isOpenableAddress(std::string_view url);
+// The file:// address of an absolute path, every byte but letters, digits, "-._~" and "/"
+// percent-encoded.
+std::string fileUrl(const std::filesystem::path& file);
 // The language part of a locale name ("pt_BR.UTF-8" -> "pt"), lower case; empty when it
 // does not start with two or three letters.
 std::string languageCode(std::string_view locale);

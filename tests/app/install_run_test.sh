@@ -9,7 +9,10 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for f in bin/skylorn share/skylorn/templates/pools.json share/applications/skylorn.desktop \
+for f in bin/skylorn share/skylorn/templates/pools.json share/skylorn/texts/notices.xml \
+    share/skylorn/privacy/ENG.html share/skylorn/privacy/POR-BRA.html share/skylorn/privacy/ESP.html \
+    share/skylorn/privacy/FRA.html share/skylorn/privacy/ITA.html share/skylorn/privacy/style.css \
+    share/applications/skylorn.desktop \
     share/metainfo/io.github.skylorn.Skylorn.metainfo.xml \
     share/icons/hicolor/scalable/apps/skylorn.svg share/icons/hicolor/48x48/apps/skylorn.png; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"

@@ -33,6 +33,7 @@ std::ostream& operator<<(std::ostream& out, const TextAsset& asset) {
 const TextAsset kTextAssets[] = {
     {"main_menu.xml", 68, {15, 51, 52, 53}},
     {"arena.xml", 45, {}},
+    {"notices.xml", 2, {}},
 };
 
 bool IsSpace(char c) {

@@ -26,7 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,20 @@ using skylorn::MainMenu_Text;
 using Nav = MainMenu_Navigation;
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The path a file:// address names, its escapes undone.
+std::filesystem::path FileOf(const std::string& url) {
+    std::string path;
+    for (std::size_t i = std::string("file://").size(); i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size()) {
+            path += char(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
 constexpr float kOpening = 4.0f; // the wait and the opening flight, with room to spare
 
 testing::AssertionResult SameColour(sky::Color a, sky::Color b) {
@@ -700,8 +717,9 @@ TEST_F(MainMenuTest, ThePrivacyPageOpensByClickAndByKey) {
     click(*nav->btn_PrivatePolicy);
     const auto& opened = display().openedUrls();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], nav->privacyPolicyUrl);
-    EXPECT_TRUE(sky::isWebAddress(opened[0]));
+    EXPECT_EQ(opened[0], nav->PrivacyPolicyAddress(DataHolder::op_Settings[1]));
+    EXPECT_EQ(opened[1], opened[0]);
+    EXPECT_TRUE(sky::isLocalPage(opened[0])) << opened[0];
     click(*nav->m_Menus[Nav::kInfoTap]);
     world.advance(1.5f);
     EXPECT_EQ(nav->menuID, Nav::kTitle);
@@ -843,6 +861,31 @@ TEST_P(MainMenuQuit, TheTitlesLastRowAsksAndOnlyYesEndsTheGame) {
     ASSERT_EQ(nav->menuID, Nav::kQuitPanel);
     confirmRow(0);
     EXPECT_TRUE(world.quitRequested()) << "yes";
+}
+
+// The statement ships with the content, one page per language, and opens from the disk.
+TEST_F(MainMenuTest, ThePrivacyStatementIsALocalPageInThePlayersLanguage) {
+    constexpr const char* kHtmlLanguages[] = {"en", "pt-BR", "es", "fr", "it"};
+    open();
+    press(Key::Escape);
+    world.advance(1.5f);
+    ASSERT_EQ(nav->menuID, Nav::kInformation);
+    const auto& opened = display().openedUrls();
+    for (int language = 0; language < 5; ++language) {
+        SCOPED_TRACE(kHtmlLanguages[language]);
+        DataHolder::op_Settings[1] = language;
+        press(Key::Return);
+        ASSERT_EQ(opened.size(), std::size_t(language + 1));
+        const std::string& url = opened.back();
+        ASSERT_TRUE(sky::isLocalPage(url)) << url;
+        const std::filesystem::path file = FileOf(url);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        std::ifstream page(file);
+        const std::string text{std::istreambuf_iterator<char>(page), {}};
+        EXPECT_NE(text.find(std::string("<html lang=\"") + kHtmlLanguages[language] + "\">"),
+                  std::string::npos)
+            << file;
+    }
 }
 
 TEST_F(MainMenuTest, TheMouseAloneReachesTheStageStart) {

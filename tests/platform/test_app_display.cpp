@@ -1,8 +1,11 @@
 #include "platform/app_display.h"
 #include "support/case_name.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -40,6 +43,52 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"NewlineInThePath", "https://example.org/\n--help", false},
                     AddressCase{"UnknownScheme", "httpsx://example.org", false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A folder with a page whose name needs escapes, a text file and a folder named like a page.
+class LocalPage : public testing::Test {
+protected:
+    LocalPage() {
+        std::ofstream(page) << "<!DOCTYPE html>";
+        std::ofstream(folder.path() / "notes.txt") << "not a page";
+        std::filesystem::create_directories(folder.path() / "folder.html");
+    }
+
+    skytest::TempFolder folder;
+    std::filesystem::path page = folder.path() / "my page ü&.html";
+};
+
+TEST_F(LocalPage, TheAddressOfAPageEscapesEveryByteButThePlainOnes) {
+    const std::string url = sky::fileUrl(page);
+    EXPECT_EQ(url, "file://" + folder.path().string() + "/my%20page%20%C3%BC%26.html");
+    EXPECT_TRUE(sky::isLocalPage(url));
+    EXPECT_TRUE(sky::isOpenableAddress(url));
+    EXPECT_TRUE(sky::isOpenableAddress("https://example.org/privacy"));
+}
+
+TEST_F(LocalPage, OnlyAnExistingHtmlFileByItsPlainAddressOpens) {
+    const std::string url = sky::fileUrl(page);
+    const std::string refused[] = {
+        sky::fileUrl(folder.path() / "notes.txt"),
+        sky::fileUrl(folder.path() / "folder.html"),
+        sky::fileUrl(folder.path() / "missing.html"),
+        sky::fileUrl(folder.path() / "sub" / ".." / "my page ü&.html"),
+        url + "?q=1",
+        url + "#top",
+        "file://" + page.string(),                         // unescaped
+        "file://localhost" + sky::fileUrl(page).substr(7), // a host
+        "file:" + sky::fileUrl(page).substr(7),
+        "file:///etc/passwd",
+        "file:///tmp/a%00.html",
+        "file:///tmp/a%0A--help.html",
+        "file:///tmp/a%2",
+        "file://",
+        "",
+    };
+    for (const std::string& address : refused) {
+        EXPECT_FALSE(sky::isLocalPage(address)) << address;
+        EXPECT_FALSE(sky::isOpenableAddress(address)) << address;
+    }
+}
 
 struct LocaleCase {
     const char* locale;

@@ -35,8 +35,9 @@ std::string HeadlessDisplay::appVersion() const {
 }
 
 bool HeadlessDisplay::openUrl(std::string_view url) {
-    if (!isWebAddress(url)) {
-        logWarning("not opening \"" + std::string(url) + "\": only http and https pages open");
+    if (!isOpenableAddress(url)) {
+        logWarning("not opening \"" + std::string(url) +
+                   "\": only http and https addresses and local HTML pages open");
         return false;
     }
     m_openedUrls.emplace_back(url);
