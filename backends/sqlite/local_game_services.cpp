@@ -489,10 +489,11 @@ LocalGameServices::~LocalGameServices() {
     }
     m_db->waitAtMost(kCloseWaitMilliseconds);
     if (writeRecords() != Outcome::Done) {
+        const std::size_t lost = m_records.size();
         logError("game services file " + m_options.file.string() + " " +
-                 m_db->lastFailure().whatIsWrong() + " at the close; " +
-                 std::to_string(m_records.size()) +
-                 " scores and achievements of this run are lost");
+                 m_db->lastFailure().whatIsWrong() + " at the close; " + std::to_string(lost) +
+                 (lost == 1 ? " score or achievement of this run is lost"
+                            : " scores and achievements of this run are lost"));
     }
 }
 

@@ -149,8 +149,10 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     if (m_persistent && !m_held.empty()) {
         waitAtMost(kWriteWaitMilliseconds);
         if (!writeHeld()) {
-            logError(m_unsavedReason + " at the close; " + std::to_string(m_held.size()) +
-                     " values this run changed are lost");
+            const std::size_t lost = m_held.size();
+            logError(m_unsavedReason + " at the close; " + std::to_string(lost) +
+                     (lost == 1 ? " value this run changed is lost"
+                                : " values this run changed are lost"));
         }
     }
     close();
