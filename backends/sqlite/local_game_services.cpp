@@ -1,6 +1,7 @@
 #include "sqlite/local_game_services.h"
 
 #include "core/log.h"
+#include "sqlite/sqlite_failure.h"
 
 #include <sqlite3.h>
 
@@ -30,6 +31,10 @@ constexpr const char* kSchema[] = {
 };
 
 constexpr int kTopCount = 10;
+// Opening may wait briefly for another profile. Afterwards a busy file never holds a frame
+// up: the request is tried again at the next poll. Only the close waits for it again.
+constexpr int kOpenWaitMilliseconds = 500;
+constexpr int kCloseWaitMilliseconds = 1000;
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 struct StatementDeleter {
@@ -115,35 +120,38 @@ public:
 
     ~Database() { close(); }
 
-    // Empty on success, else what went wrong.
-    std::string open(const std::filesystem::path& file) {
-        const std::string name = file.empty() ? std::string(":memory:") : file.string();
+    // What went wrong, if anything.
+    std::optional<SqliteFailure> open(const std::filesystem::path& file) {
+        const std::filesystem::path name = file.empty() ? std::filesystem::path(":memory:") : file;
         if (!file.empty() && file.has_parent_path()) {
             std::error_code error;
             std::filesystem::create_directories(file.parent_path(), error);
         }
-        if (sqlite3_open_v2(name.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            return failure();
+        if (std::optional<SqliteFailure> failure = openForWriting(name, &m_db)) {
+            return failure;
         }
-        // Opening may wait briefly for another profile; afterwards a busy file never holds a
-        // frame up: the request is tried again at the next poll.
-        sqlite3_busy_timeout(m_db, 500);
+        waitAtMost(kOpenWaitMilliseconds);
         for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
             if (!execute(sql)) {
-                return failure();
+                return SqliteFailure::of(m_db);
             }
         }
         for (const char* sql : kSchema) {
             if (!execute(sql)) {
-                return failure();
+                return SqliteFailure::of(m_db);
             }
         }
         if (!prepareAll()) {
-            return failure();
+            return SqliteFailure::of(m_db);
         }
-        sqlite3_busy_timeout(m_db, 0);
-        return {};
+        waitAtMost(0);
+        return std::nullopt;
+    }
+
+    void waitAtMost(int milliseconds) const {
+        if (m_db) {
+            sqlite3_busy_timeout(m_db, milliseconds);
+        }
     }
 
     void close() {
@@ -168,12 +176,6 @@ public:
         return done(use.step(), "keeping the sign-in");
     }
 
-    Outcome addScore(std::string_view board, std::int64_t score, std::int64_t time) {
-        Use use(m_statements.scoreInsert);
-        use.text(1, board).integer(2, score).integer(3, time);
-        return done(use.step(), "keeping a score");
-    }
-
     std::optional<std::int64_t> best(std::string_view board, std::int64_t from, std::int64_t to) {
         Use use(m_statements.scoreBest);
         use.text(1, board).integer(2, from).integer(3, to);
@@ -194,12 +196,6 @@ public:
         return entries;
     }
 
-    Outcome addProgress(std::string_view achievement, double progress, std::int64_t time) {
-        Use use(m_statements.progressUpsert);
-        use.text(1, achievement).real(2, progress).integer(3, time);
-        return done(use.step(), "keeping an achievement");
-    }
-
     // Progress and unlock time; none before the first report.
     std::optional<std::pair<double, std::optional<std::int64_t>>> achievement(std::string_view id) {
         Use use(m_statements.progressSelect);
@@ -213,6 +209,26 @@ public:
         }
         return std::pair{sqlite3_column_double(use.get(), 0), unlocked};
     }
+
+    // The records in one transaction, in their order; said nowhere when it fails, for the
+    // caller to tell once (lastFailure says why).
+    Outcome write(const std::vector<const Record*>& records) {
+        Outcome outcome = quietly(Use(m_statements.begin).step());
+        for (auto record = records.begin(); outcome == Outcome::Done && record != records.end();
+             ++record) {
+            outcome =
+                quietly((*record)->isScore ? insertScore(**record) : upsertProgress(**record));
+        }
+        if (outcome == Outcome::Done) {
+            outcome = quietly(Use(m_statements.commit).step());
+        }
+        if (outcome != Outcome::Done) {
+            Use(m_statements.rollback).step();
+        }
+        return outcome;
+    }
+
+    const SqliteFailure& lastFailure() const { return m_lastFailure; }
 
     // Settles a conflict left by an earlier commit, then reads the copy's version and play
     // time (0 for a saved game nobody has committed yet).
@@ -370,15 +386,32 @@ private:
 
     std::string failure() const { return m_db ? sqlite3_errmsg(m_db) : "out of memory"; }
 
-    Outcome done(int result, const char* action) const {
+    Outcome done(int result, const char* action) {
+        const Outcome outcome = quietly(result);
+        if (outcome == Outcome::Failed) {
+            logWarning(std::string("game services: ") + action + " failed: " + failure());
+        }
+        return outcome;
+    }
+
+    Outcome quietly(int result) {
         if (result == SQLITE_DONE || result == SQLITE_ROW) {
             return Outcome::Done;
         }
-        if (busy(result)) {
-            return Outcome::Busy;
-        }
-        logWarning(std::string("game services: ") + action + " failed: " + failure());
-        return Outcome::Failed;
+        m_lastFailure = SqliteFailure::of(m_db);
+        return busy(result) ? Outcome::Busy : Outcome::Failed;
+    }
+
+    int insertScore(const Record& record) {
+        Use use(m_statements.scoreInsert);
+        use.text(1, record.id).integer(2, record.score).integer(3, record.time);
+        return use.step();
+    }
+
+    int upsertProgress(const Record& record) {
+        Use use(m_statements.progressUpsert);
+        use.text(1, record.id).real(2, record.progress).integer(3, record.time);
+        return use.step();
     }
 
     Outcome readPlayed(std::string_view name, int conflict, std::optional<double>& played) {
@@ -419,6 +452,7 @@ private:
 
     sqlite3* m_db = nullptr;
     Statements m_statements;
+    SqliteFailure m_lastFailure;
 };
 
 LocalGameServices::LocalGameServices(LocalGameServicesOptions options, ServiceCatalog catalog)
@@ -431,21 +465,37 @@ LocalGameServices::LocalGameServices(LocalGameServicesOptions options, ServiceCa
                                     .count());
         };
     }
-    std::string problem = m_db->open(m_options.file);
-    m_persistent = problem.empty() && !m_options.file.empty();
-    if (!problem.empty()) {
-        logWarning("game services file " + m_options.file.string() + " cannot be used (" + problem +
-                   "); scores and achievements of this run will not be kept");
+    const std::optional<SqliteFailure> problem = m_db->open(m_options.file);
+    m_persistent = !problem && !m_options.file.empty();
+    if (problem) {
+        logError("game services file " + m_options.file.string() + " " + problem->whatIsWrong() +
+                 "; it is left as it is, and scores and achievements of this run will not be kept");
         m_db->close();
-        problem = m_db->open({});
-        if (!problem.empty()) {
-            logError("the game services cannot even run in memory: " + problem);
+        if (const std::optional<SqliteFailure> memory = m_db->open({})) {
+            logError("the game services cannot even run in memory: " + memory->message);
         }
     }
     m_signedIn = m_db->signedIn().value_or(false);
 }
 
-LocalGameServices::~LocalGameServices() = default;
+// What the file has not taken yet goes now, or is said to be lost.
+LocalGameServices::~LocalGameServices() {
+    std::erase_if(m_records, [this](Record& record) {
+        record.checked = record.checked || !refusal(record);
+        return !record.checked;
+    });
+    if (m_records.empty()) {
+        return;
+    }
+    m_db->waitAtMost(kCloseWaitMilliseconds);
+    if (writeRecords() != Outcome::Done) {
+        const std::size_t lost = m_records.size();
+        logError("game services file " + m_options.file.string() + " " +
+                 m_db->lastFailure().whatIsWrong() + " at the close; " + std::to_string(lost) +
+                 (lost == 1 ? " score or achievement of this run is lost"
+                            : " scores and achievements of this run are lost"));
+    }
+}
 
 void LocalGameServices::initialise(const GameServicesConfig&) {}
 
@@ -464,19 +514,6 @@ bool LocalGameServices::answerNow(ServiceStatus status, const Done& done) const 
         done(status);
     }
     return true;
-}
-
-// A write's answer; false while the file is busy, so the request tries again next frame.
-bool LocalGameServices::answerWrite(Outcome outcome, const Done& done) const {
-    switch (outcome) {
-    case Outcome::Busy:
-        return false;
-    case Outcome::Failed:
-        return answerNow(ServiceStatus::NotAvailable, done);
-    case Outcome::Done:
-        break;
-    }
-    return answerNow(ServiceStatus::Success, done);
 }
 
 void LocalGameServices::signIn(SignedIn done) {
@@ -593,37 +630,103 @@ void LocalGameServices::signOut() {
 }
 
 void LocalGameServices::reportScore(std::int64_t score, std::string_view leaderboard, Done done) {
-    later(
-        m_options.timeoutSeconds,
-        [this, score, board = std::string(leaderboard), done] {
-            if (!m_catalog.leaderboard(board)) {
-                logWarning("game services: no leaderboard \"" + board + "\"");
-                return answerNow(ServiceStatus::UnknownId, done);
-            }
-            if (!m_signedIn) {
-                return answerNow(ServiceStatus::NotSignedIn, done);
-            }
-            return answerWrite(m_db->addScore(board, score, now()), done);
-        },
-        [this, done] { answerNow(ServiceStatus::TimedOut, done); });
+    Record record;
+    record.isScore = true;
+    record.id = leaderboard;
+    record.score = score;
+    report(std::move(record), done);
 }
 
 void LocalGameServices::reportAchievement(std::string_view achievement, double progress,
                                           Done done) {
-    const double percent = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 100.0);
+    Record record;
+    record.id = achievement;
+    record.progress = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 100.0);
+    report(std::move(record), done);
+}
+
+// The record waits here from the report on, so that a close before the next poll still
+// writes it; its request checks it, as any request is checked, when it is carried out.
+void LocalGameServices::report(Record record, const Done& done) {
+    record.ticket = ++m_lastTicket;
+    record.time = now();
+    const std::uint64_t ticket = record.ticket;
+    m_records.push_back(std::move(record));
     later(
-        m_options.timeoutSeconds,
-        [this, percent, id = std::string(achievement), done] {
-            if (!m_catalog.achievement(id)) {
-                logWarning("game services: no achievement \"" + id + "\"");
-                return answerNow(ServiceStatus::UnknownId, done);
-            }
-            if (!m_signedIn) {
-                return answerNow(ServiceStatus::NotSignedIn, done);
-            }
-            return answerWrite(m_db->addProgress(id, percent, now()), done);
-        },
-        [this, done] { answerNow(ServiceStatus::TimedOut, done); });
+        m_options.timeoutSeconds, [this, ticket, done] { return tryRecord(ticket, done); },
+        [this, done] {
+            sayRecordsWait();
+            answerNow(ServiceStatus::TimedOut, done);
+        });
+}
+
+bool LocalGameServices::tryRecord(std::uint64_t ticket, const Done& done) {
+    const auto record = std::find_if(m_records.begin(), m_records.end(),
+                                     [ticket](const Record& r) { return r.ticket == ticket; });
+    if (record == m_records.end()) {
+        return answerNow(ServiceStatus::Success, done); // it went with another one
+    }
+    if (!record->checked) {
+        if (const std::optional<ServiceStatus> refused = refusal(*record)) {
+            m_records.erase(record);
+            return answerNow(*refused, done);
+        }
+        record->checked = true;
+    }
+    switch (writeRecords()) {
+    case Outcome::Busy:
+        return false;
+    case Outcome::Failed:
+        sayRecordsWait();
+        return answerNow(ServiceStatus::NotAvailable, done);
+    case Outcome::Done:
+        break;
+    }
+    return answerNow(ServiceStatus::Success, done);
+}
+
+std::optional<ServiceStatus> LocalGameServices::refusal(const Record& record) const {
+    const bool known =
+        record.isScore ? m_catalog.leaderboard(record.id) : m_catalog.achievement(record.id);
+    if (!known) {
+        logWarning(std::string("game services: no ") +
+                   (record.isScore ? "leaderboard" : "achievement") + " \"" + record.id + "\"");
+        return ServiceStatus::UnknownId;
+    }
+    if (!m_signedIn) {
+        return ServiceStatus::NotSignedIn;
+    }
+    return std::nullopt;
+}
+
+LocalGameServices::Outcome LocalGameServices::writeRecords() {
+    std::vector<const Record*> checked;
+    for (const Record& record : m_records) {
+        if (record.checked) {
+            checked.push_back(&record);
+        }
+    }
+    const Outcome outcome = m_db->write(checked);
+    if (outcome != Outcome::Done) {
+        return outcome;
+    }
+    std::erase_if(m_records, [](const Record& record) { return record.checked; });
+    if (m_saidRecordsWait) {
+        m_saidRecordsWait = false;
+        logInfo("game services file " + m_options.file.string() +
+                " takes writes again; the scores and achievements kept back are written");
+    }
+    return outcome;
+}
+
+void LocalGameServices::sayRecordsWait() {
+    if (m_saidRecordsWait) {
+        return;
+    }
+    m_saidRecordsWait = true;
+    logWarning("game services file " + m_options.file.string() + " " +
+               m_db->lastFailure().whatIsWrong() +
+               "; its scores and achievements are kept and written as soon as it takes them");
 }
 
 void LocalGameServices::showLeaderboards() {

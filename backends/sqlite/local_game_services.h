@@ -30,6 +30,11 @@ struct LocalGameServicesOptions {
 // poll; one the file is too busy for is tried again each frame until it times out. The
 // sign-in screen and the lists are described by screen() for the game to draw.
 //
+// A file that cannot be opened for writing (read-only, locked, not ours) is left as it is
+// and the account lives in memory for the run. A score or an achievement the file does not
+// take in time (another program holds it, the disk is full) is kept, said once, and written
+// with the next one or at the close; the close is the only time the game waits for the file.
+//
 // A commit from a copy opened before someone else's commit is kept as a conflict beside the
 // newer copy; the next open keeps whichever has been played longer, the later on a tie.
 class LocalGameServices : public GameServices {
@@ -65,6 +70,16 @@ public:
 private:
     class Database;
     enum class Outcome { Done, Busy, Failed };
+    // A score or an achievement's progress on its way to the file.
+    struct Record {
+        std::uint64_t ticket = 0; // its request's
+        bool checked = false;     // its id is known and the player was signed in
+        bool isScore = false;
+        std::string id; // the leaderboard or the achievement
+        std::int64_t score = 0;
+        double progress = 0.0;
+        std::int64_t time = 0; // when it was reported
+    };
     struct OpenGame {
         std::string name;
         std::int64_t version = 0;
@@ -75,12 +90,16 @@ private:
     void later(double timeout, ServiceRequests::Attempt attempt, ServiceRequests::Expire expire);
     std::int64_t now() const;
     bool answerNow(ServiceStatus status, const Done& done) const;
-    bool answerWrite(Outcome outcome, const Done& done) const;
     void endSignInScreen();
     void show(ServiceScreen::Kind kind); // a fresh screen of that kind, with its labels
     void hide();
     std::string screenText(std::string_view key) const;
     const OpenGame* openGame(int savedGame) const;
+    void report(Record record, const Done& done);
+    bool tryRecord(std::uint64_t ticket, const Done& done);
+    std::optional<ServiceStatus> refusal(const Record& record) const;
+    Outcome writeRecords(); // every checked record, in one transaction
+    void sayRecordsWait();
 
     LocalGameServicesOptions m_options;
     ServiceCatalog m_catalog;
@@ -94,6 +113,9 @@ private:
     ServiceScreen m_screen;
     std::uint64_t m_screenVersion = 0;
     std::vector<OpenGame> m_openGames; // a saved game's handle is its index + 1
+    std::vector<Record> m_records;     // reported, not yet in the file
+    std::uint64_t m_lastTicket = 0;
+    bool m_saidRecordsWait = false;
 };
 
 } // namespace sky

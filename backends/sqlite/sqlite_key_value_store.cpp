@@ -5,11 +5,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <ctime>
-#include <system_error>
 
 namespace sky {
 
@@ -17,6 +15,12 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+// Long enough for another copy of the game to finish a write, short enough that a store
+// held locked does not hold up the start.
+constexpr int kOpenWaitMilliseconds = 250;
+// A write waits longer, once: a game over may stall that long, a frame again and again not.
+constexpr int kWriteWaitMilliseconds = 1000;
 
 // Clears the statement's bindings and rewinds it whichever way the call leaves.
 class StatementUse {
@@ -124,33 +128,6 @@ std::optional<StoredValue> columnValue(sqlite3_stmt* statement) {
 
 } // namespace
 
-bool SqliteKeyValueStore::damaged(const Failure& failure) {
-    const int primary = failure.code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string SqliteKeyValueStore::whatIsWrong(const Failure& failure) {
-    const int primary = failure.code & 0xff;
-    const int system = failure.systemError;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        return "is locked by another program";
-    }
-    if (primary == SQLITE_READONLY || system == EROFS) {
-        return "is read-only";
-    }
-    if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT) {
-        return "cannot be written: the disk is full";
-    }
-    if (primary == SQLITE_PERM || primary == SQLITE_AUTH || system == EACCES || system == EPERM) {
-        return "cannot be opened: permission denied";
-    }
-    std::string text = "cannot be used: " + failure.message;
-    if (system != 0) {
-        text += " (" + std::error_code(system, std::generic_category()).message() + ")";
-    }
-    return text;
-}
-
 void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
@@ -169,6 +146,15 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file) : m_file(st
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (m_persistent && !m_held.empty()) {
+        waitAtMost(kWriteWaitMilliseconds);
+        if (!writeHeld()) {
+            const std::size_t lost = m_held.size();
+            logError(m_unsavedReason + " at the close; " + std::to_string(lost) +
+                     (lost == 1 ? " value this run changed is lost"
+                                : " values this run changed are lost"));
+        }
+    }
     close();
 }
 
@@ -189,8 +175,8 @@ std::string SqliteKeyValueStore::openFile() {
     close();
     // Only what SQLite itself finds damaged goes aside. A file it cannot reach (locked,
     // read-only, not ours, a full or failing disk) may well hold good values.
-    if (!damaged(*failure)) {
-        return "store file " + m_file.string() + " " + whatIsWrong(*failure);
+    if (!failure->damaged()) {
+        return "store file " + m_file.string() + " " + failure->whatIsWrong();
     }
     const std::filesystem::path aside = moveAside(m_file);
     if (aside.empty()) {
@@ -205,25 +191,15 @@ std::string SqliteKeyValueStore::openFile() {
         return {};
     }
     close();
-    return "store file " + m_file.string() + " " + whatIsWrong(*failure);
+    return "store file " + m_file.string() + " " + failure->whatIsWrong();
 }
 
 std::optional<SqliteKeyValueStore::Failure>
 SqliteKeyValueStore::open(const std::filesystem::path& path) {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        if (!m_db) {
-            return Failure{SQLITE_NOMEM, 0, "out of memory"};
-        }
-        return lastFailure();
+    if (std::optional<Failure> failure = openForWriting(path, &m_db)) {
+        return failure;
     }
-    // SQLite falls back to reading a file it may not write; every write would then fail.
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
-        return Failure{SQLITE_READONLY, 0, sqlite3_errstr(SQLITE_READONLY)};
-    }
-    // Long enough for another copy of the game to finish a write, short enough that a
-    // store held locked does not hold up the start.
-    sqlite3_busy_timeout(m_db, 250);
+    waitAtMost(kOpenWaitMilliseconds);
     // quick_check reads every page, so a damaged file shows now rather than mid-game, and
     // before the switch to WAL writes to it.
     for (const char* sql :
@@ -291,10 +267,13 @@ std::optional<SqliteKeyValueStore::Failure> SqliteKeyValueStore::execute(const c
 }
 
 SqliteKeyValueStore::Failure SqliteKeyValueStore::lastFailure() const {
-    const int code = sqlite3_extended_errcode(m_db);
-    // SQLite keeps the system's error only for these; for others it may be an old one.
-    const bool fromSystem = (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN;
-    return Failure{code, fromSystem ? sqlite3_system_errno(m_db) : 0, sqlite3_errmsg(m_db)};
+    return Failure::of(m_db);
+}
+
+void SqliteKeyValueStore::waitAtMost(int milliseconds) const {
+    if (m_db) {
+        sqlite3_busy_timeout(m_db, milliseconds);
+    }
 }
 
 void SqliteKeyValueStore::reportFailure(const char* action) const {
@@ -303,6 +282,9 @@ void SqliteKeyValueStore::reportFailure(const char* action) const {
 }
 
 std::optional<StoredValue> SqliteKeyValueStore::read(std::string_view key) const {
+    if (const auto held = m_held.find(key); held != m_held.end()) {
+        return held->second;
+    }
     sqlite3_stmt* statement = m_statements.select.get();
     if (!statement) {
         return std::nullopt;
@@ -323,6 +305,9 @@ std::optional<StoredValue> SqliteKeyValueStore::read(std::string_view key) const
 }
 
 bool SqliteKeyValueStore::hasKey(std::string_view key) const {
+    if (const auto held = m_held.find(key); held != m_held.end()) {
+        return held->second.has_value();
+    }
     sqlite3_stmt* statement = m_statements.exists.get();
     if (!statement) {
         return false;
@@ -332,9 +317,15 @@ bool SqliteKeyValueStore::hasKey(std::string_view key) const {
 }
 
 void SqliteKeyValueStore::write(std::string_view key, const StoredValue& value) {
-    if (!writeRow(key, value)) {
-        reportFailure("writing");
-    }
+    KeyValueBatch batch;
+    batch.set(key, value);
+    apply(batch);
+}
+
+void SqliteKeyValueStore::deleteKey(std::string_view key) {
+    KeyValueBatch batch;
+    batch.deleteKey(key);
+    apply(batch);
 }
 
 bool SqliteKeyValueStore::writeRow(std::string_view key, const StoredValue& value) {
@@ -357,12 +348,6 @@ bool SqliteKeyValueStore::writeRow(std::string_view key, const StoredValue& valu
     return bound == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
 }
 
-void SqliteKeyValueStore::deleteKey(std::string_view key) {
-    if (!removeRow(key)) {
-        reportFailure("deleting");
-    }
-}
-
 bool SqliteKeyValueStore::removeRow(std::string_view key) {
     sqlite3_stmt* statement = m_statements.remove.get();
     if (!statement) {
@@ -380,24 +365,93 @@ bool SqliteKeyValueStore::stepOnce(const Statement& statement) {
     return sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
-bool SqliteKeyValueStore::apply(const KeyValueBatch& batch) {
-    if (!stepOnce(m_statements.begin)) {
-        reportFailure("starting a transaction");
-        return false;
+bool SqliteKeyValueStore::writeChanges(std::span<const KeyValueBatch::Change> changes) {
+    return std::all_of(changes.begin(), changes.end(), [this](const KeyValueBatch::Change& change) {
+        return change.value ? writeRow(change.key, *change.value) : removeRow(change.key);
+    });
+}
+
+// The failure is taken before the rollback, which would replace it.
+std::optional<SqliteKeyValueStore::Failure>
+SqliteKeyValueStore::inTransaction(const std::function<bool()>& writes) {
+    if (!m_db) {
+        return Failure{SQLITE_CANTOPEN, 0, "no database"};
     }
-    for (const KeyValueBatch::Change& change : batch.changes()) {
-        const bool done =
-            change.value ? writeRow(change.key, *change.value) : removeRow(change.key);
-        if (!done) {
-            reportFailure("writing together");
-            stepOnce(m_statements.rollback);
+    if (!stepOnce(m_statements.begin)) {
+        return lastFailure();
+    }
+    if (writes() && stepOnce(m_statements.commit)) {
+        return std::nullopt;
+    }
+    Failure failure = lastFailure();
+    stepOnce(m_statements.rollback);
+    return failure;
+}
+
+bool SqliteKeyValueStore::apply(const KeyValueBatch& batch) {
+    if (!m_held.empty()) {
+        // The file has been out of reach: this write does not wait for it again.
+        waitAtMost(0);
+        const bool free = writeHeld();
+        waitAtMost(kWriteWaitMilliseconds);
+        if (!free) {
+            hold(batch.changes());
             return false;
         }
+    } else {
+        waitAtMost(kWriteWaitMilliseconds);
     }
-    if (!stepOnce(m_statements.commit)) {
-        reportFailure("committing");
-        stepOnce(m_statements.rollback);
+    const std::optional<Failure> failure =
+        inTransaction([&] { return writeChanges(batch.changes()); });
+    if (!failure) {
+        return true;
+    }
+    if (failure->passing()) {
+        startHolding(*failure);
+        hold(batch.changes());
+    } else {
+        logWarning("store: writing failed: " + failure->message);
+    }
+    return false;
+}
+
+void SqliteKeyValueStore::startHolding(const Failure& failure) {
+    if (!m_persistent) {
+        return; // the reason it lives in memory is said already
+    }
+    m_unsavedReason = "store file " + m_file.string() + " " + failure.whatIsWrong();
+    logWarning(m_unsavedReason +
+               "; this run's changes are kept and written as soon as it takes them");
+}
+
+void SqliteKeyValueStore::hold(std::span<const KeyValueBatch::Change> changes) {
+    for (const KeyValueBatch::Change& change : changes) {
+        m_held.insert_or_assign(change.key, change.value);
+    }
+}
+
+// True once nothing is held back any more.
+bool SqliteKeyValueStore::writeHeld() {
+    const std::optional<Failure> failure = inTransaction([this] {
+        return std::all_of(m_held.begin(), m_held.end(), [this](const auto& held) {
+            return held.second ? writeRow(held.first, *held.second) : removeRow(held.first);
+        });
+    });
+    if (failure && failure->passing()) {
         return false;
+    }
+    if (failure) {
+        // A change the file refuses whatever happens would stop every later one.
+        logWarning("store: the changes kept back cannot be written (" + failure->message +
+                   "); they are lost");
+    } else if (m_persistent) {
+        logInfo("store file " + m_file.string() +
+                " takes writes again; the changes kept back "
+                "are written");
+    }
+    m_held.clear();
+    if (m_persistent) {
+        m_unsavedReason.clear();
     }
     return true;
 }
@@ -410,6 +464,11 @@ void SqliteKeyValueStore::deleteAll() {
     const StatementUse use(statement);
     if (sqlite3_step(statement) != SQLITE_DONE) {
         reportFailure("deleting everything");
+        return;
+    }
+    m_held.clear();
+    if (m_persistent) {
+        m_unsavedReason.clear();
     }
 }
 

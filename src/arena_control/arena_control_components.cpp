@@ -7,6 +7,7 @@
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
 #include "arena_control/Shadow_Manager.h"
+#include "arena_control/UnsavedNotice.h"
 #include "arena_control/obj_shadow_foot.h"
 #include "engine/content/component_registry.h"
 
@@ -19,6 +20,7 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("scaleMin", &IconPulse::scaleMin)
         .field("scaleFactor", &IconPulse::scaleFactor);
     registry.bind<LookAtCam>("LookAtCam");
+    registry.bind<UnsavedNotice>("UnsavedNotice");
     // Screen mode only: a guide is another object, which only a scene builder can hand over.
     registry.bind<GUI_PointText>("GUI_PointText")
         .field("percentWidth", &GUI_PointText::percentWidth)

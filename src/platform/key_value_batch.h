@@ -25,6 +25,7 @@ public:
     void setString(std::string_view key, std::string_view value) {
         add(key, StoredValue{std::string(value)});
     }
+    void set(std::string_view key, StoredValue value) { add(key, std::move(value)); }
     void deleteKey(std::string_view key) { add(key, std::nullopt); }
 
     std::span<const Change> changes() const { return m_changes; }

@@ -18,6 +18,9 @@ public:
     int getInt(std::string_view key, int defaultValue = 0) const;
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+    // The value as it is stored, whatever its type; none for a missing key, and for a key
+    // holding nothing this store reads (hasKey tells those apart).
+    std::optional<StoredValue> stored(std::string_view key) const { return read(key); }
 
     void setInt(std::string_view key, int value) { write(key, StoredValue{value}); }
     void setFloat(std::string_view key, float value) { write(key, StoredValue{value}); }

@@ -6,6 +6,7 @@
 #include "arena/arena_layers.h"
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/InGame_Navigation.h"
+#include "arena_control/UnsavedNotice.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/world.h"
 #include "engine/ui/service_screen_view.h"
 #include "platform/game_services.h"
-#include "platform/key_value_store.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "scenes/ArenaMenus.h"
@@ -131,25 +131,6 @@ void AddPools(World& world, SceneObject& gameManager, ObjPool& pool) {
         pool.audioSourcePoint[i] = &source.addComponent<sky::SoundEmitter>();
         pool.audios[i] = world.audioClips().clip(kPoolSounds[i]);
     }
-}
-
-// Told across the foot of the view, whatever the camera does, when the store cannot keep
-// this run's progress.
-void AddUnsavedNotice(World& world, SceneObject& camera) {
-    const sky::KeyValueStore* store = world.platform().store.get();
-    if (!store || store->unsavedReason().empty()) {
-        return;
-    }
-    const float halfHeight = std::tan(glm::radians(kCameraFieldOfView) * 0.5f);
-    SceneObject& notice = world.createObject("txt_unsaved", &camera);
-    notice.transform().setLocalPosition(Vec3(0.0f, -0.93f * halfHeight, 1.0f));
-    auto& text = notice.addComponent<sky::TextLabel>(std::string(kUnsavedNotice) + ": " +
-                                                     std::string(store->unsavedReason()));
-    text.characterSize = 0.05f * halfHeight;
-    text.colour = {0.55f, 0.05f, 0.12f, 1.0f};
-    text.alignment = sky::TextAlignment::Centre;
-    text.anchor = sky::TextAnchor::LowerCentre;
-    text.sortingOrder = 100;
 }
 
 // The game-services screens; SKYLORN_SERVICES_SCREEN=signin, leaderboards or achievements
@@ -296,7 +277,7 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
         nav.stagesList.push_back(&world.templateNamed(name));
     }
 
-    AddUnsavedNotice(world, camera);
+    camera.addComponent<UnsavedNotice>();
     AddServiceScreens(world, camera);
     SceneObject& player = AddCharacter(world, camera, nav);
     DataHolder::player01 = &player;

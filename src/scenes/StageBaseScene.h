@@ -1,5 +1,7 @@
 #pragma once
 
+#include "arena_control/UnsavedNotice.h"
+
 #include <array>
 #include <string_view>
 
@@ -29,9 +31,6 @@ struct ArenaContent {
 // then places the stage of DataHolder::GameStage and starts the first round. The clips
 // library must outlive the scene.
 void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
-
-// Starts the line at the foot of the view when the store cannot keep this run's progress.
-inline constexpr std::string_view kUnsavedNotice = "Progress will not be saved";
 
 // Every template file of the arena, unless the world has read them already (a scene loaded
 // before): the main menu's showcase reads the characters from them too.

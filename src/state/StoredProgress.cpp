@@ -1,5 +1,6 @@
 #include "state/StoredProgress.h"
 
+#include "core/log.h"
 #include "platform/app_display.h"
 #include "platform/key_value_store.h"
 #include "state/DataHolder.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace skylorn {
@@ -65,17 +67,96 @@ std::string IsoDate(const sky::LocalDate& date) {
     return text;
 }
 
-int NotNegative(int value) {
-    return std::max(value, 0);
+struct Range {
+    int min;
+    int max;
+};
+constexpr Range kNotNegative{0, std::numeric_limits<int>::max()};
+
+std::string Shown(const sky::StoredValue& value) {
+    if (const int* i = std::get_if<int>(&value)) {
+        return std::to_string(*i);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(std::get<float>(value)));
+    return text;
 }
+
+// Reads the stored values. One the game cannot have written (nothing a store reads, a text
+// or a real number where a whole number belongs, a number out of its range) is said with
+// its key, read as its default, and the default joins the given batch, so that the load's
+// own write mends the file. What is said comes from the game, never from the file, so it
+// stays one line of printable text.
+class StoredReader {
+public:
+    StoredReader(const sky::KeyValueStore& store, sky::KeyValueBatch& repairs)
+        : m_store(store), m_repairs(repairs) {}
+
+    int Int(const std::string& key, int fallback, Range range) {
+        if (!m_store.hasKey(key)) {
+            return fallback;
+        }
+        const std::optional<sky::StoredValue> value = m_store.stored(key);
+        const int* number = value ? std::get_if<int>(&*value) : nullptr;
+        if (number && *number >= range.min && *number <= range.max) {
+            return *number;
+        }
+        if (number) {
+            Repair(key, "holds " + std::to_string(*number) + ", out of its range", fallback);
+        } else {
+            Repair(key, Damage(value, "a whole number"), fallback);
+        }
+        return fallback;
+    }
+
+    float Float(const std::string& key, float fallback) {
+        if (!m_store.hasKey(key)) {
+            return fallback;
+        }
+        const std::optional<sky::StoredValue> value = m_store.stored(key);
+        if (const float* number = value ? std::get_if<float>(&*value) : nullptr) {
+            if (std::isfinite(*number)) {
+                return *number;
+            }
+            Repair(key, "holds a number too large to use", fallback);
+            return fallback;
+        }
+        if (const int* number = value ? std::get_if<int>(&*value) : nullptr) {
+            return float(*number);
+        }
+        Repair(key, Damage(value, "a number"), fallback);
+        return fallback;
+    }
+
+private:
+    static std::string Damage(const std::optional<sky::StoredValue>& value,
+                              std::string_view belongs) {
+        if (!value) {
+            return "holds nothing the game reads";
+        }
+        const char* found =
+            std::holds_alternative<std::string>(*value) ? "a text" : "a real number";
+        return std::string("holds ") + found + " where " + std::string(belongs) + " belongs";
+    }
+
+    void Repair(const std::string& key, const std::string& damage, sky::StoredValue fallback) {
+        sky::logWarning("store: \"" + key + "\" " + damage + "; " + Shown(fallback) +
+                        " is used and stored instead");
+        m_repairs.set(key, std::move(fallback));
+    }
+
+    const sky::KeyValueStore& m_store;
+    sky::KeyValueBatch& m_repairs;
+};
 
 // The value under the old key when it is still there (and then moved), else the value a
 // run that moved it before has left under the new key.
 int Migrate(const sky::KeyValueStore& store, const Move& move, sky::KeyValueBatch& batch) {
+    StoredReader reader(store, batch);
     if (!store.hasKey(move.oldKey)) {
-        return NotNegative(store.getInt(move.newKey));
+        return reader.Int(move.newKey, 0, kNotNegative);
     }
-    const int value = NotNegative(store.getInt(move.oldKey));
+    const int value = reader.Int(move.oldKey, 0, kNotNegative);
     batch.setInt(move.newKey, value);
     batch.deleteKey(move.oldKey);
     return value;
@@ -132,38 +213,39 @@ void FirstStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool
     store.apply(defaults);
 }
 
-void LaterStart(const sky::KeyValueStore& store, std::string_view systemLanguage,
-                bool gamepadConnected) {
+void LaterStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool gamepadConnected) {
+    sky::KeyValueBatch repairs;
+    StoredReader reader(store, repairs);
     for (int stage = 0; stage < kStageCount; ++stage) {
         for (const bool daily : {false, true}) {
             const std::string key = daily ? StoredProgress::DailyScoreKey(stage)
                                           : StoredProgress::NormalScoreKey(stage);
-            DataHolder::BestScore(stage, daily, NotNegative(store.getInt(key)));
+            DataHolder::BestScore(stage, daily, reader.Int(key, 0, kNotNegative));
         }
     }
     for (int i = 0; i < int(DataHolder::op_Statistics.size()); ++i) {
         DataHolder::op_Statistics[std::size_t(i)] =
-            NotNegative(store.getInt(StoredProgress::StatisticKey(i)));
+            reader.Int(StoredProgress::StatisticKey(i), 0, kNotNegative);
     }
     const std::array<int, 7> defaults =
         DataHolder::FirstLaunchSettings(systemLanguage, gamepadConnected);
     for (std::size_t i = 0; i < defaults.size(); ++i) {
-        const int value = store.getInt(StoredProgress::SettingKey(int(i)), defaults[i]);
         const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[i];
         DataHolder::op_Settings[i] =
-            value >= limits.min && value <= limits.max ? value : defaults[i];
+            reader.Int(StoredProgress::SettingKey(int(i)), defaults[i], {limits.min, limits.max});
     }
     // The options are checked against the unlocks, so after the statistics.
-    const int powerUp = store.getInt(StoredProgress::OptionKey(0));
-    const int character = store.getInt(StoredProgress::OptionKey(1));
-    const int skin = store.getInt(StoredProgress::OptionKey(2));
     DataHolder::op_Options[0] =
-        powerUp >= 0 && powerUp <= DataHolder::UnlockedPowerUps() ? powerUp : 0;
-    DataHolder::op_Options[1] = DataHolder::CharacterUnlocked(character) ? character : 0;
-    DataHolder::op_Options[2] = skin >= 0 && skin <= DataHolder::UnlockedSkins() ? skin : 0;
+        reader.Int(StoredProgress::OptionKey(0), 0, {0, DataHolder::UnlockedPowerUps()});
+    DataHolder::op_Options[1] =
+        reader.Int(StoredProgress::OptionKey(1), 0, {0, DataHolder::UnlockedCharacters()});
+    DataHolder::op_Options[2] =
+        reader.Int(StoredProgress::OptionKey(2), 0, {0, DataHolder::UnlockedSkins()});
 
-    const auto finite = [](float value) { return std::isfinite(value) ? value : 0.0f; };
-    DataHolder::TiltCenter({finite(store.getFloat(kTiltXKey)), finite(store.getFloat(kTiltYKey))});
+    DataHolder::TiltCenter({reader.Float(kTiltXKey, 0.0f), reader.Float(kTiltYKey, 0.0f)});
+    if (!repairs.empty()) {
+        store.apply(repairs);
+    }
 }
 
 } // namespace

@@ -29,8 +29,10 @@ public:
     // The main menu's start-up load. A store without the first-access marker gets the
     // first-start settings (system language, gamepad), the older release's keys moved to
     // their new names, and every default written at once. Later starts read every key; a
-    // missing key reads as its first-start default, a value out of its range (or above what
-    // is unlocked) as its default. Sets DataHolder's FirstAccess.
+    // missing key reads as its first-start default. A damaged value (a text, nothing, a
+    // number out of its range or above what is unlocked) reads as its default too, is
+    // named in one line, and its default is written over it in one transaction. Sets
+    // DataHolder's FirstAccess.
     static void Load(sky::KeyValueStore& store, std::string_view systemLanguage,
                      bool gamepadConnected);
 

@@ -389,6 +389,37 @@ TEST(StageBaseScene, SaysAtTheFootOfTheViewWhyProgressIsNotKept) {
     }
 }
 
+// A store whose file stops taking writes in the middle of a run, and takes them again.
+class StoreLosingItsFile : public sky::MemoryKeyValueStore {
+public:
+    std::string_view unsavedReason() const override { return reason; }
+    std::string reason;
+};
+
+TEST(StageBaseScene, TheFootLineComesAndGoesWithAStoreThatStopsTakingWrites) {
+    StoreLosingItsFile* store = nullptr;
+    StageBase arena([&](sky::World& w) {
+        auto owned = std::make_unique<StoreLosingItsFile>();
+        store = owned.get();
+        w.platform().store = std::move(owned);
+    });
+    arena.step();
+    EXPECT_EQ(arena.world.find("Main Camera/txt_unsaved"), nullptr);
+    for (const std::string reason :
+         {"store file /d/skylorn.db is locked by another program",
+          "store file /d/skylorn.db cannot be written: the disk is full"}) {
+        store->reason = reason;
+        arena.step();
+        const sky::SceneObject* notice = arena.world.find("Main Camera/txt_unsaved");
+        ASSERT_NE(notice, nullptr) << reason;
+        EXPECT_EQ(notice->component<sky::TextLabel>().text(),
+                  std::string(skylorn::kUnsavedNotice) + ": " + reason);
+    }
+    store->reason.clear();
+    arena.step();
+    EXPECT_EQ(arena.world.find("Main Camera/txt_unsaved"), nullptr) << "gone with its cause";
+}
+
 // The stage's walls hold the character in: a held key runs it until one stops it, inside
 // the stage's play area, while the camera follows within its bounds.
 struct RunCase {

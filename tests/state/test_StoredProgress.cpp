@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@ protected:
     void SetUp() override {
         Reset();
         sky::setLogCapture(true);
+        sky::clearCapturedLog();
     }
     void TearDown() override {
         Reset();
@@ -345,6 +348,101 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         250}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A value another program (or a damaged disk) left in the file, in SQL.
+struct DamagedValueCase {
+    const char* name;
+    const char* key;
+    const char* sql;
+    sky::StoredValue mended; // the default, read and written back
+    std::function<float()> loaded;
+};
+
+void PrintTo(const DamagedValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedValues : public StoredProgressTest,
+                      public ::testing::WithParamInterface<DamagedValueCase> {};
+
+TEST_P(DamagedValues, AreNamedOnOneLineAndTheirDefaultIsWrittenBack) {
+    const DamagedValueCase& c = GetParam();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    const std::string sql = "INSERT INTO entries VALUES ('FirstAccess', 1), ('NS1', 40), ('" +
+                            std::string(c.key) + "', " + c.sql + ")";
+    ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+
+    StoredProgress::Load(store, "pt", false);
+    const float mended = std::holds_alternative<int>(c.mended) ? float(std::get<int>(c.mended))
+                                                               : std::get<float>(c.mended);
+    EXPECT_FLOAT_EQ(c.loaded(), mended);
+    EXPECT_EQ(DataHolder::NormalScore1(), 40) << "the sound values are read as they are";
+    const std::string log(sky::capturedLog());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(std::string("\"") + c.key + "\""), std::string::npos) << log;
+    EXPECT_TRUE(
+        std::all_of(log.begin(), log.end() - 1, [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
+        << "printable: " << log;
+    EXPECT_EQ(reopen().stored(c.key), std::optional<sky::StoredValue>(c.mended))
+        << "the default is in the file";
+}
+
+float BestScore(int stage, bool daily) {
+    return float(DataHolder::BestScore(stage, daily));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedValues,
+    ::testing::Values(DamagedValueCase{"TextForABestScore", "NS3", "'zzz'", 0,
+                                       [] { return BestScore(2, false); }},
+                      DamagedValueCase{"NothingForABestScore", "NS3", "NULL", 0,
+                                       [] { return BestScore(2, false); }},
+                      DamagedValueCase{"HugeRealForABestScore", "NS3", "1e308", 0,
+                                       [] { return BestScore(2, false); }},
+                      DamagedValueCase{"PastThirtyTwoBits", "DS1", "1099511627776", 0,
+                                       [] { return BestScore(0, true); }},
+                      DamagedValueCase{"BytesForAStatistic", "opStatistics4", "x'00ff'", 0,
+                                       [] { return float(DataHolder::op_Statistics[4]); }},
+                      DamagedValueCase{"NegativeStatistic", "opStatistics5", "-4", 0,
+                                       [] { return float(DataHolder::op_Statistics[5]); }},
+                      DamagedValueCase{"ControlBytesForAVolume", "opSettings2",
+                                       "'9' || char(10) || char(27) || '[31m' || char(255)", 10,
+                                       [] { return float(DataHolder::op_Settings[2]); }},
+                      DamagedValueCase{"LanguageOutOfRange", "opSettings1", "7", 1,
+                                       [] { return float(DataHolder::op_Settings[1]); }},
+                      DamagedValueCase{"SkinNotUnlocked", "opOptions2", "3", 0,
+                                       [] { return float(DataHolder::op_Options[2]); }},
+                      DamagedValueCase{"TextForTheTilt", "tiltCenterX", "'left'", 0.0f,
+                                       [] { return DataHolder::TiltCenter().x; }},
+                      DamagedValueCase{"HugeRealForTheTilt", "tiltCenterY", "1e308", 0.0f,
+                                       [] { return DataHolder::TiltCenter().y; }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(StoredProgressTest, SoundValuesOfALaterStartAreReadWithoutAWordOrAWrite) {
+    sky::KeyValueBatch batch;
+    batch.setInt("FirstAccess", 1);
+    batch.setInt("NS3", 12);
+    batch.setInt("opSettings2", 4);
+    batch.setFloat("tiltCenterX", 0.5f);
+    batch.setInt("tiltCenterY", 0); // an integer reads as a float
+    ASSERT_TRUE(store.apply(batch));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON entries "
+                           "BEGIN SELECT RAISE(ABORT, 'no write expected'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    StoredProgress::Load(store, "en", false);
+    EXPECT_EQ(DataHolder::NormalScore3(), 12);
+    EXPECT_EQ(DataHolder::op_Settings[2], 4);
+    EXPECT_FLOAT_EQ(DataHolder::TiltCenter().x, 0.5f);
+    EXPECT_TRUE(sky::capturedLog().empty()) << sky::capturedLog();
+}
 
 TEST_F(StoredProgressTest, TheScoreAchievementThresholdNeverReadsBelowFifteen) {
     for (const auto& [stored, loaded] :

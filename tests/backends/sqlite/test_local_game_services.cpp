@@ -2,13 +2,17 @@
 
 #include "core/log.h"
 #include "platform/platform.h"
+#include "support/file_trouble.h"
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -206,6 +210,88 @@ TEST_F(LocalGameServicesTest, ARequestTheFileStaysBusyForTimesOutAndTheNextOneGo
     EXPECT_EQ(report(*services, 31, board("leaderboard_daily_play__2")), ServiceStatus::Success);
 }
 
+// What another connection finds in the file: the first column of the query's first row.
+std::int64_t countInFile(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    std::int64_t value = -1;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+std::int64_t lines(std::string_view log) {
+    return std::count(log.begin(), log.end(), '\n');
+}
+
+// The sqlite3 shell's BEGIN EXCLUSIVE for longer than a request waits costs no score once
+// it lets go: what did not go in time goes with the next report, or at the close.
+TEST_F(LocalGameServicesTest, ReportsTheFileDoesNotTakeInTimeAreKeptUntilItIsFree) {
+    for (const bool anotherReport : {true, false}) {
+        SCOPED_TRACE(anotherReport ? "the next report" : "the close");
+        std::filesystem::remove(file);
+        auto services = open();
+        signIn(*services);
+        sky::clearCapturedLog();
+        std::unique_ptr<skytest::Undo> holder = skytest::heldByAnotherProgram(file);
+        std::optional<ServiceStatus> status;
+        services->reportScore(30, board("leaderboard_normal_mode__2"),
+                              [&](ServiceStatus s) { status = s; });
+        services->reportAchievement(achievement("achievement_ill_be_back"), 100.0, nullptr);
+        services->poll();
+        clock += 10.0;
+        services->poll();
+        EXPECT_EQ(status, ServiceStatus::TimedOut);
+        EXPECT_EQ(countInFile(file, "SELECT count(*) FROM scores"), 0);
+        const std::string said(sky::capturedLog());
+        EXPECT_EQ(lines(said), 1) << "said once: " << said;
+        EXPECT_THAT(said, HasSubstr(file.string() + " is locked by another program"));
+        holder.reset();
+        if (anotherReport) {
+            EXPECT_EQ(report(*services, 12, board("leaderboard_daily_play__2")),
+                      ServiceStatus::Success);
+            EXPECT_EQ(countInFile(file, "SELECT count(*) FROM scores"), 2);
+            EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("takes writes again"));
+        }
+        services.reset();
+        EXPECT_EQ(countInFile(file, "SELECT max(score) FROM scores"), 30);
+        EXPECT_EQ(countInFile(file, "SELECT count(*) FROM achievements WHERE unlock_time"), 1);
+    }
+}
+
+TEST_F(LocalGameServicesTest, ReportsMadeJustBeforeTheCloseReachTheFileWhenTheyWouldHaveGone) {
+    auto services = open();
+    signIn(*services);
+    services->reportScore(25, board("leaderboard_normal_mode__1"), nullptr);
+    services->reportScore(26, "no such board", nullptr);
+    services->reportAchievement(achievement("achievement_i_am_a_machine"), 100.0, nullptr);
+    services.reset();
+    EXPECT_EQ(countInFile(file, "SELECT count(*) FROM scores"), 1);
+    EXPECT_EQ(countInFile(file, "SELECT max(score) FROM scores"), 25);
+    EXPECT_EQ(countInFile(file, "SELECT count(*) FROM achievements"), 1);
+}
+
+TEST_F(LocalGameServicesTest, AFileStillHeldAtTheCloseSaysHowManyReportsAreLost) {
+    auto services = open();
+    signIn(*services);
+    std::unique_ptr<skytest::Undo> holder = skytest::heldByAnotherProgram(file);
+    services->reportScore(25, board("leaderboard_normal_mode__1"), nullptr);
+    services->reportAchievement(achievement("achievement_i_am_a_machine"), 100.0, nullptr);
+    services->poll();
+    services.reset();
+    holder.reset();
+    EXPECT_EQ(countInFile(file, "SELECT count(*) FROM scores"), 0);
+    const std::string log(sky::capturedLog());
+    EXPECT_EQ(lines(log), 1) << log;
+    EXPECT_THAT(log, HasSubstr("locked by another program at the close; 2 scores and "
+                               "achievements of this run are lost"));
+}
+
 TEST_F(LocalGameServicesTest, TheLeaderboardScreenShowsEachBoardsBestTodaysBestAndTheTopTen) {
     auto services = open();
     signIn(*services);
@@ -363,6 +449,48 @@ TEST_F(LocalSavedGames, AConflictBetweenTwoProfilesKeepsTheCopyPlayedLonger) {
         EXPECT_EQ(read(settled), c.kept) << c.name;
         clock = start;
     }
+}
+
+// The player's own file with its write bits off: as the store treats one, it is left
+// exactly as it is, one line says so, and the account lives in memory for the run.
+TEST_F(LocalGameServicesTest, AReadOnlyFileIsLeftAsItIsAndTheAccountLivesInMemory) {
+    {
+        auto services = open();
+        signIn(*services);
+        ASSERT_EQ(report(*services, 9, board("leaderboard_normal_mode__1")),
+                  ServiceStatus::Success);
+    }
+    const auto bytes = [this] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string before = bytes();
+    sky::clearCapturedLog();
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    {
+        const std::unique_ptr<skytest::Undo> readOnly = skytest::withMode(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                      std::filesystem::perms::others_read);
+        if (!readOnly) {
+            GTEST_SKIP() << "running as root without leave to take another user's id";
+        }
+        auto services = open();
+        EXPECT_FALSE(services->persistent());
+        signIn(*services);
+        for (int round = 0; round < 5; ++round) {
+            EXPECT_EQ(report(*services, 10 + round, board("leaderboard_normal_mode__1")),
+                      ServiceStatus::Success)
+                << "kept in memory";
+            services->reportAchievement(achievement("achievement_i_am_a_machine"), 100.0, nullptr);
+            services->poll();
+        }
+    }
+    const std::string log(sky::capturedLog());
+    EXPECT_EQ(lines(log), 1) << "one line: " << log;
+    EXPECT_THAT(log, HasSubstr(file.string() + " is read-only"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "services.db-wal"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "services.db-shm"));
+    EXPECT_TRUE(bytes() == before) << "the file is as it was";
 }
 
 TEST_F(LocalGameServicesTest, AFileThatCannotBeUsedLeavesTheAccountInMemoryForTheRun) {

@@ -1,6 +1,7 @@
 #include "sqlite/sqlite_key_value_store.h"
 
 #include "core/log.h"
+#include "support/file_trouble.h"
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -20,11 +21,14 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using skytest::Undo;
+using skytest::withMode;
 using ::testing::HasSubstr;
 
 class SqliteStoreTest : public ::testing::Test {
@@ -108,19 +112,79 @@ TEST_F(SqliteStoreTest, ABatchThatFailsHalfWayLeavesEveryKeyAsItWas) {
     EXPECT_EQ(store.getInt("later"), 3) << "the store goes on after a failed batch";
 }
 
-TEST_F(SqliteStoreTest, ABatchWhileAnotherProgramHoldsTheFileChangesNothing) {
+// What another connection finds in the file, with none for a missing key.
+std::optional<int> intInFile(const std::filesystem::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+    std::optional<int> value;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// Another program holding the file for a while (the sqlite3 shell's BEGIN EXCLUSIVE) costs
+// nothing once it lets go: the run reads what it wrote, and the next write takes it all.
+TEST_F(SqliteStoreTest, WritesWhileAnotherProgramHoldsTheFileAreKeptUntilItIsFree) {
     sky::SqliteKeyValueStore store(file);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("gone", 1);
+    std::unique_ptr<Undo> holder = skytest::heldByAnotherProgram(file);
     sky::KeyValueBatch batch;
-    batch.setInt("k", 1);
-    EXPECT_FALSE(store.apply(batch));
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_FALSE(store.hasKey("k"));
-    EXPECT_TRUE(store.apply(batch)) << "once the file is free again";
-    EXPECT_EQ(store.getInt("k"), 1);
+    batch.setInt("NS1", 140);
+    batch.setInt("opStatistics0", 12);
+    EXPECT_FALSE(store.apply(batch)) << "not in the file yet";
+    store.setInt("opStatistics0", 13);
+    store.deleteKey("gone");
+    EXPECT_EQ(intInFile(file, "NS1"), std::nullopt);
+    EXPECT_EQ(intInFile(file, "gone"), 1);
+    EXPECT_EQ(store.getInt("NS1"), 140) << "the run goes on with what it wrote";
+    EXPECT_EQ(store.getInt("opStatistics0"), 13);
+    EXPECT_FALSE(store.hasKey("gone"));
+    EXPECT_THAT(std::string(store.unsavedReason()),
+                HasSubstr(file.string() + " is locked by another program"));
+    std::string log(sky::capturedLog());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "said once: " << log;
+
+    holder.reset();
+    sky::KeyValueBatch next;
+    next.setInt("opSettings2", 8);
+    EXPECT_TRUE(store.apply(next));
+    EXPECT_TRUE(store.unsavedReason().empty()) << "the notice goes with the cause";
+    EXPECT_EQ(intInFile(file, "NS1"), 140) << "the kept changes went too";
+    EXPECT_EQ(intInFile(file, "opStatistics0"), 13);
+    EXPECT_EQ(intInFile(file, "gone"), std::nullopt);
+    EXPECT_EQ(intInFile(file, "opSettings2"), 8);
+    log = sky::capturedLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "and once that it is over: " << log;
+}
+
+TEST_F(SqliteStoreTest, ChangesKeptBackReachTheFileAtTheCloseOnceItIsFree) {
+    std::optional<sky::SqliteKeyValueStore> store(std::in_place, file);
+    std::unique_ptr<Undo> holder = skytest::heldByAnotherProgram(file);
+    store->setInt("NS2", 77);
+    holder.reset();
+    store.reset();
+    EXPECT_EQ(intInFile(file, "NS2"), 77);
+    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr("written"));
+}
+
+TEST_F(SqliteStoreTest, AFileStillHeldAtTheCloseIsLeftAsItIsAndTheLossIsSaid) {
+    std::optional<sky::SqliteKeyValueStore> store(std::in_place, file);
+    store->setInt("NS3", 1);
+    std::unique_ptr<Undo> holder = skytest::heldByAnotherProgram(file);
+    store->setInt("NS3", 2);
+    store->setInt("DS3", 2);
+    store.reset();
+    holder.reset();
+    EXPECT_EQ(intInFile(file, "NS3"), 1);
+    const std::string log(sky::capturedLog());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_THAT(log, HasSubstr("2 values this run changed are lost"));
 }
 
 TEST_F(SqliteStoreTest, MakesItsFolder) {
@@ -202,44 +266,6 @@ TEST_F(SqliteStoreTest, TwoDamagedStartsKeepBothOldFiles) {
     writeFile("garbage two");
     { sky::SqliteKeyValueStore store(file); }
     EXPECT_EQ(filesAside().size(), 2u);
-}
-
-// Lifts a trouble put on the store when it goes.
-class Undo {
-public:
-    explicit Undo(std::function<void()> undo) : m_undo(std::move(undo)) {}
-    ~Undo() { m_undo(); }
-    Undo(const Undo&) = delete;
-    Undo& operator=(const Undo&) = delete;
-
-private:
-    std::function<void()> m_undo;
-};
-
-// Root reads and writes whatever the mode bits say, so a root test run meets them as
-// nobody for a while. Null when root cannot take another id.
-std::unique_ptr<Undo> asAnotherUser() {
-    if (::geteuid() != 0) {
-        return std::make_unique<Undo>([] {});
-    }
-    constexpr uid_t kNobody = 65534;
-    if (::seteuid(kNobody) != 0) {
-        return nullptr;
-    }
-    return std::make_unique<Undo>([] { EXPECT_EQ(::seteuid(0), 0); });
-}
-
-std::unique_ptr<Undo> withMode(const std::filesystem::path& file, std::filesystem::perms mode) {
-    std::filesystem::permissions(file, mode);
-    std::unique_ptr<Undo> user = asAnotherUser();
-    if (!user) {
-        return nullptr;
-    }
-    return std::make_unique<Undo>([file, user = std::shared_ptr<Undo>(std::move(user))]() mutable {
-        user.reset();
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_write);
-    });
 }
 
 std::unique_ptr<Undo> lockedByAnotherProgram(const std::filesystem::path& file) {
