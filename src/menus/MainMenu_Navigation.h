@@ -152,6 +152,7 @@ private:
     void LoadStore();
     void StoreRecord();
     void StageStart();
+    void SaveChange();
     void CharacterLockCheck();
     void SettingChange(int row, int d);
     void PowerUpChange(int d);
