@@ -23,9 +23,6 @@ class StageBase {
     // Resets the static state a round leaves once the world (declared after it) has gone, so
     // the scene ends on the round's own state, as it does when the game ends.
     struct RoundStateReset {
-        RoundStateReset() = default;
-        RoundStateReset(const RoundStateReset&) = delete;
-        RoundStateReset& operator=(const RoundStateReset&) = delete;
         ~RoundStateReset();
     };
     RoundStateReset m_reset;
