@@ -7,10 +7,10 @@
 #
 # What "committed before the kill" means here, from outside the game:
 #  - a reader polling the file meanwhile saw it: nothing it saw may be gone or lower after;
-#  - every round whose next round began had its game over, which writes the statistics and
+#  - every round the run reported had its game over first, which writes the statistics and
 #    the best score: rounds lost grow by that many rounds (or one more, when the kill came
-#    after the last round's game over), cores collected by at least their scores, each
-#    stage's normal best reaches each such round's score;
+#    between a game over's write and its report), cores collected by at least their scores,
+#    each stage's normal best reaches each such round's score;
 #  - statistics, best scores and the score-achievement threshold never go down, and once the
 #    first start has written the settings they stay.
 set -uo pipefail
@@ -69,8 +69,8 @@ watch() {
 run=0
 rounds=0
 committed=0
-killed_in_round=0
-killed_in_game_over=0
+killed_elsewhere=0
+killed_before_report=0
 : >"$work/before"
 start=$(date +%s)
 
@@ -122,9 +122,8 @@ while [ $run -lt "$target" ]; do
   jq -c 'select(has("round"))' "$work/out" >"$work/rounds" 2>/dev/null
   n=$(wc -l <"$work/rounds")
   c=$(($(lost "$work/after") - $(lost "$work/before")))
-  low=$((n > 0 ? n - 1 : 0))
-  if [ $c -lt $low ] || [ $c -gt "$n" ]; then
-    fail "$n rounds ended but the store booked $c of them"
+  if [ $c -lt "$n" ] || [ $c -gt $((n + 1)) ]; then
+    fail "$n rounds reported but the store booked $c game overs"
   else
     cores_before=$(value opStatistics0 "$work/before")
     cores_after=$(value opStatistics0 "$work/after")
@@ -144,15 +143,16 @@ while [ $run -lt "$target" ]; do
   rounds=$((rounds + n))
   committed=$((committed + c))
   if [ $c -eq "$n" ]; then
-    killed_in_round=$((killed_in_round + 1))
+    killed_elsewhere=$((killed_elsewhere + 1))
   else
-    killed_in_game_over=$((killed_in_game_over + 1))
+    killed_before_report=$((killed_before_report + 1))
   fi
-  echo "run $run: stage $stage, killed after ${delay} s, $n rounds ended, $c game overs stored"
+  echo "run $run: stage $stage, killed after ${delay} s, $n rounds reported, $c game overs stored"
   cp "$work/after" "$work/before"
 done
 
-echo "store soak (seed $seed): $run runs killed, $rounds rounds ended, $committed game overs" \
-  "stored; killed before a game over $killed_in_game_over times, elsewhere $killed_in_round;" \
+echo "store soak (seed $seed): $run runs killed, $rounds rounds reported, $committed game overs" \
+  "stored; killed between a game over's write and its report $killed_before_report times," \
+  "elsewhere $killed_elsewhere;" \
   "$failures failures; $(($(date +%s) - start)) s"
 [ $failures -eq 0 ]

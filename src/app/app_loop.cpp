@@ -93,11 +93,10 @@ int AppLoop::run() {
                      "skylorn: cannot open the game window (--headless plays without one)\n");
         return 1;
     }
-    if (m_options.headless) {
-        // A headless run stopped from outside still reports what it did.
-        std::signal(SIGINT, onStopSignal);
-        std::signal(SIGTERM, onStopSignal);
-    }
+    // A run stopped from outside ends as a closed window does: a round in its abduction is
+    // stored, the store closed, and a headless run still reports what it did.
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
     GameComponents(); // every binding in place before a template is read
     sky::World world(std::move(platform));
     if (!m_options.headless) {
@@ -205,6 +204,9 @@ int AppLoop::play(sky::World& world) {
             }
             m_stats.skipAllocationsSoFar(); // the report's own, not the next frame's
         }
+    }
+    if (m_rounds.endOfRun(world) && printing && !printLine(roundSummary(world))) {
+        return 1;
     }
     if (printing && !printSummary(world, frames)) {
         return 1;

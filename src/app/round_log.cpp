@@ -25,6 +25,13 @@ int ShownCharacter(const InGame_Navigation& nav) {
     return 0;
 }
 
+// The arena's controller while a round can be played, else null.
+InGame_Navigation* Arena(sky::World& world) {
+    sky::SceneObject* manager = world.find("Game_Manager");
+    auto* nav = manager ? manager->getComponent<InGame_Navigation>() : nullptr;
+    return nav && !nav->stagesList.empty() ? nav : nullptr;
+}
+
 } // namespace
 
 void RoundLog::begin(sky::World& world) {
@@ -35,11 +42,11 @@ void RoundLog::begin(sky::World& world) {
 }
 
 bool RoundLog::afterFrame(sky::World& world) {
-    const sky::SceneObject* manager = world.find("Game_Manager");
-    const auto* nav = manager ? manager->getComponent<InGame_Navigation>() : nullptr;
-    if (!nav || nav->stagesList.empty()) {
+    InGame_Navigation* nav = Arena(world);
+    if (!nav) {
         m_running = false;
         m_wasOver = true;
+        m_awaitingResult = false;
         return false;
     }
     const bool over = DataHolder::GameOver();
@@ -47,14 +54,33 @@ bool RoundLog::afterFrame(sky::World& world) {
         begin(world);
     }
     m_wasOver = over;
-    if (!m_running) {
+    if (m_running) {
+        ++m_frames;
+        if (over) {
+            m_running = false;
+            m_awaitingResult = true;
+            m_seconds = world.elapsedTime() - m_startTime;
+        }
+    }
+    if (!m_awaitingResult || !nav->roundSaved) {
         return false;
     }
-    ++m_frames;
-    if (!over) {
+    describe(*nav);
+    return true;
+}
+
+bool RoundLog::endOfRun(sky::World& world) {
+    InGame_Navigation* nav = Arena(world);
+    if (!nav || !m_awaitingResult) {
         return false;
     }
-    m_running = false;
+    nav->SaveRoundResult();
+    describe(*nav);
+    return true;
+}
+
+void RoundLog::describe(const InGame_Navigation& nav) {
+    m_awaitingResult = false;
     ++m_rounds;
     nlohmann::json destroyed = nlohmann::json::object();
     nlohmann::json fatal = nullptr;
@@ -71,17 +97,16 @@ bool RoundLog::afterFrame(sky::World& world) {
     m_last = {
         {"round", m_rounds},
         {"stage", DataHolder::GameStage() + 1},
-        {"character", ShownCharacter(*nav)},
+        {"character", ShownCharacter(nav)},
         {"mode", DataHolder::GameMode() == 1 ? "daily" : "normal"},
         {"seed", m_seed},
         {"score", SpawnBots_Core::numberCoreTotal},
         {"cores", cores},
         {"destroyed", destroyed},
         {"fatal", fatal},
-        {"seconds", world.elapsedTime() - m_startTime},
+        {"seconds", m_seconds},
         {"frames", m_frames},
     };
-    return true;
 }
 
 } // namespace skylorn

@@ -266,6 +266,7 @@ void InGame_Navigation::RestartGame(bool firstArenaPlay) {
     DataHolder::GamePaused(false);
     DataHolder::GameOver(false);
     gameOverShown = false;
+    roundSaved = false;
     navigating = changingMenu = true;
 }
 
@@ -326,6 +327,7 @@ void InGame_Navigation::onDestroy() {
         if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
             DataHolder::op_Options[1] = 0;
         }
+        SaveRoundResult(); // a round still in its abduction
         SaveProgress();
     }
 }
@@ -928,7 +930,8 @@ void InGame_Navigation::GameOver() {
     }
 
     const int score = SpawnBots_Core::numberCoreTotal;
-    const RoundResults::BestScore best = RoundResults::UpdateBestScore(score);
+    SaveRoundResult();
+    const RoundResults::BestScore best = roundBest;
     sky::TextLabel& scoreLabel = *m_Text_ops[10];
     if (best.saveScore) {
         scoreLabel.sceneObject().setActive(false); // the celebration shows it
@@ -938,7 +941,6 @@ void InGame_Navigation::GameOver() {
         }
         scoreLabel.transform().setLocalScale(sky::Vec3(1.0f));
     }
-    SalvaStats(best.saveScore);
     scoreLabel.setText(std::to_string(score));
     if (onlineReports) {
         onlineReports->PostGoogleScore(best.posted, score, SpawnBots_Core::ScoreIsGenuine());
@@ -980,6 +982,17 @@ void InGame_Navigation::SalvaStats(bool saveScore) {
         if (StoredProgress::SalvaStats(*store, toSave, saveScore)) {
             toSave = false;
         }
+    }
+}
+
+void InGame_Navigation::SaveRoundResult() {
+    if (roundSaved || !DataHolder::GameOver()) {
+        return;
+    }
+    roundSaved = true;
+    roundBest = RoundResults::UpdateBestScore(SpawnBots_Core::numberCoreTotal);
+    if (storesProgress) {
+        SalvaStats(roundBest.saveScore);
     }
 }
 

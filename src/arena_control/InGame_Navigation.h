@@ -126,8 +126,10 @@ public:
     bool focusPaused = false;   // the music waits for the window to come back
     bool storesProgress = true; // a look at the panels leaves the player's store alone
     int gameOverCount = 0;
-    bool gameOverShown = false;    // this round's game over has run
-    int bot02AchievementCount = 0; // achievement reports, one per call
+    bool gameOverShown = false;          // this round's game over has run
+    bool roundSaved = true;              // no round ended unsaved (none yet, or it is stored)
+    RoundResults::BestScore roundBest{}; // what the last saved round decided
+    int bot02AchievementCount = 0;       // achievement reports, one per call
     int bot04AchievementCount = 0;
     int bot05AchievementCount = 0;
 
@@ -159,6 +161,10 @@ public:
     // The game over's store writes: the settings when changed, the statistics, and the
     // stage's best scores when the round set one.
     void SalvaStats(bool saveScore);
+    // The ended round's best score and statistics into the store, once a round: at its game
+    // over, or earlier when the run or the scene ends during the abduction, so that a round
+    // that ended is never lost. No menu opens.
+    void SaveRoundResult();
     void Bot02Achievement();
     void Bot04Achievement();
     void Bot05Achievement();

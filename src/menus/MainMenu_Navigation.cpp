@@ -173,6 +173,13 @@ void MainMenu_Navigation::SaveOptions() {
     toSave = false;
 }
 
+// A change reaches the store at once, as in the arena: a player may close the window from
+// the menu. toSave stays set, so the stage start writes again what a failed write missed.
+void MainMenu_Navigation::SaveChange() {
+    toSave = true;
+    StoredProgress::SaveOptions(*world().platform().store);
+}
+
 // Values adopted from the cloud copy are kept at once, so a crash cannot lose them.
 void MainMenu_Navigation::StoreRecord() {
     sky::KeyValueStore& store = *world().platform().store;
@@ -349,7 +356,7 @@ void MainMenu_Navigation::HorizontalNav(int d) {
         break;
     case kSettingsPanel:
         SettingChange(menuPos, d);
-        toSave = true;
+        SaveChange();
         if (menuPos == 1) {
             LanguageApply();
         } else {
@@ -411,7 +418,7 @@ void MainMenu_Navigation::PowerUpChange(int d) {
     DataHolder::op_Options[0] = choice;
     MoveMarker(3, 6 + choice);
     TextChange(kPowerUpsPanel, 0);
-    toSave = true;
+    SaveChange();
 }
 
 void MainMenu_Navigation::CharacterChange(int d) {
@@ -419,7 +426,7 @@ void MainMenu_Navigation::CharacterChange(int d) {
     DataHolder::op_Options[1] = choice;
     m_Icons[4]->sceneObject().setActive(!DataHolder::CharacterUnlocked(choice));
     SelectCharacter();
-    toSave = true;
+    SaveChange();
 }
 
 void MainMenu_Navigation::SkinChange(int d) {
@@ -427,7 +434,7 @@ void MainMenu_Navigation::SkinChange(int d) {
     DataHolder::op_Options[2] = skin;
     MoveMarker(5, 11 + skin);
     materials[2]->setMainTexture(botTextures[std::size_t(skin)]);
-    toSave = true;
+    SaveChange();
 }
 
 void MainMenu_Navigation::MoveMarker(int marker, int icon) {
@@ -440,6 +447,7 @@ void MainMenu_Navigation::CharacterLockCheck() {
         DataHolder::op_Options[1] = 0;
         SelectCharacter();
         m_Icons[4]->sceneObject().setActive(false);
+        SaveChange();
     }
 }
 
@@ -477,7 +485,7 @@ void MainMenu_Navigation::ButtonConfirm() {
     case kSettingsPanel:
         if (menuPos == 5) {
             SetTiltCenter();
-            toSave = true;
+            SaveChange();
         } else if (menuPos == 7) {
             ButtonBack();
         }

@@ -168,6 +168,7 @@ private:
     void StageStart();
     void CloseQuitQuestion();
     void QuitGame();
+    void SaveChange();
     void CharacterLockCheck();
     void SettingChange(int row, int d);
     void PowerUpChange(int d);

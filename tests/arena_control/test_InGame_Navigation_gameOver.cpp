@@ -80,8 +80,8 @@ protected:
         }
     }
 
-    // Shots until the character is caught, then up to the game over.
-    void loseRound() {
+    // Shots until the character is caught; its abduction is then 3 s along.
+    void catchCharacter() {
         skylorn::ObjPool& pool = *arena->pool;
         while (arena->life->lifePoints > skylorn::Character_Life::kCaught) {
             pool.ActivateShootBall01(DataHolder::player01->transform().position(), sky::Vec3(0.0f),
@@ -89,6 +89,11 @@ protected:
             arena->life->OnTouched(*pool.l_shoot01.back());
             arena->advance(3.0f); // past the flashing
         }
+    }
+
+    // ... and up to the game over.
+    void loseRound() {
+        catchCharacter();
         arena->advance(1.05f);
         ASSERT_EQ(nav().menuID, InGame_Navigation::kGameOverPanel);
         arena->step(); // the account answers
@@ -327,6 +332,38 @@ TEST_F(GameOverTest, ASecondGameOverOfTheSameRoundDoesNothing) {
     EXPECT_EQ(nav().unlockList, notices);
     EXPECT_EQ(nav().menuID, InGame_Navigation::kScoresPanel);
     EXPECT_EQ(yays(), 1);
+}
+
+// The window closed or the process stopped during the abduction: the arena goes before its
+// game over, and the round's result still reaches the store.
+TEST_F(GameOverTest, ARoundCaughtWhenTheArenaGoesIsStored) {
+    play({.normalBest = 3, .coresCollected = 10});
+    collect(5);
+    catchCharacter();
+    ASSERT_EQ(nav().menuID, InGame_Navigation::kRound);
+    arena.reset();
+    EXPECT_EQ(stored("NS1"), 5);
+    EXPECT_EQ(stored("opStatistics0"), 15);
+    EXPECT_EQ(stored("opStatistics1"), 1) << "the round lost to robot type 1";
+}
+
+TEST_F(GameOverTest, ARoundSavedDuringItsAbductionOpensNoMenuAndIsSavedOnce) {
+    play({.normalBest = 3});
+    collect(5);
+    catchCharacter();
+    nav().SaveRoundResult();
+    EXPECT_EQ(stored("NS1"), 5);
+    EXPECT_EQ(nav().menuID, InGame_Navigation::kRound);
+    EXPECT_FALSE(nav().m_Menus[InGame_Navigation::kGameOverPanel]->activeSelf());
+
+    arena->advance(1.05f); // the game over itself still shows the new best
+    arena->step();
+    EXPECT_EQ(nav().menuID, InGame_Navigation::kGameOverPanel);
+    EXPECT_EQ(DataHolder::BestScore(0, false), 5);
+    EXPECT_THAT(kept(), ElementsAre("score leaderboard_normal_mode__1 5"));
+    arena->advance(0.55f);
+    EXPECT_EQ(yays(), 1);
+    EXPECT_TRUE(pulsing());
 }
 
 TEST_F(GameOverTest, TheNextRoundWithoutABestStopsThePulse) {

@@ -572,6 +572,55 @@ TEST_F(MainMenuTest, TheTiltHintFollowsTheSchemeRowAndASensorThatComes) {
     EXPECT_FALSE(hint.activeInHierarchy());
 }
 
+// A player may close the window from the menu: nothing waits for a stage start.
+TEST_F(MainMenuTest, EveryChangeIsStoredAtOnce) {
+    const struct {
+        const char* name;
+        int panel;
+        int row;
+        Key key;
+        const char* stored;
+        int value;
+    } cases[] = {
+        {"effects volume", Nav::kSettingsPanel, 2, Key::Left, "opSettings2", 4},
+        {"language", Nav::kSettingsPanel, 1, Key::Right, "opSettings1", 1},
+        {"control scheme", Nav::kSettingsPanel, 4, Key::Right, "opSettings4", 1},
+        {"start delay", Nav::kSettingsPanel, 6, Key::Left, "opSettings6", 2},
+        {"power-up", Nav::kPowerUpsPanel, 0, Key::Right, "opOptions0", 1},
+        {"character", Nav::kCharactersPanel, 0, Key::Right, "opOptions1", 1},
+        {"robot skin", Nav::kRobotsPanel, 0, Key::Right, "opOptions2", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().deleteAll();
+        DataHolder::FirstPlay(false);
+        DataHolder::op_Settings = {0, 0, 5, 5, 0, 0, 3};
+        DataHolder::op_Options = {};
+        DataHolder::op_Statistics[0] = 80;  // a power-up unlocked
+        DataHolder::op_Statistics[2] = 100; // a character and a robot skin
+        open();
+        go(c.panel);
+        nudge(c.row, c.key);
+        EXPECT_EQ(store().getInt(c.stored, -1), c.value);
+        EXPECT_EQ(store().getInt("opSettings3", -1), 5) << "the others go with it";
+        EXPECT_EQ(world.sceneName(), skylorn::kMainMenuScene);
+    }
+
+    store().deleteAll();
+    go(Nav::kSettingsPanel);
+    input.setAcceleration({0.25f, -0.5f, -0.8f});
+    choose(5);
+    EXPECT_FLOAT_EQ(store().getFloat("tiltCenterX", -1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(store().getFloat("tiltCenterY", -1.0f), -0.5f);
+
+    go(Nav::kCharactersPanel);
+    nudge(0, Key::Left);
+    ASSERT_EQ(store().getInt("opOptions1"), 8) << "locked, but chosen for now";
+    press(Key::Escape);
+    world.advance(1.5f);
+    EXPECT_EQ(store().getInt("opOptions1", -1), 0) << "leaving the panel mends it";
+}
+
 TEST_F(MainMenuTest, ChangingTheLanguageRefillsEveryLabel) {
     DataHolder::FirstPlay(false);
     DataHolder::op_Settings[1] = 2;

@@ -63,7 +63,7 @@ StageBase::StageBase(const std::function<void(sky::World&)>& prepare, std::strin
     step();
 }
 
-StageBase::~StageBase() {
+StageBase::RoundStateReset::~RoundStateReset() {
     DataHolder::player01 = nullptr;
     DataHolder::CanControl(false);
     DataHolder::GamePaused(false);

@@ -20,12 +20,18 @@ namespace skytest {
 // Static game state is reset first; `prepare` may change it (or the world's platform)
 // before the scene loads.
 class StageBase {
+    // Resets the static state a round leaves once the world (declared after it) has gone, so
+    // the scene ends on the round's own state, as it does when the game ends.
+    struct RoundStateReset {
+        ~RoundStateReset();
+    };
+    RoundStateReset m_reset;
+
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit StageBase(const std::function<void(sky::World&)>& prepare = {},
                        std::string_view scene = "scene_stageBase");
-    ~StageBase();
     StageBase(const StageBase&) = delete;
     StageBase& operator=(const StageBase&) = delete;
 
