@@ -204,6 +204,9 @@ int AppLoop::play(sky::World& world) {
             }
             m_stats.skipAllocationsSoFar(); // the report's own, not the next frame's
         }
+        if (m_walk && roundsDone()) {
+            m_walk->leave();
+        }
     }
     if (m_rounds.endOfRun(world) && printing && !printLine(roundSummary(world))) {
         return 1;
@@ -263,13 +266,17 @@ bool AppLoop::finished(const sky::World& world, int frames) const {
     if (world.quitRequested() || g_stopSignal) {
         return true;
     }
-    if (m_options.rounds && m_rounds.rounds() >= *m_options.rounds) {
-        return true;
+    if (roundsDone() && !m_walk) {
+        return true; // a walk leaves through the menus, and its quit ends the run
     }
     if (m_options.frames && frames >= *m_options.frames) {
         return true;
     }
     return m_options.seconds && world.elapsedTime() >= double(*m_options.seconds) - 1e-9;
+}
+
+bool AppLoop::roundsDone() const {
+    return m_options.rounds && m_rounds.rounds() >= *m_options.rounds;
 }
 
 float AppLoop::frameTime(sky::World& world) {

@@ -38,6 +38,7 @@ private:
     bool printLine(const nlohmann::json& line) const; // false: not written
     void firstFrameShown(sky::World& world);
     bool finished(const sky::World& world, int frames) const;
+    bool roundsDone() const; // --rounds N reached
     float frameTime(sky::World& world);
     bool printSummary(sky::World& world, int frames) const; // false: not written
 

@@ -40,6 +40,30 @@ const std::array<MenuWalk::Step, 16> MenuWalk::kLap{{
     {"quit_yes", kArena, Nav::kQuitPanel, 0, kConfirm},
 }};
 
+const std::array<MenuWalk::Step, 4> MenuWalk::kLeave{{
+    {"quit_game_over", kArena, Nav::kGameOverPanel, kLastRow, kConfirm},
+    {"quit_yes", kArena, Nav::kQuitPanel, 0, kConfirm},
+    {"quit_game", kMain, Main::kTitle, kLastRow, kConfirm},
+    {"quit_game_yes", kMain, Main::kQuitPanel, 0, kConfirm},
+}};
+
+void MenuWalk::next() {
+    ++m_stepsDone;
+    if (m_leaving) {
+        goTo(std::min(m_step + 1, kLeave.size() - 1));
+        return;
+    }
+    m_laps += m_step + 1 == kLap.size() ? 1 : 0;
+    goTo((m_step + 1) % kLap.size());
+}
+
+void MenuWalk::leave() {
+    if (!m_leaving) {
+        m_leaving = true;
+        goTo(0);
+    }
+}
+
 Menu_Navigation* MenuWalk::controller(sky::World& world, Scene& scene) const {
     if (sky::SceneObject* manager = world.find("Game_Manager")) {
         scene = kArena;
@@ -104,7 +128,7 @@ void MenuWalk::steer(sky::World& world, sky::InputSource& input) {
     }
     countTime(world, scene);
     const Step& step = current();
-    if (step.wait == Wait::Played && scene == kArena && DataHolder::GameOver()) {
+    if (!m_leaving && step.wait == Wait::Played && scene == kArena && DataHolder::GameOver()) {
         goTo(kQuitFromGameOver); // the round ended before the pause came
         return;
     }
@@ -115,8 +139,7 @@ void MenuWalk::steer(sky::World& world, sky::InputSource& input) {
     m_seen = here;
     if (m_sent) {
         if (!here) {
-            ++m_stepsDone; // the key was taken: the panel is left or busy with it
-            goTo((m_step + 1) % kLap.size());
+            next(); // the key was taken: the panel is left or busy with it
         } else {
             m_sent = false; // not taken: press again
         }

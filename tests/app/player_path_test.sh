@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The path every player walks, through the real app loop and the keys a player presses:
 # main menu, Play, Normal, Start, a round paused and left for the main menu, the options,
-# another round to its game over, play again, and from that game over back to the menu.
+# another round to its game over, play again, and from that game over back to the menu;
+# after the last round, back to the menu and out through its Quit.
 # Headless the whole lap and into the next; in a window (where each frame is drawn) the
 # scene switches up to the second round. A stuck screen, a crash, a sanitizer report or a
 # warning fails it.
@@ -20,7 +21,8 @@ err="$work/path.err"
   >"$log" 2>"$err" || fail "the headless walk exited with $?: $(cat "$err")"
 grep -qiE 'warning|error|sanitizer' "$err" && fail "the headless walk printed: $(cat "$err")"
 [ "$(jq -c 'select(has("round"))' "$log" | wc -l)" -eq 3 ] || fail "not three rounds: $(cat "$log")"
-jq -e 'select(has("walk")) | .walk.laps >= 1 and .walk.steps > 16' "$log" >/dev/null ||
+jq -e 'select(has("walk")) | .walk.laps >= 1 and .walk.steps > 16 and .scene == "scene_Main"' \
+  "$log" >/dev/null ||
   fail "the headless walk did not go around the menus: $(tail -1 "$log")"
 echo "headless: $(tail -1 "$log")"
 
