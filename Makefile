@@ -44,7 +44,7 @@ soak: build
 	@cmake --build $(TEST_DIR) -j $(JOBS) --target skylorn
 	@scripts/soak
 
-# Installs the release build under PREFIX (default /usr/local): bin/skylorn, share/skylorn.
+# Installs the release build under PREFIX (default /usr/local): games/skylorn, share/games/skylorn.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

@@ -27,7 +27,8 @@ Platform& Platform::operator=(Platform&&) noexcept = default;
 
 std::filesystem::path installedAssetDir(const std::filesystem::path& binary) {
     std::error_code error;
-    const std::filesystem::path dir = binary.parent_path().parent_path() / "share" / "skylorn";
+    const std::filesystem::path dir =
+        binary.parent_path().parent_path() / "share" / "games" / "skylorn";
     return std::filesystem::is_directory(dir / "templates", error) ? dir : std::filesystem::path();
 }
 

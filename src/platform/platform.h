@@ -52,11 +52,12 @@ struct Platform {
     StartupPhases startup;          // filled by whoever opens the platform, then the app
 };
 
-// options.assetDir, else $SKYLORN_ASSETS, else an installed game's share/skylorn beside its
-// bin/, else the source tree's assets/ of the build.
+// options.assetDir, else $SKYLORN_ASSETS, else an installed game's share/games/skylorn beside
+// its games/, else the source tree's assets/ of the build.
 std::filesystem::path resolveAssetDir(const PlatformOptions& options);
 
-// <prefix>/share/skylorn for a binary in <prefix>/bin, when it holds content; else empty.
+// <prefix>/share/games/skylorn for a binary in <prefix>/games (Debian's place for games, as
+// for their data), when it holds content; else empty.
 std::filesystem::path installedAssetDir(const std::filesystem::path& binary);
 
 // The headless twins of every service, with the store in memory.

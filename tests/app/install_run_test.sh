@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The installed game starts from its prefix: binary in bin/, content in share/skylorn, the
-# desktop entry, the icons and the metainfo where desktops look for them.
+# The installed game starts from its prefix, laid out as Debian lays out games: the binary in
+# games/, its content in share/games/skylorn, the desktop entry (which starts that binary),
+# the icons and the metainfo where desktops look for them (package_metadata_test.sh reads
+# the metainfo and the documents).
 #   install_run_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
@@ -9,18 +11,21 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for f in bin/skylorn share/skylorn/templates/pools.json share/skylorn/texts/notices.xml \
-    share/skylorn/privacy/ENG.html share/skylorn/privacy/POR-BRA.html share/skylorn/privacy/ESP.html \
-    share/skylorn/privacy/FRA.html share/skylorn/privacy/ITA.html share/skylorn/privacy/style.css \
-    share/applications/skylorn.desktop \
-    share/metainfo/io.github.skylorn.Skylorn.metainfo.xml \
-    share/icons/hicolor/scalable/apps/skylorn.svg share/icons/hicolor/48x48/apps/skylorn.png; do
+id=games.skylorn.skylorn
+for f in games/skylorn share/games/skylorn/templates/pools.json share/games/skylorn/texts/notices.xml \
+    share/games/skylorn/privacy/ENG.html share/games/skylorn/privacy/POR-BRA.html \
+    share/games/skylorn/privacy/ESP.html share/games/skylorn/privacy/FRA.html \
+    share/games/skylorn/privacy/ITA.html share/games/skylorn/privacy/style.css \
+    share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+    share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
-out=$(env -u SKYLORN_ASSETS "$prefix/bin/skylorn" --headless --frames 30 2>&1) ||
+[ ! -e "$prefix/share/skylorn" ] || fail "content went to share/skylorn, the player's data folder"
+out=$(env -u SKYLORN_ASSETS "$prefix/games/skylorn" --headless --frames 30 2>&1) ||
     fail "the installed game exited with $?: $out"
 printf '%s' "$out" | grep -q '"frames":30' || fail "the installed game ran otherwise: $out"
-desktop-file-validate "$prefix/share/applications/skylorn.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$prefix/share/metainfo/io.github.skylorn.Skylorn.metainfo.xml" \
-    >/dev/null || fail "AppStream metadata"
+entry="$prefix/share/applications/$id.desktop"
+desktop-file-validate "$entry" || fail "desktop entry"
+grep -qxF "Exec=$prefix/games/skylorn" "$entry" ||
+    fail "the desktop entry does not start the installed game: $(grep '^Exec=' "$entry")"
 echo "install: the installed game starts from $prefix"

@@ -16,15 +16,19 @@ namespace fs = std::filesystem;
 
 TEST(AssetDir, AnInstalledGameFindsItsContentBesideItsBinary) {
     skytest::TempFolder prefix;
-    fs::create_directories(prefix.path() / "bin");
-    const fs::path binary = prefix.path() / "bin" / "skylorn";
+    fs::create_directories(prefix.path() / "games");
+    const fs::path binary = prefix.path() / "games" / "skylorn";
     std::ofstream(binary) << "";
     EXPECT_EQ(sky::installedAssetDir(binary), fs::path()) << "no content installed yet";
 
     fs::create_directories(prefix.path() / "share" / "skylorn" / "templates");
-    EXPECT_EQ(sky::installedAssetDir(binary), prefix.path() / "share" / "skylorn");
+    EXPECT_EQ(sky::installedAssetDir(binary), fs::path())
+        << "share/skylorn is the player's own data folder under ~/.local, not the content";
+
+    fs::create_directories(prefix.path() / "share" / "games" / "skylorn" / "templates");
+    EXPECT_EQ(sky::installedAssetDir(binary), prefix.path() / "share" / "games" / "skylorn");
     EXPECT_EQ(sky::installedAssetDir(prefix.path() / "skylorn"), fs::path())
-        << "a binary outside bin/ has no share/ beside it";
+        << "a binary outside games/ has no share/ beside it";
 }
 
 TEST(AssetDir, TheOptionThenTheEnvironmentWin) {
