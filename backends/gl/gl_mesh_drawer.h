@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sdl/gl_frame.h"
+#include "gl/gl_frame.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "sdl/gl_frame.h"
+#include "gl/gl_frame.h"
 
 #include "engine/render/draw_list.h"
 

@@ -1,7 +1,7 @@
-#include "sdl/gl_shader.h"
+#include "gl/gl_shader.h"
 
 #include "core/log.h"
-#include "sdl/gl_program_cache.h"
+#include "gl/gl_program_cache.h"
 
 #include <epoxy/gl.h>
 

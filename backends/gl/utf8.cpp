@@ -1,4 +1,4 @@
-#include "sdl/utf8.h"
+#include "gl/utf8.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "sdl/gl_programs.h"
+#include "gl/gl_programs.h"
 
 namespace sky {
 

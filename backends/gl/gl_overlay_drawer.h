@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sdl/gl_font.h"
-#include "sdl/gl_frame.h"
-#include "sdl/gl_quad_batch.h"
+#include "gl/gl_font.h"
+#include "gl/gl_frame.h"
+#include "gl/gl_quad_batch.h"
 
 namespace sky {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sdl/font_face.h"
+#include "gl/font_face.h"
 
 #include <glm/vec2.hpp>
 

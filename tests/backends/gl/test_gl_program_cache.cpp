@@ -1,17 +1,15 @@
-#include "sdl/gl_program_cache.h"
+#include "gl/gl_program_cache.h"
 
-#include "sdl/gl_shader.h"
+#include "gl/gl_shader.h"
 #include "support/hidden_gl_window.h"
 #include "support/temp_folder.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,39 +76,30 @@ protected:
         }
         window = skytest::OpenHiddenGlWindow();
         ASSERT_NE(window, nullptr);
-        const char* before = std::getenv("XDG_CACHE_HOME");
-        savedCacheHome = before ? std::optional<std::string>(before) : std::nullopt;
-        ::setenv("XDG_CACHE_HOME", folder.path().c_str(), 1);
-        cache = sky::GlProgramCache::open();
+        cache = sky::GlProgramCache::open(programs());
         if (!cache) {
             GTEST_SKIP() << "this driver hands out no program binaries";
         }
     }
 
-    void TearDown() override {
-        if (savedCacheHome) {
-            ::setenv("XDG_CACHE_HOME", savedCacheHome->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_CACHE_HOME");
-        }
-    }
+    // Not there yet: the first program stored makes it.
+    std::filesystem::path programs() const { return folder.path() / "programs"; }
 
     std::filesystem::path onlyFile() const {
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(cache->folder())) {
+        for (const auto& entry : std::filesystem::directory_iterator(programs())) {
             files.push_back(entry.path());
         }
         return files.size() == 1 ? files[0] : std::filesystem::path();
     }
 
     skytest::TempFolder folder;
-    std::optional<std::string> savedCacheHome;
     std::unique_ptr<sky::SdlWindow> window;
     std::unique_ptr<sky::GlProgramCache> cache;
 };
 
 TEST_F(GlProgramCacheTest, ASecondBuildComesFromTheCacheAndWorksTheSame) {
-    EXPECT_EQ(cache->folder(), folder.path() / "skylorn");
+    EXPECT_EQ(cache->folder(), programs());
     const sky::GlShader compiled("test", kVertex, kFragment, cache.get());
     ASSERT_TRUE(compiled.valid());
     EXPECT_FALSE(compiled.fromCache());

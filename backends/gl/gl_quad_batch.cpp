@@ -1,4 +1,4 @@
-#include "sdl/gl_quad_batch.h"
+#include "gl/gl_quad_batch.h"
 
 #include <epoxy/gl.h>
 

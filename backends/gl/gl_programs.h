@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sdl/gl_shader.h"
+#include "gl/gl_shader.h"
 
 namespace sky {
 

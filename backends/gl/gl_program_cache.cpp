@@ -1,9 +1,8 @@
-#include "sdl/gl_program_cache.h"
+#include "gl/gl_program_cache.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,14 +31,6 @@ template <class T> bool take(std::span<const std::uint8_t>& in, T& value) {
     std::memcpy(&value, in.data(), sizeof(T));
     in = in.subspan(sizeof(T));
     return true;
-}
-
-std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || *value != '/') {
-        return std::nullopt; // the XDG rules ignore relative paths
-    }
-    return std::filesystem::path(value);
 }
 
 std::string glString(GLenum name) {
@@ -100,7 +91,7 @@ std::uint64_t sourceHash(std::initializer_list<std::string_view> parts) {
     return hash;
 }
 
-std::unique_ptr<GlProgramCache> GlProgramCache::open() {
+std::unique_ptr<GlProgramCache> GlProgramCache::open(std::filesystem::path folder) {
     const bool offered =
         epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary");
     GLint formats = 0;
@@ -108,14 +99,6 @@ std::unique_ptr<GlProgramCache> GlProgramCache::open() {
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     }
     if (formats <= 0) {
-        return nullptr;
-    }
-    std::filesystem::path folder;
-    if (auto xdg = absoluteFromEnvironment("XDG_CACHE_HOME")) {
-        folder = *xdg / "skylorn";
-    } else if (auto home = absoluteFromEnvironment("HOME")) {
-        folder = *home / ".cache" / "skylorn";
-    } else {
         return nullptr;
     }
     std::string driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" +

@@ -1,19 +1,18 @@
-#include "sdl/gl_renderer.h"
+#include "gl/gl_renderer.h"
 
 #include "core/log.h"
 #include "engine/render/draw_list.h"
+#include "gl/gl_font.h"
+#include "gl/gl_frame.h"
+#include "gl/gl_mesh_cache.h"
+#include "gl/gl_mesh_drawer.h"
+#include "gl/gl_mipmaps.h"
+#include "gl/gl_overlay_drawer.h"
+#include "gl/gl_program_cache.h"
+#include "gl/gl_programs.h"
+#include "gl/gl_texture_cache.h"
+#include "gl/png_file.h"
 #include "platform/startup_phases.h"
-#include "sdl/gl_font.h"
-#include "sdl/gl_frame.h"
-#include "sdl/gl_mesh_cache.h"
-#include "sdl/gl_mesh_drawer.h"
-#include "sdl/gl_mipmaps.h"
-#include "sdl/gl_overlay_drawer.h"
-#include "sdl/gl_program_cache.h"
-#include "sdl/gl_programs.h"
-#include "sdl/gl_texture_cache.h"
-#include "sdl/png_file.h"
-#include "sdl/sdl_window.h"
 
 #include <epoxy/gl.h>
 
@@ -49,8 +48,9 @@ void defaultState() {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, StartupPhases* phases) {
-    const std::unique_ptr<GlProgramCache> cache = GlProgramCache::open();
+std::unique_ptr<GlRenderer> GlRenderer::create(const GlSurface& surface, StartupPhases* phases) {
+    const std::unique_ptr<GlProgramCache> cache =
+        surface.programCacheFolder ? GlProgramCache::open(*surface.programCacheFolder) : nullptr;
     auto programs = std::make_unique<GlPrograms>(cache.get());
     if (!programs->valid()) {
         logError("the renderer's shaders do not build on this OpenGL");
@@ -64,26 +64,25 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SdlWindow& window, StartupPhases*
         phases->mark("font");
     }
     return std::unique_ptr<GlRenderer>(
-        new GlRenderer(window, std::move(programs), std::move(font)));
+        new GlRenderer(surface.drawableSize, std::move(programs), std::move(font)));
 }
 
-GlRenderer::GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs,
+GlRenderer::GlRenderer(glm::ivec2 drawableSize, std::unique_ptr<GlPrograms> programs,
                        std::unique_ptr<GlFont> font)
-    : m_window(window), m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
+    : m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
       m_mipmaps(std::make_unique<GlMipmapPass>(m_programs->mipmap)),
       m_textures(std::make_unique<GlTextureCache>(m_mipmaps.get())), m_font(std::move(font)),
       m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_programs, *m_meshes, *m_textures)),
       m_overlayDrawer(std::make_unique<GlOverlayDrawer>(*m_programs, *m_textures, *m_meshDrawer,
                                                         m_font.get())) {
-    resized();
+    resized(drawableSize);
 }
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::resized() {
-    const glm::ivec2 size = m_window.drawableSize();
-    m_width = size.x;
-    m_height = size.y;
+void GlRenderer::resized(glm::ivec2 drawableSize) {
+    m_width = drawableSize.x;
+    m_height = drawableSize.y;
 }
 
 void GlRenderer::render(const DrawList& list) {

@@ -1,4 +1,4 @@
-#include "sdl/png_file.h"
+#include "gl/png_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

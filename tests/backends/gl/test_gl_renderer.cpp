@@ -1,8 +1,11 @@
-#include "sdl/gl_renderer.h"
+#include "gl/gl_renderer.h"
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "gl/gl_program_cache.h"
+#include "sdl/desktop_gl_surface.h"
 #include "support/hidden_gl_window.h"
+#include "support/temp_folder.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +35,7 @@ protected:
         }
         window = skytest::OpenHiddenGlWindow(kWidth, kHeight);
         ASSERT_NE(window, nullptr);
-        renderer = sky::GlRenderer::create(*window);
+        renderer = sky::GlRenderer::create(sky::desktopGlSurface(*window));
         ASSERT_NE(renderer, nullptr);
     }
 
@@ -127,6 +131,20 @@ TEST_F(GlRendererTest, TheFirstFrameDrawsWhatTheNextDraws) {
         EXPECT_LT(litPixels(second), std::size_t(kWidth) * kHeight / 3) << k.name;
         EXPECT_EQ(differingPixels(first, second), 0u) << k.name;
     }
+}
+
+// The surface, not the renderer, says how big the viewport is and where programs are kept.
+TEST_F(GlRendererTest, TakesItsSizeAndProgramFolderFromTheSurface) {
+    const skytest::TempFolder folder;
+    const std::filesystem::path programs = folder.path() / "programs";
+    const auto given = sky::GlRenderer::create(sky::GlSurface{{kWidth / 2, kHeight / 4}, programs});
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->viewportWidth(), kWidth / 2);
+    EXPECT_EQ(given->viewportHeight(), kHeight / 4);
+    if (!sky::GlProgramCache::open(programs)) {
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(programs) && !std::filesystem::is_empty(programs));
 }
 
 } // namespace

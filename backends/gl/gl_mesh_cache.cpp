@@ -1,7 +1,7 @@
-#include "sdl/gl_mesh_cache.h"
+#include "gl/gl_mesh_cache.h"
 
 #include "engine/render/mesh.h"
-#include "sdl/gl_stale_sweep.h"
+#include "gl/gl_stale_sweep.h"
 
 #include <epoxy/gl.h>
 

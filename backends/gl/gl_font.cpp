@@ -1,6 +1,6 @@
-#include "sdl/gl_font.h"
+#include "gl/gl_font.h"
 
-#include "sdl/utf8.h"
+#include "gl/utf8.h"
 
 #include <epoxy/gl.h>
 

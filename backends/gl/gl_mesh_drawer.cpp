@@ -1,10 +1,10 @@
-#include "sdl/gl_mesh_drawer.h"
+#include "gl/gl_mesh_drawer.h"
 
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh.h"
-#include "sdl/gl_mesh_cache.h"
-#include "sdl/gl_programs.h"
-#include "sdl/gl_texture_cache.h"
+#include "gl/gl_mesh_cache.h"
+#include "gl/gl_programs.h"
+#include "gl/gl_texture_cache.h"
 
 #include <epoxy/gl.h>
 

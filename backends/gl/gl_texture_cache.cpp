@@ -1,8 +1,8 @@
-#include "sdl/gl_texture_cache.h"
+#include "gl/gl_texture_cache.h"
 
 #include "engine/render/texture.h"
-#include "sdl/gl_mipmaps.h"
-#include "sdl/gl_stale_sweep.h"
+#include "gl/gl_mipmaps.h"
+#include "gl/gl_stale_sweep.h"
 
 #include <epoxy/gl.h>
 

@@ -1,6 +1,6 @@
-#include "sdl/font_face.h"
+#include "gl/font_face.h"
 
-#include "sdl/utf8.h"
+#include "gl/utf8.h"
 
 #include <gtest/gtest.h>
 

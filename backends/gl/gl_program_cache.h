@@ -32,9 +32,8 @@ std::uint64_t sourceHash(std::initializer_list<std::string_view> parts);
 // to compiling; the cache is never more than a shortcut, so failing to write it goes unsaid.
 class GlProgramCache {
 public:
-    // Null when the driver offers no binary format or there is no folder to keep them in:
-    // $XDG_CACHE_HOME/skylorn, else ~/.cache/skylorn. Needs a current GL context.
-    static std::unique_ptr<GlProgramCache> open();
+    // Null when the driver offers no binary format. Needs a current GL context.
+    static std::unique_ptr<GlProgramCache> open(std::filesystem::path folder);
     GlProgramCache(std::filesystem::path folder, std::string driver);
 
     // A linked program for the sources with this hash; 0 when the cache has none that this

@@ -1,4 +1,4 @@
-#include "sdl/font_face.h"
+#include "gl/font_face.h"
 
 #include "core/log.h"
 

@@ -1,6 +1,6 @@
-#include "sdl/gl_mipmaps.h"
+#include "gl/gl_mipmaps.h"
 
-#include "sdl/gl_shader.h"
+#include "gl/gl_shader.h"
 
 #include <epoxy/gl.h>
 

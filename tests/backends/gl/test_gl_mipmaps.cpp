@@ -1,6 +1,6 @@
-#include "sdl/gl_mipmaps.h"
+#include "gl/gl_mipmaps.h"
 
-#include "sdl/gl_programs.h"
+#include "gl/gl_programs.h"
 #include "support/hidden_gl_window.h"
 
 #include <epoxy/gl.h>

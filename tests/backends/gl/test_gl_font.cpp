@@ -1,4 +1,4 @@
-#include "sdl/gl_font.h"
+#include "gl/gl_font.h"
 
 #include "core/heap_allocations.h"
 #include "support/hidden_gl_window.h"

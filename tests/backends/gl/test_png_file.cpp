@@ -1,4 +1,4 @@
-#include "sdl/png_file.h"
+#include "gl/png_file.h"
 
 #include "support/temp_folder.h"
 

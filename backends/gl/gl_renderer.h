@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gl/gl_surface.h"
 #include "platform/render_device.h"
 
 #include <memory>
@@ -13,18 +14,18 @@ class GlMipmapPass;
 class GlOverlayDrawer;
 class GlPrograms;
 class GlTextureCache;
-class SdlWindow;
 class StartupPhases;
 struct DrawList;
 
-// Draws a frame's draw list with OpenGL 3.3 into the window's back buffer, forward and
-// in one pass per kind: opaque batches, projected shadows, then the blended overlay. The
-// caller presents the frame (SdlWindow::swap) after any screenshot.
+// Draws a frame's draw list with OpenGL 3.3 into the current context's back buffer, forward
+// and in one pass per kind: opaque batches, projected shadows, then the blended overlay. The
+// caller made the context and presents the frame after any screenshot.
 class GlRenderer : public RenderDevice {
 public:
     // Null, with the reason logged, when the shaders do not build on this GL.
     // `phases`, when given, learns how long the shaders and the font took.
-    static std::unique_ptr<GlRenderer> create(SdlWindow& window, StartupPhases* phases = nullptr);
+    static std::unique_ptr<GlRenderer> create(const GlSurface& surface,
+                                              StartupPhases* phases = nullptr);
     ~GlRenderer() override;
 
     void render(const DrawList& list) override;
@@ -33,14 +34,13 @@ public:
     int viewportWidth() const override { return m_width; }
     int viewportHeight() const override { return m_height; }
 
-    // The window's drawable size changed.
-    void resized();
+    // The surface's drawable size changed.
+    void resized(glm::ivec2 drawableSize);
 
 private:
-    GlRenderer(SdlWindow& window, std::unique_ptr<GlPrograms> programs,
+    GlRenderer(glm::ivec2 drawableSize, std::unique_ptr<GlPrograms> programs,
                std::unique_ptr<GlFont> font);
 
-    SdlWindow& m_window;
     std::unique_ptr<GlPrograms> m_programs;
     std::unique_ptr<GlMeshCache> m_meshes;
     std::unique_ptr<GlMipmapPass> m_mipmaps;
