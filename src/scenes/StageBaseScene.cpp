@@ -6,8 +6,8 @@
 #include "arena/arena_layers.h"
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/InGame_Navigation.h"
-#include "core/log.h"
 #include "core/maths.h"
+#include "engine/anim/clip_cache.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/sound_emitter.h"
@@ -24,7 +24,6 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/service_screen_view.h"
-#include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
@@ -34,10 +33,9 @@
 #include "state/DataHolder.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace skylorn {
 
@@ -152,26 +150,9 @@ void AddUnsavedNotice(World& world, SceneObject& camera) {
     text.sortingOrder = 100;
 }
 
-// The game-services screens; SKYLORN_SERVICES_SCREEN=signin, leaderboards or achievements
-// opens one at the start, to look at it.
+// Where the game-services screens (sign-in, leaderboards, achievements) show.
 void AddServiceScreens(World& world, SceneObject& camera) {
     world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
-    sky::GameServices* services = world.platform().services.get();
-    const char* chosen = std::getenv("SKYLORN_SERVICES_SCREEN");
-    if (!services || !chosen) {
-        return;
-    }
-    const std::string_view screen(chosen);
-    if (screen == "signin") {
-        services->signIn(nullptr);
-    } else if (screen == "leaderboards") {
-        services->showLeaderboards();
-    } else if (screen == "achievements") {
-        services->showAchievements();
-    } else {
-        sky::logWarning(std::string("SKYLORN_SERVICES_SCREEN=") + chosen +
-                        " names no screen (signin, leaderboards, achievements)");
-    }
 }
 
 // The character panel's choice on the stage behind it: a question mark for the random
@@ -259,17 +240,11 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
 }
 
 const sky::ClipLibrary& ArenaClips(World& world) {
-    static const std::unique_ptr<sky::ClipLibrary> clips = [&] {
-        auto library = std::make_unique<sky::ClipLibrary>();
-        for (const auto& entry :
-             std::filesystem::directory_iterator(world.platform().assetDir / "clips")) {
-            if (entry.path().extension() == ".json" && entry.path().stem() != "test_clips") {
-                library->loadFile(entry.path().string());
-            }
-        }
-        return library;
-    }();
-    return *clips;
+    std::vector<std::filesystem::path> files =
+        sky::clipFilesIn(world.platform().assetDir / "clips");
+    std::erase_if(files,
+                  [](const std::filesystem::path& file) { return file.stem() == "test_clips"; });
+    return world.clipCache().library(files);
 }
 
 void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {

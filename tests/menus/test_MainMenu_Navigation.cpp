@@ -1,5 +1,6 @@
 #include "menus/MainMenu_Navigation.h"
 
+#include "app/preview/PreviewScenes.h"
 #include "arena_control/IconPulse.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/camera.h"
@@ -892,7 +893,7 @@ TEST_F(MainMenuTest, AStageFromTheMenuPlaysInTheArenaAndItsQuitComesBackToTheMen
     sky::World game;
     skylorn::AddGameScenes(game);
     game.render().setViewportSize(1280, 720);
-    game.loadSceneNow(skylorn::OpeningScene());
+    game.loadSceneNow(skylorn::OpeningScene({}));
     ASSERT_EQ(game.sceneName(), skylorn::kMainMenuScene);
     auto* menu = &game.object("Menu_Manager").component<Nav>();
     game.advance(kOpening);

@@ -17,8 +17,8 @@ class SpawnBots_Core;
 namespace skytest {
 
 // The real arena scene, headless, for the stage DataHolder names, with its real content.
-// Static game state is reset first; `prepare` may change it (or the world's platform)
-// before the scene loads.
+// Static game state is reset first (and again at the end); `prepare` may change it, the
+// world's platform or its scenes before the scene loads.
 class StageBase {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
