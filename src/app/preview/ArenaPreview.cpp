@@ -41,15 +41,15 @@ private:
     float m_played = 0.0f;
 };
 
-void OpenServiceScreen(sky::GameServices& services, ServiceScreen screen) {
+void OpenServiceScreen(sky::GameServices& services, ServiceScreenLook screen) {
     switch (screen) {
-    case ServiceScreen::SignIn:
+    case ServiceScreenLook::SignIn:
         services.signIn(nullptr);
         break;
-    case ServiceScreen::Leaderboards:
+    case ServiceScreenLook::Leaderboards:
         services.showLeaderboards();
         break;
-    case ServiceScreen::Achievements:
+    case ServiceScreenLook::Achievements:
         services.showAchievements();
         break;
     }
@@ -58,7 +58,7 @@ void OpenServiceScreen(sky::GameServices& services, ServiceScreen screen) {
 } // namespace
 
 void BuildArenaPreview(sky::World& world, std::optional<RoundLook> look,
-                       std::optional<ServiceScreen> screen) {
+                       std::optional<ServiceScreenLook> screen) {
     BuildStageBaseScene(world, ArenaClips(world));
     if (look) {
         world.createObject("round_preview").addComponent<RoundPreview>(*look);

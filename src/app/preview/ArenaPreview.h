@@ -14,6 +14,6 @@ namespace skylorn {
 // after a hit) or caught (the abduction plays, no game over follows) from a second into play,
 // and a game-services screen open from the start.
 void BuildArenaPreview(sky::World& world, std::optional<RoundLook> look,
-                       std::optional<ServiceScreen> screen);
+                       std::optional<ServiceScreenLook> screen);
 
 } // namespace skylorn

@@ -12,15 +12,15 @@ std::optional<RoundLook> ParseRoundLook(std::string_view chosen) {
     return std::nullopt;
 }
 
-std::optional<ServiceScreen> ParseServiceScreen(std::string_view chosen) {
+std::optional<ServiceScreenLook> ParseServiceScreen(std::string_view chosen) {
     if (chosen == "signin") {
-        return ServiceScreen::SignIn;
+        return ServiceScreenLook::SignIn;
     }
     if (chosen == "leaderboards") {
-        return ServiceScreen::Leaderboards;
+        return ServiceScreenLook::Leaderboards;
     }
     if (chosen == "achievements") {
-        return ServiceScreen::Achievements;
+        return ServiceScreenLook::Achievements;
     }
     return std::nullopt;
 }

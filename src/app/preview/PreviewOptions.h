@@ -12,7 +12,7 @@ namespace skylorn {
 enum class RoundLook { Blink, Abduct };
 
 // The game-services screen open over the arena from its start.
-enum class ServiceScreen { SignIn, Leaderboards, Achievements };
+enum class ServiceScreenLook { SignIn, Leaderboards, Achievements };
 
 // Looks at one part of the game for its developers, asked for on the command line or by the
 // SKYLORN_* environment variables. All empty, the game plays as it ships.
@@ -22,10 +22,10 @@ struct PreviewOptions {
     std::string view;                     // the arena's content without a round (BuildStageView)
     bool robots = false;                  // the five robots at work
     std::optional<RoundLook> roundLook;
-    std::optional<ServiceScreen> serviceScreen;
+    std::optional<ServiceScreenLook> serviceScreen;
 };
 
-std::optional<RoundLook> ParseRoundLook(std::string_view chosen);         // blink, abduct
-std::optional<ServiceScreen> ParseServiceScreen(std::string_view chosen); // signin, ...
+std::optional<RoundLook> ParseRoundLook(std::string_view chosen);             // blink, abduct
+std::optional<ServiceScreenLook> ParseServiceScreen(std::string_view chosen); // signin, ...
 
 } // namespace skylorn
