@@ -2,6 +2,7 @@
 
 #include "app/autopilot.h"
 #include "app/platform_choice.h"
+#include "app/preview/PreviewScenes.h"
 #include "app/round_log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -117,8 +118,9 @@ int AppLoop::run() {
         m_walk.emplace();
     }
     AddGameScenes(world);
+    AddPreviewScenes(world, m_options.previews);
     world.platform().startup.mark("world");
-    const std::string_view opening = OpeningScene();
+    const std::string_view opening = OpeningScene(m_options.previews);
     world.loadSceneNow(arenaFirst && opening == kFirstScene ? kStageBaseScene : opening);
     world.platform().startup.mark("scene");
     return play(world);

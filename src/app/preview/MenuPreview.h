@@ -19,7 +19,7 @@ struct MenuPreview {
 };
 std::optional<MenuPreview> ParseMenuPreview(std::string_view chosen);
 
-// The arena with the panel $SKYLORN_MENU_PREVIEW names open, the round held still.
-void BuildMenuPreviewScene(sky::World& world);
+// The arena with the panel open in its language, the round held still.
+void BuildMenuPreviewScene(sky::World& world, const MenuPreview& shown);
 
 } // namespace skylorn

@@ -12,7 +12,7 @@ inline constexpr std::string_view kRobotsPreviewScene = "scene_robotsPreview";
 
 // The five robots with their own behaviours, dropped by the arena's pools onto a plain floor
 // in front of a character that shots fly through: they land, aim and fire their volleys as
-// in a round. The game opens it instead of a round when $SKYLORN_ROBOTS_PREVIEW is set.
+// in a round.
 void BuildRobotsPreviewScene(sky::World& world);
 
 } // namespace skylorn

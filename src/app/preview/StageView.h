@@ -8,6 +8,8 @@ class World;
 
 namespace skylorn {
 
+inline constexpr std::string_view kStageViewScene = "scene_stageView";
+
 // A look at the arena's content without the round: a stage seen from the round's camera
 // with a character at its start, or the eight characters side by side. `view` is a list
 // separated by commas:
@@ -18,7 +20,6 @@ namespace skylorn {
 //   "shield"               each character shown wears the shield bubble
 //   any other word         a clip every character shown plays, such as "char_run";
 //                          "char_abduct" also shows the abduction's effects
-// The game opens this instead of a round when $SKYLORN_VIEW gives a view.
 void BuildStageView(sky::World& world, std::string_view view);
 
 } // namespace skylorn

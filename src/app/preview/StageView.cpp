@@ -1,10 +1,11 @@
-#include "scenes/StageView.h"
+#include "app/preview/StageView.h"
 
 #include "arena/ObjPool.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena/arena_layers.h"
 #include "arena_control/InGame_Navigation.h"
 #include "core/log.h"
+#include "engine/anim/clip_cache.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
 #include "engine/content/template_loader.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace skylorn {
 
@@ -69,23 +69,9 @@ View parse(std::string_view text) {
     return view;
 }
 
-// Every clip file, for as long as the process runs: clip players keep pointers into it.
-const sky::ClipLibrary& clips(const std::filesystem::path& assets) {
-    static sky::ClipLibrary library = [&assets] {
-        sky::ClipLibrary loaded;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(assets / "clips")) {
-            if (entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            loaded.loadFile(file.string());
-        }
-        return loaded;
-    }();
-    return library;
+// Every clip file, the suite's own too.
+const sky::ClipLibrary& clips(sky::World& world) {
+    return world.clipCache().library(sky::clipFilesIn(world.platform().assetDir / "clips"));
 }
 
 void loadContent(sky::World& world) {
@@ -93,7 +79,7 @@ void loadContent(sky::World& world) {
     if (world.hasTemplate("stage_01")) {
         return;
     }
-    sky::TemplateLoader loader(world, clips(assets), GameComponents(), assets);
+    sky::TemplateLoader loader(world, clips(world), GameComponents(), assets);
     loader.loadFile(assets / "templates" / "characters.json");
     loader.loadFile(assets / "templates" / "player_hud.json");
     loader.loadDirectory(assets / "stages");
@@ -124,7 +110,7 @@ SceneObject& addCharacter(sky::World& world, int character, Vec3 at, const View&
     SceneObject& model =
         world.instantiate(world.templateNamed("char_" + twoDigits(character)), &root);
     if (!clip.empty() && !model.component<sky::ClipPlayer>().play(clip)) {
-        sky::logWarning("SKYLORN_VIEW: the characters have no clip \"" + clip + "\"");
+        sky::logWarning("the view names a clip the characters lack: \"" + clip + "\"");
     }
     if (clip == kAbduction) { // with the effects the abduction shows
         model.child("fx_abduct").setActive(true);
@@ -168,7 +154,7 @@ void BuildStageView(sky::World& world, std::string_view text) {
     if (view.intro) {
         auto& player = camera.addComponent<sky::ClipPlayer>();
         const std::string intro = "cam_intro_stage" + twoDigits(view.stage);
-        player.addClip(clips(world.platform().assetDir).clip(intro));
+        player.addClip(clips(world).clip(intro));
         player.play(intro);
     }
 }

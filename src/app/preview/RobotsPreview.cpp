@@ -1,4 +1,4 @@
-#include "scenes/RobotsPreview.h"
+#include "app/preview/RobotsPreview.h"
 
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
@@ -7,6 +7,7 @@
 #include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
 #include "core/maths.h"
+#include "engine/anim/clip_cache.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/sound_emitter.h"
@@ -28,6 +29,7 @@
 #include "state/DataHolder.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace skylorn {
@@ -68,16 +70,10 @@ private:
     bool m_dropped = false;
 };
 
-// The clips outlive every scene built from them.
 const sky::ClipLibrary& previewClips(World& world) {
-    static const sky::ClipLibrary clips = [&world] {
-        sky::ClipLibrary library;
-        for (const char* file : {"pool_fx.json", "robots.json", "camera.json"}) {
-            library.loadFile((world.platform().assetDir / "clips" / file).string());
-        }
-        return library;
-    }();
-    return clips;
+    const std::filesystem::path clips = world.platform().assetDir / "clips";
+    return world.clipCache().library(
+        {clips / "pool_fx.json", clips / "robots.json", clips / "camera.json"});
 }
 
 std::shared_ptr<sky::Material> toon(Color colour) {

@@ -1,19 +1,20 @@
-#include "scenes/MenuPreview.h"
+#include "app/preview/MenuPreview.h"
 
+#include "app/command_line.h"
+#include "app/preview/PreviewScenes.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
-#include "scenes/GameScenes.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/stage_base_fixture.h"
-#include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -42,11 +43,16 @@ TEST(MenuPreview, NamesAPanelAndOptionallyALanguage) {
     }
 }
 
-TEST(MenuPreview, OpensThePanelInTheLanguage) {
-    setenv("SKYLORN_MENU_PREVIEW", "1 ITA", 1);
-    EXPECT_EQ(skylorn::OpeningScene(), skylorn::kMenuPreviewScene);
-    skytest::StageBase arena({}, skylorn::kMenuPreviewScene);
-    unsetenv("SKYLORN_MENU_PREVIEW");
+TEST(MenuPreview, OpensThePanelInTheLanguageItsVariableNames) {
+    const skylorn::Environment environment = [](std::string_view name) {
+        return name == "SKYLORN_MENU_PREVIEW" ? std::optional<std::string>("1 ITA") : std::nullopt;
+    };
+    const skylorn::CommandLineResult asked = skylorn::parseCommandLine({}, environment);
+    ASSERT_EQ(asked.error, "");
+    const skylorn::PreviewOptions& looks = asked.options.previews;
+    ASSERT_EQ(skylorn::OpeningScene(looks), skylorn::kMenuPreviewScene);
+    skytest::StageBase arena([&](sky::World& w) { skylorn::AddPreviewScenes(w, looks); },
+                             skylorn::OpeningScene(looks));
     arena.step(3);
     const auto& nav = *arena.nav;
     EXPECT_EQ(arena.world.timeScale(), 0.0f);
@@ -56,10 +62,6 @@ TEST(MenuPreview, OpensThePanelInTheLanguage) {
     EXPECT_EQ(nav.m_GameOver[0]->text(), "Gioca ancora");
     arena.world.loadSceneNow(skylorn::kMainMenuScene);
     EXPECT_FALSE(arena.world.platform().store->hasKey("opSettings6")) << "the preview saved";
-    skylorn::DataHolder::GameOver(false);
-    skylorn::DataHolder::op_Settings = {};
-    skylorn::DataHolder::op_Options = {};
-    skylorn::DataHolder::TiltCenter({0.0f, 0.0f});
 }
 
 } // namespace

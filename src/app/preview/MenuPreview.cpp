@@ -1,7 +1,6 @@
-#include "scenes/MenuPreview.h"
+#include "app/preview/MenuPreview.h"
 
 #include "arena_control/InGame_Navigation.h"
-#include "core/log.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -12,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -73,14 +71,7 @@ private:
 
 } // namespace
 
-void BuildMenuPreviewScene(sky::World& world) {
-    const char* chosen = std::getenv("SKYLORN_MENU_PREVIEW");
-    const std::optional<MenuPreview> preview = ParseMenuPreview(chosen ? chosen : "");
-    if (!preview) {
-        sky::logWarning(std::string("SKYLORN_MENU_PREVIEW=") + (chosen ? chosen : "") +
-                        " names no panel (\"0\" to \"9\", then a language code)");
-    }
-    const MenuPreview shown = preview.value_or(MenuPreview{});
+void BuildMenuPreviewScene(sky::World& world, const MenuPreview& shown) {
     // The longest values each row can show, to see that they fit.
     DataHolder::op_Settings = DataHolder::FirstLaunchSettings("en", false);
     DataHolder::op_Settings[1] = shown.language;

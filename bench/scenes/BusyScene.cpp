@@ -1,4 +1,4 @@
-#include "scenes/BusyScene.h"
+#include "BusyScene.h"
 
 #include "engine/collision/rigidbody.h"
 #include "engine/collision/sphere_collider.h"
