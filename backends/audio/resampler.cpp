@@ -5,19 +5,21 @@
 #include <cstring>
 #include <mutex>
 #include <numbers>
-#include <utility>
+#include <numeric>
 
 namespace sky {
 
 namespace {
 
-// 32 taps of a Kaiser-windowed sinc: the images of 32 kHz content lie more than 70 dB down
-// at 44.1 kHz, and the pass band stays flat to about 11 kHz.
-constexpr int kHalfTaps = 16;
+// 64 taps of a Kaiser-windowed sinc: at 32 kHz to 44.1 kHz the images lie more than 70 dB
+// down, and the pass band stays flat to about 13.5 kHz.
+constexpr int kHalfTaps = 32;
 constexpr int kTaps = 2 * kHalfTaps;
-constexpr int kPhases = 256; // the filter is read between two neighbouring phases
 constexpr double kKaiserBeta = 7.0;
-constexpr double kCutoff = 0.86; // of the lower of the two Nyquist rates
+constexpr double kCutoff = 0.93; // of the lower of the two Nyquist rates
+// Rates whose ratio needs more phases than this are brought to the nearest ratio that does
+// not, a pitch error below a fiftieth of a cent.
+constexpr int kMaxPhases = 4096;
 constexpr int kBlockFrames = 512;
 constexpr int kCapacity = kTaps + kBlockFrames;
 
@@ -42,37 +44,57 @@ double windowedSinc(double x, double cutoff) {
     return cutoff * sinc * window;
 }
 
-// Phase p holds the taps for an output frame p / kPhases of the way from one input frame to
-// the next; each phase sums to 1 so a steady level passes unchanged.
-std::vector<float> makeKernel(double cutoff) {
-    std::vector<float> kernel(std::size_t((kPhases + 1) * kTaps));
-    for (int p = 0; p <= kPhases; ++p) {
-        const double fraction = double(p) / kPhases;
-        double sum = 0.0;
-        double taps[kTaps];
-        for (int j = 0; j < kTaps; ++j) {
-            taps[j] = windowedSinc(double(j - kHalfTaps + 1) - fraction, cutoff);
-            sum += taps[j];
+} // namespace
+
+struct Resampler::Kernel {
+    int phases = 1; // output frames per `step` input frames
+    int step = 1;
+    std::vector<float> taps; // phases × kTaps; each phase sums to 1, so a level passes unchanged
+
+    Kernel(int fromRate, int toRate) {
+        const int common = std::gcd(fromRate, toRate);
+        phases = toRate / common;
+        step = fromRate / common;
+        if (phases > kMaxPhases) {
+            step = int(std::lround(double(step) * kMaxPhases / phases));
+            phases = kMaxPhases;
         }
-        for (int j = 0; j < kTaps; ++j) {
-            kernel[std::size_t(p * kTaps + j)] = float(taps[j] / sum);
+        const double cutoff = kCutoff * std::min(1.0, double(toRate) / double(fromRate));
+        taps.resize(std::size_t(phases * kTaps));
+        for (int p = 0; p < phases; ++p) {
+            const double fraction = double(p) / phases;
+            double row[kTaps];
+            double sum = 0.0;
+            for (int j = 0; j < kTaps; ++j) {
+                row[j] = windowedSinc(double(j - kHalfTaps + 1) - fraction, cutoff);
+                sum += row[j];
+            }
+            for (int j = 0; j < kTaps; ++j) {
+                taps[std::size_t(p * kTaps + j)] = float(row[j] / sum);
+            }
         }
     }
-    return kernel;
-}
+};
+
+namespace {
 
 // A process sees one or two pairs of rates; their filters are made once and shared.
-std::shared_ptr<const std::vector<float>> sharedKernel(double cutoff) {
+std::shared_ptr<const Resampler::Kernel> sharedKernel(int fromRate, int toRate) {
+    struct Made {
+        int from;
+        int to;
+        std::shared_ptr<const Resampler::Kernel> kernel;
+    };
     static std::mutex guard;
-    static std::vector<std::pair<double, std::shared_ptr<const std::vector<float>>>> made;
+    static std::vector<Made> made;
     const std::lock_guard lock(guard);
-    for (const auto& [madeCutoff, kernel] : made) {
-        if (madeCutoff == cutoff) {
-            return kernel;
+    for (const Made& m : made) {
+        if (m.from == fromRate && m.to == toRate) {
+            return m.kernel;
         }
     }
-    made.emplace_back(cutoff, std::make_shared<const std::vector<float>>(makeKernel(cutoff)));
-    return made.back().second;
+    made.push_back(Made{fromRate, toRate, std::make_shared<Resampler::Kernel>(fromRate, toRate)});
+    return made.back().kernel;
 }
 
 int readFully(FrameSource& source, float* out, int frames, int channels) {
@@ -87,13 +109,24 @@ int readFully(FrameSource& source, float* out, int frames, int channels) {
     return got;
 }
 
+// Four running sums rather than one, so the additions need not wait for each other.
+float dot(const float* taps, const float* in, int stride) {
+    float sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int j = 0; j < kTaps; j += 4) {
+        sums[0] += taps[j] * in[j * stride];
+        sums[1] += taps[j + 1] * in[(j + 1) * stride];
+        sums[2] += taps[j + 2] * in[(j + 2) * stride];
+        sums[3] += taps[j + 3] * in[(j + 3) * stride];
+    }
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
 } // namespace
 
 Resampler::Resampler(int fromRate, int toRate, int channels)
-    : m_channels(channels), m_copies(fromRate == toRate),
-      m_step(double(fromRate) / double(toRate)) {
+    : m_channels(channels), m_copies(fromRate == toRate) {
     if (!m_copies) {
-        m_kernel = sharedKernel(kCutoff * std::min(1.0, double(toRate) / double(fromRate)));
+        m_kernel = sharedKernel(fromRate, toRate);
         m_input.assign(std::size_t(kCapacity * channels), 0.0f);
     }
     reset();
@@ -106,7 +139,8 @@ void Resampler::reset() {
     // Silence before the first frame, so the filter starts on it without a delay.
     m_held = kHalfTaps - 1;
     std::fill_n(m_input.begin(), m_held * m_channels, 0.0f);
-    m_time = double(m_held);
+    m_at = m_held;
+    m_phase = 0;
     m_end = -1;
 }
 
@@ -116,27 +150,29 @@ int Resampler::render(FrameSource& source, float* out, int frames) {
     }
     int written = 0;
     while (written < frames) {
-        if (m_end >= 0 && m_time >= double(m_end)) {
+        if (m_end >= 0 && m_at >= m_end) {
             break;
         }
-        if (int(m_time) + kHalfTaps >= m_held) {
+        if (m_at + kHalfTaps >= m_held) {
             refill(source);
             continue;
         }
         writeFrame(out + std::size_t(written * m_channels));
-        m_time += m_step;
+        m_phase += m_kernel->step;
+        m_at += m_phase / m_kernel->phases;
+        m_phase %= m_kernel->phases;
         ++written;
     }
     return written;
 }
 
 void Resampler::refill(FrameSource& source) {
-    const int firstNeeded = int(m_time) - kHalfTaps + 1;
+    const int firstNeeded = m_at - kHalfTaps + 1;
     const int kept = m_held - firstNeeded;
     std::memmove(m_input.data(), m_input.data() + std::size_t(firstNeeded * m_channels),
                  sizeof(float) * std::size_t(kept * m_channels));
     m_held = kept;
-    m_time -= firstNeeded;
+    m_at -= firstNeeded;
     if (m_end >= 0) {
         m_end -= firstNeeded;
     }
@@ -153,20 +189,10 @@ void Resampler::refill(FrameSource& source) {
 }
 
 void Resampler::writeFrame(float* out) const {
-    const int base = int(m_time);
-    const double phase = (m_time - base) * kPhases;
-    const int p = std::min(int(phase), kPhases - 1);
-    const float along = float(phase - p);
-    const float* below = m_kernel->data() + std::size_t(p * kTaps);
-    const float* above = below + kTaps;
-    const float* in = m_input.data() + std::size_t((base - kHalfTaps + 1) * m_channels);
+    const float* taps = m_kernel->taps.data() + std::size_t(m_phase * kTaps);
+    const float* in = m_input.data() + std::size_t((m_at - kHalfTaps + 1) * m_channels);
     for (int c = 0; c < m_channels; ++c) {
-        float sum = 0.0f;
-        for (int j = 0; j < kTaps; ++j) {
-            const float tap = below[j] + along * (above[j] - below[j]);
-            sum += tap * in[j * m_channels + c];
-        }
-        out[c] = sum;
+        out[c] = dot(taps, in + c, m_channels);
     }
 }
 

@@ -21,18 +21,22 @@ public:
     // once the source has ended and its last frame has gone out.
     int render(FrameSource& source, float* out, int frames);
 
+    struct Kernel; // the filter's taps for each place an output frame falls between two inputs
+
 private:
     void refill(FrameSource& source);
     void writeFrame(float* out) const;
 
     int m_channels;
     bool m_copies;
-    double m_step; // input frames per output frame
-    std::shared_ptr<const std::vector<float>> m_kernel;
+    std::shared_ptr<const Kernel> m_kernel;
     std::vector<float> m_input; // the frames the filter reaches, interleaved
     int m_held = 0;             // frames in m_input
-    double m_time = 0.0;        // where the next output frame falls, in frames of m_input
-    int m_end = -1;             // one past the source's last frame in m_input, once it ended
+    // Where the next output frame falls: frame m_at of m_input and m_phase / phases of the
+    // way to the next, counted exactly so that hours of music do not drift.
+    int m_at = 0;
+    int m_phase = 0;
+    int m_end = -1; // one past the source's last frame in m_input, once it ended
 };
 
 } // namespace sky
