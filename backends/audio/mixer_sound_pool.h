@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/stereo_gains.h"
 #include "platform/sound_pool.h"
 #include "platform/stream_slots.h"
 
@@ -7,19 +8,19 @@
 #include <memory>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace sky {
 
-class SdlMixer;
+class AudioMixer;
+struct PcmClip;
 
-// The sound pool on SDL_mixer channels after the audio device's.
-class SdlSoundPool : public SoundPool {
+// The sound pool on the mixer's voices after the emitters'. A pool has at most
+// AudioMixer::kPoolVoices streams; a larger one asked for gets that many.
+class MixerSoundPool : public SoundPool {
 public:
-    explicit SdlSoundPool(std::shared_ptr<SdlMixer> mixer);
-    ~SdlSoundPool() override;
-    SdlSoundPool(const SdlSoundPool&) = delete;
-    SdlSoundPool& operator=(const SdlSoundPool&) = delete;
+    explicit MixerSoundPool(std::shared_ptr<AudioMixer> mixer);
+    ~MixerSoundPool() override;
+    MixerSoundPool(const MixerSoundPool&) = delete;
+    MixerSoundPool& operator=(const MixerSoundPool&) = delete;
 
     void makePool(int maxStreams) override;
     int load(const std::filesystem::path& file) override;
@@ -30,7 +31,7 @@ public:
 
 private:
     struct Sound {
-        Mix_Chunk* chunk = nullptr;
+        std::unique_ptr<PcmClip> clip; // the mixer reads it in place
         float left = 1.0f;
         float right = 1.0f;
     };
@@ -39,11 +40,11 @@ private:
         float right = 1.0f;
     };
 
-    void applyVolume(int slot, const Sound& sound) const;
+    int voiceOf(int slot) const;
+    StereoGains gainsOf(int slot, const Sound& sound) const;
 
-    std::shared_ptr<SdlMixer> m_mixer; // first, so it closes after the chunks are freed
+    std::shared_ptr<AudioMixer> m_mixer;
     bool m_hasPool = false;
-    int m_firstChannel = 0;
     StreamSlots m_streams;
     std::vector<PlayVolume> m_playVolumes; // per slot
     std::map<int, Sound> m_sounds;
