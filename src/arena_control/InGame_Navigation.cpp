@@ -4,7 +4,6 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/Camera_InGame.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "engine/audio/audio_clip_library.h"
@@ -25,6 +24,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"
 #include "platform/app_display.h"
@@ -907,6 +907,11 @@ void InGame_Navigation::PowerUpLabels() {
 void InGame_Navigation::StopMusic() {
     musicPlaying = false;
     world().platform().music->pause(musicGame);
+}
+
+void InGame_Navigation::RoundLost() {
+    StopMusic();
+    menuID = kRound;
 }
 
 // Once per round: a second call would count the round's unlocks and posts twice.

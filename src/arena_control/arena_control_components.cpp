@@ -2,7 +2,6 @@
 
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/GUI_PointText.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
@@ -13,11 +12,6 @@
 namespace skylorn {
 
 void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
-    registry.bind<IconPulse>("IconPulse")
-        .field("scaleOriginal", &IconPulse::scaleOriginal)
-        .field("scaleMax", &IconPulse::scaleMax)
-        .field("scaleMin", &IconPulse::scaleMin)
-        .field("scaleFactor", &IconPulse::scaleFactor);
     registry.bind<LookAtCam>("LookAtCam");
     // Screen mode only: a guide is another object, which only a scene builder can hand over.
     registry.bind<GUI_PointText>("GUI_PointText")

@@ -1,6 +1,5 @@
 #include "menus/MainMenu_Navigation.h"
 
-#include "arena_control/IconPulse.h"
 #include "core/log.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/audio_clip_library.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 #include "menus/MainMenu_Text.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"

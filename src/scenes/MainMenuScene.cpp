@@ -1,6 +1,5 @@
 #include "scenes/MainMenuScene.h"
 
-#include "arena_control/IconPulse.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_library.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/service_screen_view.h"
+#include "hud/IconPulse.h"
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"

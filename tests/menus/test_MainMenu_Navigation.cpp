@@ -1,6 +1,5 @@
 #include "menus/MainMenu_Navigation.h"
 
-#include "arena_control/IconPulse.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 #include "menus/MainMenu_Text.h"
 #include "platform/app_display.h"
 #include "platform/game_services.h"
