@@ -1,7 +1,7 @@
 #include "sdl/desktop_platform.h"
 
-#include "engine/render/render_settings.h"
 #include "platform/platform.h"
+#include "platform/render/render_settings.h"
 #include "sdl/desktop_services.h"
 #include "sdl/gl_renderer.h"
 #include "sdl/sdl_display.h"

@@ -1,6 +1,6 @@
 #include "sdl/gl_mesh_cache.h"
 
-#include "engine/render/mesh.h"
+#include "platform/render/mesh.h"
 #include "sdl/gl_stale_sweep.h"
 
 #include <epoxy/gl.h>

@@ -1,7 +1,7 @@
 #include "sdl/gl_mesh_drawer.h"
 
-#include "engine/render/draw_list.h"
-#include "engine/render/mesh.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/mesh.h"
 #include "sdl/gl_mesh_cache.h"
 #include "sdl/gl_programs.h"
 #include "sdl/gl_texture_cache.h"

@@ -1,6 +1,6 @@
 #include "sdl/gl_overlay_drawer.h"
 
-#include "engine/render/draw_list.h"
+#include "platform/render/draw_list.h"
 #include "sdl/gl_mesh_drawer.h"
 #include "sdl/gl_mipmaps.h"
 #include "sdl/gl_programs.h"

@@ -1,7 +1,7 @@
 #include "sdl/gl_renderer.h"
 
 #include "core/log.h"
-#include "engine/render/draw_list.h"
+#include "platform/render/draw_list.h"
 #include "platform/startup_phases.h"
 #include "sdl/gl_font.h"
 #include "sdl/gl_frame.h"

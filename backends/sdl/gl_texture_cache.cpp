@@ -1,6 +1,6 @@
 #include "sdl/gl_texture_cache.h"
 
-#include "engine/render/texture.h"
+#include "platform/render/texture.h"
 #include "sdl/gl_mipmaps.h"
 #include "sdl/gl_stale_sweep.h"
 

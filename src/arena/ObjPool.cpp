@@ -2,8 +2,8 @@
 
 #include "core/maths.h"
 #include "engine/audio/sound_emitter.h"
-#include "engine/content/template.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "round/RoundEvents.h"

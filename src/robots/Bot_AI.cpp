@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/character_controller.h"
 #include "engine/collision/collision_world.h"

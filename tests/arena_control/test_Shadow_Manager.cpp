@@ -2,11 +2,11 @@
 
 #include "engine/render/light.h"
 #include "engine/render/light_projector.h"
-#include "engine/render/mesh.h"
 #include "engine/render/shadow_receiver.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena/arena_fixture.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/sphere_collider.h"
 #include "engine/render/particle_system.h"

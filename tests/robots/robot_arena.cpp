@@ -6,6 +6,7 @@
 #include "arena/arena_layers.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/box_collider.h"
 #include "engine/content/template_loader.h"

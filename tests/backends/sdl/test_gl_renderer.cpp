@@ -1,7 +1,7 @@
 #include "sdl/gl_renderer.h"
 
-#include "engine/render/draw_list.h"
-#include "engine/render/texture.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/texture.h"
 #include "support/hidden_gl_window.h"
 
 #include <epoxy/gl.h>
