@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "platform/render/mesh.h"
+#include "round/RobotShadows.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,20 @@ TEST_F(ShadowManagerTest, AProjectorOnAnInactiveRobotIsTakenFirst) {
     EXPECT_EQ(Lent(), (std::vector<int>{3, -1, 2, -1, -1, -1}));
     Add(4);
     EXPECT_EQ(Lent(), (std::vector<int>{3, 4, 2, -1, -1, -1}));
+}
+
+// The robots see the manager only as the lender of the active "group_shadows"; through it a
+// robot gets and gives back a projector as the scene's own calls do.
+TEST_F(ShadowManagerTest, RobotsBorrowThroughTheLenderOfTheActiveGroup) {
+    skylorn::RobotShadows* lender = skylorn::RobotShadowLender(world);
+    ASSERT_EQ(lender, manager);
+    lender->LendShadow(&robots[0]->transform());
+    lender->LendShadow(&robots[1]->transform());
+    lender->ReturnShadow(&robots[0]->transform());
+    EXPECT_EQ(Lent(), (std::vector<int>{-1, 1, -1, -1, -1, -1}));
+
+    world.object("group_shadows").setActive(false); // simple graphics
+    EXPECT_EQ(skylorn::RobotShadowLender(world), nullptr);
 }
 
 TEST_F(ShadowManagerTest, RemovingARobotWithoutAProjectorChangesNothing) {
