@@ -122,18 +122,16 @@ TEST_F(ShadowManagerTest, AProjectorOnAnInactiveRobotIsTakenFirst) {
     EXPECT_EQ(Lent(), (std::vector<int>{3, 4, 2, -1, -1, -1}));
 }
 
-// The robots see the manager only as the lender of the active "group_shadows"; through it a
-// robot gets and gives back a projector as the scene's own calls do.
-TEST_F(ShadowManagerTest, RobotsBorrowThroughTheLenderOfTheActiveGroup) {
-    skylorn::RobotShadows* lender = skylorn::RobotShadowLender(world);
-    ASSERT_EQ(lender, manager);
-    lender->LendShadow(&robots[0]->transform());
-    lender->LendShadow(&robots[1]->transform());
-    lender->ReturnShadow(&robots[0]->transform());
+// The robots see the manager only as their lender; lending and giving back through it act as
+// the manager's own calls do.
+TEST_F(ShadowManagerTest, RobotsBorrowAndGiveBackThroughTheirInterface) {
+    skylorn::RobotShadows& lender = *manager;
+    lender.LendShadow(&robots[0]->transform());
+    lender.LendShadow(&robots[1]->transform());
+    lender.ReturnShadow(&robots[0]->transform());
     EXPECT_EQ(Lent(), (std::vector<int>{-1, 1, -1, -1, -1, -1}));
-
-    world.object("group_shadows").setActive(false); // simple graphics
-    EXPECT_EQ(skylorn::RobotShadowLender(world), nullptr);
+    lender.LendShadow(&robots[2]->transform());
+    EXPECT_EQ(Lent(), (std::vector<int>{2, 1, -1, -1, -1, -1}));
 }
 
 TEST_F(ShadowManagerTest, RemovingARobotWithoutAProjectorChangesNothing) {
