@@ -4,15 +4,12 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/Camera_InGame.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
-#include "engine/content/content_path.h"
-#include "engine/content/template.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -22,12 +19,15 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"
 #include "platform/app_display.h"
+#include "platform/content_path.h"
 #include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/music_player.h"
@@ -908,6 +908,11 @@ void InGame_Navigation::PowerUpLabels() {
 void InGame_Navigation::StopMusic() {
     musicPlaying = false;
     world().platform().music->pause(musicGame);
+}
+
+void InGame_Navigation::RoundLost() {
+    StopMusic();
+    menuID = kRound;
 }
 
 // Once per round: a second call would count the round's unlocks and posts twice.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menus/Menu_Navigation.h"
+#include "round/RoundEvents.h"
 #include "state/OnlineReports.h"
 #include "state/RoundResults.h"
 
@@ -33,10 +34,10 @@ class SpawnPoint_Manager;
 // The arena controller: builds the arena for the chosen stage, character and mode, starts
 // and restarts rounds, owns the arena's music and sounds, watches for the pause request
 // during a round and runs the arena's menus while the round is paused or over, with the
-// texts of the arena's text document. The round's other components call it for the music,
-// the game over and the achievements. Without a stage list (tests of the menus alone) it
-// only builds its menu lists.
-class InGame_Navigation : public Menu_Navigation {
+// texts of the arena's text document. The round's other components tell it of the fatal hit,
+// the game over and the achievements through RoundEvents. Without a stage list (tests of the
+// menus alone) it only builds its menu lists.
+class InGame_Navigation : public Menu_Navigation, public RoundEvents {
 public:
     static constexpr std::size_t kStringCount = 45;
     static constexpr float kResumeDelay = 2.0f;    // real seconds before a resumed round runs
@@ -154,10 +155,11 @@ public:
     void SaveProgress();
 
     void StopMusic();
+    void RoundLost() override;
     // The round's end: best scores, the store, the boards and achievements, the unlock
     // notices, the celebration, and the game-over panel. Outside the game-over state it does
     // nothing.
-    void GameOver();
+    void GameOver() override;
     // The game over's store writes: the settings when changed, the statistics, and the
     // stage's best scores when the round set one.
     void SalvaStats(bool saveScore);
@@ -165,9 +167,9 @@ public:
     // over, or earlier when the run or the scene ends during the abduction, so that a round
     // that ended is never lost. No menu opens.
     void SaveRoundResult();
-    void Bot02Achievement();
-    void Bot04Achievement();
-    void Bot05Achievement();
+    void Bot02Achievement() override;
+    void Bot04Achievement() override;
+    void Bot05Achievement() override;
 
     void awake() override;
     void start() override;

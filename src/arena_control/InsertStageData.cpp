@@ -7,9 +7,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/render/render_settings.h"
 #include "state/DataHolder.h"
 
 namespace skylorn {

@@ -2,7 +2,6 @@
 
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/GUI_PointText.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
@@ -14,11 +13,6 @@
 namespace skylorn {
 
 void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
-    registry.bind<IconPulse>("IconPulse")
-        .field("scaleOriginal", &IconPulse::scaleOriginal)
-        .field("scaleMax", &IconPulse::scaleMax)
-        .field("scaleMin", &IconPulse::scaleMin)
-        .field("scaleFactor", &IconPulse::scaleFactor);
     registry.bind<LookAtCam>("LookAtCam");
     registry.bind<UnsavedNotice>("UnsavedNotice");
     // Screen mode only: a guide is another object, which only a scene builder can hand over.

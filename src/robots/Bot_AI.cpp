@@ -3,10 +3,10 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
-#include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/character_controller.h"
 #include "engine/collision/collision_world.h"
@@ -19,6 +19,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "player/Character_Life.h"
+#include "round/RobotShadows.h"
 #include "state/DataHolder.h"
 
 #include <cassert>
@@ -90,7 +91,7 @@ void Bot_AI::awake() {
     childJointMiddle = &sceneObject().child(m_jointPath).transform();
     m_jointRest = childJointMiddle->localRotation();
     if (!SimpleGraphics()) {
-        s_ShadowManager = ShadowManager(world());
+        s_ShadowManager = RobotShadowLender(world());
     }
     LoadParts();
 }
@@ -161,8 +162,7 @@ void Bot_AI::onEnable() {
     Activated();
     ao_object->setActive(false);
     if (s_ShadowManager) {
-        s_ShadowManager->botToAdd = thisMesh;
-        s_ShadowManager->BotShadowAdd();
+        s_ShadowManager->LendShadow(thisMesh);
     }
     rocket_particles->setActive(false);
     rocket_light->setActive(false);
@@ -202,8 +202,7 @@ void Bot_AI::onDisable() {
         --s_SB_C->BotCount(m_botType);
     }
     if (s_ShadowManager) {
-        s_ShadowManager->botToRemove = thisMesh;
-        s_ShadowManager->BotShadowRemove();
+        s_ShadowManager->ReturnShadow(thisMesh);
     }
 }
 

@@ -24,7 +24,7 @@ namespace skylorn {
 
 class Character_Life;
 class ObjPool;
-class Shadow_Manager;
+class RobotShadows;
 class SpawnBots_Core;
 class SpawnPoint_Manager;
 
@@ -60,8 +60,8 @@ public:
     ObjPool* s_objPool = nullptr;
     SpawnPoint_Manager* s_SP_M = nullptr;
     SpawnBots_Core* s_SB_C = nullptr;
-    sky::ClipPlayer* cameraAnim = nullptr;     // the main camera's, with the shake clips
-    Shadow_Manager* s_ShadowManager = nullptr; // lends the body a projected shadow
+    sky::ClipPlayer* cameraAnim = nullptr;   // the main camera's, with the shake clips
+    RobotShadows* s_ShadowManager = nullptr; // lends the body a projected shadow
 
     // Tuning (scene data).
     float moveSpeed = 6.0f;          // units per second

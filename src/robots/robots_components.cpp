@@ -1,7 +1,7 @@
 #include "robots/robots_components.h"
 
 #include "engine/content/component_registry.h"
-#include "engine/content/json_fields.h"
+#include "platform/json_fields.h"
 #include "robots/Bot01_AI.h"
 #include "robots/Bot02_AI.h"
 #include "robots/Bot03_AI.h"

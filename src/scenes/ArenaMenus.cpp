@@ -1,6 +1,5 @@
 #include "scenes/ArenaMenus.h"
 
-#include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/collision/box_collider.h"
 #include "engine/collision/collision_world.h"
@@ -8,11 +7,12 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 #include "menus/TiltHint.h"
+#include "platform/render/texture.h"
 #include "scenes/PanelWidgets.h"
 #include "state/RoundResults.h"
 

@@ -1,6 +1,7 @@
 #include "arena_control/InGame_Navigation.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"

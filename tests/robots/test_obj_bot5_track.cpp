@@ -1,11 +1,11 @@
 #include "robots/obj_bot5_track.h"
 
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 

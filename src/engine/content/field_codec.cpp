@@ -7,7 +7,7 @@
 #include "engine/content/render_asset_reader.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
-#include "engine/render/texture.h"
+#include "platform/render/texture.h"
 
 #include <array>
 #include <charconv>

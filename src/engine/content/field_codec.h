@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/content/json_fields.h"
+#include "platform/json_fields.h"
 
 #include <functional>
 #include <memory>

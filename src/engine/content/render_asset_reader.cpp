@@ -1,9 +1,9 @@
 #include "engine/content/render_asset_reader.h"
 
 #include "core/log.h"
-#include "engine/content/content_path.h"
-#include "engine/render/mesh.h"
-#include "engine/render/texture.h"
+#include "platform/content_path.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/content/json_fields.h"
 #include "engine/render/material.h"
+#include "platform/json_fields.h"
 
 #include <filesystem>
 #include <map>

@@ -3,12 +3,12 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/content/component_registry.h"
-#include "engine/content/json_fields.h"
 #include "engine/content/render_asset_reader.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "platform/content_json.h"
+#include "platform/json_fields.h"
 
 #include <algorithm>
 #include <optional>
