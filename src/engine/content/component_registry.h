@@ -105,7 +105,8 @@ template <class T> bool isComponentClass(const ComponentType& type) {
 //       .field("anchor", &TextLabel::anchor, kAnchors)        // an enum, by its names
 //       .field("text", &TextLabel::setText, &TextLabel::text)  // a setter and its getter
 //       .sound("c_audio", &Pintinho_AI::soundFile)             // a sound file's name
-//       .field("score", &Hud::scoreLabel).required();         // a reference, to be given
+//       .field("score", &Hud::scoreLabel).required()          // a reference, to be given
+//       .field("rows", &Hud::rowLabels).entries(5);           // a list of five
 // The member's type picks how the value is read and checked (FieldCodec); an enum takes its
 // names; a member behind a setter is bound with the setter and the getter; a string that
 // names a sound file is bound as a sound, so that the file is checked.
@@ -181,6 +182,16 @@ public:
         return *this;
     }
 
+    // The list bound last, when given, has exactly `count` entries: a controller that walks
+    // it by position needs every one.
+    ComponentBinding& entries(std::size_t count) {
+        ComponentType::Field& last = m_type.m_fields.back();
+        last.type += ", " + std::to_string(count) + " entries";
+        last.read = counting(last.key, count, std::move(last.read));
+        last.link = counting(last.key, count, std::move(last.link));
+        return *this;
+    }
+
     // Asked of a component set up as the entry says, while loading: a non-empty answer is
     // the problem the load stops with.
     ComponentBinding& check(std::function<std::string(const T&)> problem) {
@@ -218,6 +229,21 @@ private:
                 }
                 return read(f, c);
             };
+    }
+
+    template <class Read> static Read counting(std::string key, std::size_t count, Read read) {
+        if (!read) {
+            return read;
+        }
+        return [key = std::move(key), count, read = std::move(read)](JsonFields& f,
+                                                                     const ContentContext& c) {
+            const auto given = f.json().find(key);
+            if (given != f.json().end() && given->is_array() && given->size() != count) {
+                f.fail("\"" + key + "\" lists " + std::to_string(given->size()) + " entries, not " +
+                       std::to_string(count));
+            }
+            return read(f, c);
+        };
     }
 
     template <class V, class C> ComponentBinding& referenced(std::string key, V C::*member) {
