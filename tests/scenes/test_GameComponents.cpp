@@ -48,7 +48,8 @@ TEST(GameComponents, TheListingShowsEveryBoundClassWithItsFields) {
         std::vector<std::string> expected;
         for (const sky::ComponentType::Field& field : type.fields()) {
             const std::string kind =
-                field.type + (field.refersTo ? ", " + registry.nameOf(*field.refersTo) : "");
+                field.type + (field.refersTo ? ", " + registry.nameOf(*field.refersTo) : "") +
+                (field.entries ? ", " + std::to_string(field.entries) + " entries" : "");
             expected.push_back(
                 "  " + field.key + ": " + kind + ", " +
                 (field.required ? "required" : "default " + field.defaultText(*fresh)));

@@ -92,7 +92,8 @@ std::string ComponentRegistry::listing() const {
         const std::unique_ptr<Component> fresh = type->makeFresh();
         for (const ComponentType::Field& field : type->fields()) {
             const std::string kind =
-                field.type + (field.refersTo ? ", " + nameOf(*field.refersTo) : "");
+                field.type + (field.refersTo ? ", " + nameOf(*field.refersTo) : "") +
+                (field.entries ? ", " + std::to_string(field.entries) + " entries" : "");
             const std::string fallback =
                 field.required ? "required" : "default " + field.defaultText(*fresh);
             out += "  " + field.key + ": " + kind + ", " + fallback + "\n";

@@ -51,6 +51,7 @@ public:
         Link link;
         const std::type_info* refersTo = nullptr; // a component reference's class
         bool required = false;
+        std::size_t entries = 0; // a list's exact length, 0 for any
     };
 
     template <class T> struct Of {}; // names the class a ComponentType is made for
@@ -186,7 +187,7 @@ public:
     // it by position needs every one.
     ComponentBinding& entries(std::size_t count) {
         ComponentType::Field& last = m_type.m_fields.back();
-        last.type += ", " + std::to_string(count) + " entries";
+        last.entries = count;
         last.read = counting(last.key, count, std::move(last.read));
         last.link = counting(last.key, count, std::move(last.link));
         return *this;
@@ -239,8 +240,8 @@ private:
                                                                      const ContentContext& c) {
             const auto given = f.json().find(key);
             if (given != f.json().end() && given->is_array() && given->size() != count) {
-                f.fail("\"" + key + "\" lists " + std::to_string(given->size()) + " entries, not " +
-                       std::to_string(count));
+                f.fail("\"" + key + "\" needs " + std::to_string(count) + " entries, not " +
+                       std::to_string(given->size()));
             }
             return read(f, c);
         };

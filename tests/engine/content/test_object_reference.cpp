@@ -43,6 +43,7 @@ void bindProbe(sky::ComponentRegistry& registry) {
         .field("caption", &WiringProbe::caption)
         .field("tapArea", &WiringProbe::tapArea)
         .field("rows", &WiringProbe::rows)
+        .entries(2)
         .field("icons", &WiringProbe::icons)
         .field("backdrop", &WiringProbe::backdrop)
         .required();
@@ -183,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadReference{"PathNotAString", R"("backdrop": "menus", "panel": 3)",
                      "\"panel\" must be a string, not 3"},
         BadReference{"OnePathForAList", R"("backdrop": "menus", "rows": "menus/row_1")",
-                     "\"rows\" must be a list of strings, not \"menus/row_1\""}),
+                     "\"rows\" must be a list of strings, not \"menus/row_1\""},
+        BadReference{"ListOfTheWrongLength", R"("backdrop": "menus", "rows": ["menus/row_1"])",
+                     "\"rows\" needs 2 entries, not 1"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ObjectReferenceTest, ABrokenReferenceStopsTheGameWithExitCodeThree) {
@@ -212,7 +215,7 @@ TEST(ObjectReferenceListing, ShowsTheKindAndTheClassReferredTo) {
                          "  pivot: object path, default none",
                          "  caption: component path, TextLabel, default none",
                          "  tapArea: component path, sky::Collider, default none",
-                         "  rows: list of component paths, TextLabel, default []",
+                         "  rows: list of component paths, TextLabel, 2 entries, default []",
                          "  icons: list of object paths, default []",
                          "  backdrop: component path, SpriteRenderer, required",
                      }));
