@@ -157,17 +157,43 @@ FieldCodec<std::vector<std::string>>::text(const std::vector<std::string>& value
 }
 
 std::string FieldCodec<std::shared_ptr<const Texture>>::type() const {
-    return "texture path";
+    return "texture path, or { \"file\", \"wrap\" }";
 }
 std::optional<std::shared_ptr<const Texture>>
 FieldCodec<std::shared_ptr<const Texture>>::read(JsonFields& f, std::string_view key,
                                                  const ContentContext& c) const {
-    const std::optional<std::string> path = f.string(key);
-    return path ? std::optional(c.assets.texture(*path, f)) : std::nullopt;
+    const JsonFields::Json* value = f.raw(key);
+    return value ? std::optional(c.assets.texture(*value, f, key)) : std::nullopt;
 }
 std::string FieldCodec<std::shared_ptr<const Texture>>::text(
     const std::shared_ptr<const Texture>& value) const {
     return value ? JsonFields::Json(value->name()).dump() : "none";
+}
+
+std::string FieldCodec<std::vector<std::shared_ptr<const Texture>>>::type() const {
+    return "list of textures";
+}
+std::optional<std::vector<std::shared_ptr<const Texture>>>
+FieldCodec<std::vector<std::shared_ptr<const Texture>>>::read(JsonFields& f, std::string_view key,
+                                                              const ContentContext& c) const {
+    const JsonFields::Json* list = f.raw(key);
+    if (!list) {
+        return std::nullopt;
+    }
+    if (!list->is_array()) {
+        f.fail("\"" + std::string(key) + "\" must be a list of textures");
+    }
+    std::vector<std::shared_ptr<const Texture>> textures;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        textures.push_back(
+            c.assets.texture((*list)[i], f, std::string(key) + "[" + std::to_string(i) + "]"));
+    }
+    return textures;
+}
+std::string FieldCodec<std::vector<std::shared_ptr<const Texture>>>::text(
+    const std::vector<std::shared_ptr<const Texture>>& value) const {
+    const FieldCodec<std::shared_ptr<const Texture>> one;
+    return list(value.size(), [&](std::size_t i) { return one.text(value[i]); });
 }
 
 std::string FieldCodec<std::shared_ptr<const Mesh>>::type() const {

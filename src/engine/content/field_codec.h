@@ -56,8 +56,9 @@ SKY_FIELD_CODEC(Color);
 SKY_FIELD_CODEC(std::vector<float>);
 SKY_FIELD_CODEC(std::vector<std::string>);
 SKY_FIELD_CODEC(std::shared_ptr<const Texture>); // a path under the asset folder
-SKY_FIELD_CODEC(std::shared_ptr<const Mesh>);    // a mesh object
-SKY_FIELD_CODEC(std::shared_ptr<Material>);      // a material object
+SKY_FIELD_CODEC(std::vector<std::shared_ptr<const Texture>>);
+SKY_FIELD_CODEC(std::shared_ptr<const Mesh>); // a mesh object
+SKY_FIELD_CODEC(std::shared_ptr<Material>);   // a material object
 SKY_FIELD_CODEC(std::vector<std::shared_ptr<Material>>);
 SKY_FIELD_CODEC(std::vector<const AnimationClip*>); // names from the clip library
 

@@ -207,7 +207,8 @@ void RenderAssetReader::readTextureSlot(Material& material, const std::string& s
     if (!file) {
         f.fail("a texture needs a \"file\"");
     }
-    material.setTexture(slot, texture(*file, f));
+    material.setTexture(
+        slot, texture(*file, f, f.choice("wrap", kTextureWrapNames).value_or(TextureWrap::Repeat)));
     material.setTextureOffset(slot, f.vec2("offset").value_or(Vec2(0.0f)));
     material.setTextureScale(slot, f.vec2("scale").value_or(Vec2(1.0f)));
     f.finish();
@@ -218,17 +219,38 @@ std::optional<BlendMode> RenderAssetReader::blendMode(JsonFields& f, std::string
 }
 
 std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& path,
-                                                          const JsonFields& at) {
-    if (const auto found = m_textures.find(path); found != m_textures.end()) {
+                                                          const JsonFields& at, TextureWrap wrap) {
+    const std::string key = wrap == TextureWrap::Clamp ? path + "\n(clamped)" : path;
+    if (const auto found = m_textures.find(key); found != m_textures.end()) {
         return found->second;
     }
     // Told with the place that names the file: where the path leads, or what the decoder found.
     std::shared_ptr<const Texture> loaded;
     if (const auto problem = catchContentError(
-            [&] { loaded = Texture::fromFile(contentFile(m_root, path, "texture")); })) {
+            [&] { loaded = Texture::fromFile(contentFile(m_root, path, "texture"), wrap); })) {
         at.fail(*problem);
     }
-    return m_textures.emplace(path, std::move(loaded)).first->second;
+    return m_textures.emplace(key, std::move(loaded)).first->second;
+}
+
+std::shared_ptr<const Texture> RenderAssetReader::texture(const JsonFields::Json& value,
+                                                          const JsonFields& at,
+                                                          std::string_view what) {
+    if (value.is_string()) {
+        return texture(value.get<std::string>(), at);
+    }
+    if (!value.is_object()) {
+        at.fail("\"" + std::string(what) +
+                "\" must be a texture path or an object with \"file\", not " + value.dump());
+    }
+    JsonFields f(value, at.where() + ", " + std::string(what));
+    const std::optional<std::string> file = f.string("file");
+    if (!file) {
+        f.fail("a texture needs a \"file\"");
+    }
+    const TextureWrap wrap = f.choice("wrap", kTextureWrapNames).value_or(TextureWrap::Repeat);
+    f.finish();
+    return texture(*file, f, wrap);
 }
 
 } // namespace sky
