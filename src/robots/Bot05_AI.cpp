@@ -30,7 +30,7 @@ void Bot05_AI::awake() {
     Bot_AI::awake();
     s_IGN = &world().object("Game_Manager").component<InGame_Navigation>();
     childShootPoint = &sceneObject().child("joint_base/joint_middle/joint_shoot_point").transform();
-    shoot02Fx = Sound(partNames.shoot02Fx);
+    shoot02Fx = Sound(soundFiles.shoot02Fx);
     registerMethod("BotShootAction2", [this] { BotShootAction2(); });
 }
 

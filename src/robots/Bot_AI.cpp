@@ -92,40 +92,24 @@ void Bot_AI::awake() {
     if (!SimpleGraphics()) {
         s_ShadowManager = ShadowManager(world());
     }
-    LoadParts();
+    LoadContent();
 }
 
-// The body renderers, the clips the type plays and the shakes it asks of the camera: all
-// looked up once, so a template that lacks one stops the game when the robot is made.
-sky::SceneObject& Bot_AI::Part(const std::string& path) const {
-    return path.empty() ? sceneObject() : sceneObject().child(path);
-}
-
+// The sounds, the clips the type plays and the shakes it asks of the camera: all looked up
+// once, so a template that lacks one stops the game when the robot is made.
 sky::AudioClip Bot_AI::Sound(const std::string& file) const {
     return world().audioClips().clip(file);
 }
 
-void Bot_AI::LoadParts() {
-    const PartNames& names = partNames;
-    for (const std::string& body : names.meshRenderer) {
-        meshRenderer.push_back(&Part(body).component<sky::MeshRenderer>());
-    }
-    if (meshRenderer.empty()) {
-        sky::contentError("robot \"" + sceneObject().name() + "\" has no body renderer");
-    }
-    thisMesh = &Part(names.thisMesh).transform();
-    particleShootLight = &Part(names.particleShootLight);
-    ao_object = &Part(names.ao_object);
-    rocket_particles = &Part(names.rocket_particles);
-    rocket_light = &Part(names.rocket_light);
-    shoot01Fx = Sound(names.shoot01Fx);
-    groundImpact = Sound(names.groundImpact);
-    for (const std::string& rocket : names.rocketFX) {
+void Bot_AI::LoadContent() {
+    const SoundFiles& files = soundFiles;
+    shoot01Fx = Sound(files.shoot01Fx);
+    groundImpact = Sound(files.groundImpact);
+    for (const std::string& rocket : files.rocketFX) {
         rocketFX.push_back(Sound(rocket));
     }
     if (HasDamageModel()) {
-        sparkBase = &Part(names.sparkBase);
-        for (const std::string& hit : names.hitImpact) {
+        for (const std::string& hit : files.hitImpact) {
             hitImpact.push_back(Sound(hit));
         }
     }
