@@ -94,7 +94,9 @@ std::string ComponentRegistry::listing() const {
             const std::string kind =
                 field.type + (field.refersTo ? ", " + nameOf(*field.refersTo) : "");
             const std::string fallback =
-                field.required ? "required" : "default " + field.defaultText(*fresh);
+                field.entries > 0 ? "required, " + std::to_string(field.entries) + " entries"
+                : field.required  ? "required"
+                                  : "default " + field.defaultText(*fresh);
             out += "  " + field.key + ": " + kind + ", " + fallback + "\n";
         }
     }

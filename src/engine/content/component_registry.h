@@ -51,6 +51,7 @@ public:
         Link link;
         const std::type_info* refersTo = nullptr; // a component reference's class
         bool required = false;
+        std::size_t entries = 0; // a list's fixed length, 0 when any will do
     };
 
     template <class T> struct Of {}; // names the class a ComponentType is made for
@@ -181,6 +182,17 @@ public:
         return *this;
     }
 
+    // The list bound last must be given with exactly `count` entries, as a controller that
+    // gives each entry a meaning by its place needs: another count stops the load naming it.
+    ComponentBinding& entries(std::size_t count) {
+        ComponentType::Field& last = m_type.m_fields.back();
+        last.required = true;
+        last.entries = count;
+        last.read = counted(last.key, count, std::move(last.read));
+        last.link = counted(last.key, count, std::move(last.link));
+        return *this;
+    }
+
     // Asked of a component set up as the entry says, while loading: a non-empty answer is
     // the problem the load stops with.
     ComponentBinding& check(std::function<std::string(const T&)> problem) {
@@ -218,6 +230,23 @@ private:
                 }
                 return read(f, c);
             };
+    }
+
+    template <class Read> static Read counted(std::string key, std::size_t count, Read read) {
+        if (!read) {
+            return read;
+        }
+        return [key = std::move(key), count, read = std::move(read)](JsonFields& f,
+                                                                     const ContentContext& c) {
+            const auto given = f.json().find(key);
+            const std::size_t listed =
+                given == f.json().end() || !given->is_array() ? 0 : given->size();
+            if (listed != count) {
+                f.fail("\"" + key + "\" needs " + std::to_string(count) + " entries, not " +
+                       std::to_string(listed));
+            }
+            return read(f, c);
+        };
     }
 
     template <class V, class C> ComponentBinding& referenced(std::string key, V C::*member) {
