@@ -1,6 +1,14 @@
 #include "menus/menus_components.h"
 
+#include "engine/anim/clip_player.h"
+#include "engine/audio/sound_emitter.h"
+#include "engine/collision/box_collider.h"
 #include "engine/content/component_registry.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/render/texture.h"
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"
@@ -15,30 +23,107 @@
 
 namespace skylorn {
 
+namespace {
+
+// The head's turns, in whole degrees, between which the title robot's eye flare fades.
+std::function<void(Bot_Eye_Title&)> EyeAngles(sky::JsonFields& f, const sky::ContentContext&) {
+    const std::optional<std::vector<float>> degrees = f.numbers("angles");
+    if (!degrees) {
+        return {};
+    }
+    const auto whole = [](float d) { return std::abs(d) <= 360.0f && d == std::trunc(d); };
+    if (degrees->size() != 2 || !whole((*degrees)[0]) || !whole((*degrees)[1])) {
+        f.fail("\"angles\" must be two whole numbers of degrees, -360 to 360");
+    }
+    const std::array<int, 2> angles{int((*degrees)[0]), int((*degrees)[1])};
+    return [angles](Bot_Eye_Title& eye) { eye.angles = angles; };
+}
+
+using MainMenuBinding = sky::ComponentBinding<MainMenu_Navigation>;
+
+// The panels and their buttons, each list as long as the rows its panel has.
+void BindMainMenuPanels(MainMenuBinding& b) {
+    using M = MainMenu_Navigation;
+    b.field("m_Menus", &M::m_Menus)
+        .entries(std::size_t(M::kQuitPanel) + 1)
+        .field("m_Pointer", &M::m_Pointer)
+        .required()
+        .field("m_Arrows", &M::m_Arrows)
+        .entries(M::kArrowCount)
+        .field("camAnim", &M::camAnim)
+        .required()
+        .field("m_Main", &M::m_Main)
+        .entries(4)
+        .field("btn_Quit", &M::btn_Quit)
+        .required()
+        .field("m_PlayMode", &M::m_PlayMode)
+        .entries(4)
+        .field("m_StageSelect", &M::m_StageSelect)
+        .entries(2)
+        .field("m_Settings", &M::m_Settings)
+        .entries(8)
+        .field("m_Options", &M::m_Options)
+        .entries(4)
+        .field("m_PowerUps", &M::m_PowerUps)
+        .entries(2)
+        .field("m_Characters", &M::m_Characters)
+        .entries(2)
+        .field("m_Robots", &M::m_Robots)
+        .entries(2)
+        .field("m_Stats", &M::m_Stats)
+        .entries(5)
+        .field("m_Statistics", &M::m_Statistics)
+        .entries(1)
+        .field("m_Ask", &M::m_Ask)
+        .entries(2);
+}
+
+// The labels, icons, bars, pictures and models the controller fills, shows and hides.
+void BindMainMenuShows(MainMenuBinding& b) {
+    using M = MainMenu_Navigation;
+    b.field("m_Text_ops", &M::m_Text_ops)
+        .entries(M::kTextCount)
+        .field("m_Icons", &M::m_Icons)
+        .entries(M::kIconCount)
+        .field("m_Bars", &M::m_Bars)
+        .entries(M::kBarCount)
+        .field("stagePictures", &M::stagePictures)
+        .entries(3)
+        .field("lockPicture", &M::lockPicture)
+        .required()
+        .field("materials", &M::materials)
+        .entries(3)
+        .field("botTextures", &M::botTextures)
+        .entries(5)
+        .field("chars", &M::chars)
+        .entries(9)
+        .field("botAnim", &M::botAnim)
+        .required()
+        .field("c_audioS_GUI", &M::c_audioS_GUI)
+        .required()
+        .field("btn_PrivatePolicy", &M::btn_PrivatePolicy)
+        .required()
+        .field("tiltHint", &M::tiltHint)
+        .required()
+        .field("sortLayer1", &M::sortLayer1)
+        .field("sortLayer2", &M::sortLayer2);
+}
+
+} // namespace
+
 void RegisterMenusComponents(sky::ComponentRegistry& registry) {
-    // The flare, the version label, the hint line and the controller's references are other
-    // objects, which only a scene builder can hand over.
     registry.bind<Bot_Eye_Title>("Bot_Eye_Title")
-        .custom("angles", "two whole numbers of degrees", "[0, 0]",
-                [](sky::JsonFields& f,
-                   const sky::ContentContext&) -> std::function<void(Bot_Eye_Title&)> {
-                    const std::optional<std::vector<float>> degrees = f.numbers("angles");
-                    if (!degrees) {
-                        return {};
-                    }
-                    const auto whole = [](float d) {
-                        return std::abs(d) <= 360.0f && d == std::trunc(d);
-                    };
-                    if (degrees->size() != 2 || !whole((*degrees)[0]) || !whole((*degrees)[1])) {
-                        f.fail("\"angles\" must be two whole numbers of degrees, -360 to 360");
-                    }
-                    const std::array<int, 2> angles{int((*degrees)[0]), int((*degrees)[1])};
-                    return [angles](Bot_Eye_Title& eye) { eye.angles = angles; };
-                });
-    registry.bind<AppVersion>("AppVersion");
-    registry.bind<TiltHint>("TiltHint");
-    registry.bind<MainMenu_Navigation>("MainMenu_Navigation")
-        .field("privacyPolicyPage", &MainMenu_Navigation::privacyPolicyPage);
+        .field("flareParticle", &Bot_Eye_Title::flareParticle)
+        .required()
+        .custom("angles", "two whole numbers of degrees", "[0, 0]", EyeAngles);
+    registry.bind<AppVersion>("AppVersion")
+        .field("versionText", &AppVersion::versionText)
+        .required();
+    registry.bind<TiltHint>("TiltHint").field("hint", &TiltHint::hint).required();
+    MainMenuBinding mainMenu = registry.bind<MainMenu_Navigation>("MainMenu_Navigation");
+    mainMenu.field("privacyPolicyPage", &MainMenu_Navigation::privacyPolicyPage);
+    BindMainMenuPanels(mainMenu);
+    BindMainMenuShows(mainMenu);
     registry.bind<unlock_model_rotation>("unlock_model_rotation")
         .field("rotationSpeed", &unlock_model_rotation::rotationSpeed)
         .field("changeAnimSpeed", &unlock_model_rotation::changeAnimSpeed)

@@ -49,9 +49,13 @@ TEST(GameComponents, TheListingShowsEveryBoundClassWithItsFields) {
         for (const sky::ComponentType::Field& field : type.fields()) {
             const std::string kind =
                 field.type + (field.refersTo ? ", " + registry.nameOf(*field.refersTo) : "");
+            const std::string entries = field.entries == 0 ? ""
+                                        : field.entries == 1
+                                            ? ", 1 entry"
+                                            : ", " + std::to_string(field.entries) + " entries";
             expected.push_back(
                 "  " + field.key + ": " + kind + ", " +
-                (field.required ? "required" : "default " + field.defaultText(*fresh)));
+                (field.required ? "required" + entries : "default " + field.defaultText(*fresh)));
         }
         if (expected.empty()) {
             expected.push_back("  (no settings)");

@@ -93,10 +93,11 @@ std::string ComponentRegistry::listing() const {
         for (const ComponentType::Field& field : type->fields()) {
             const std::string kind =
                 field.type + (field.refersTo ? ", " + nameOf(*field.refersTo) : "");
-            const std::string fallback =
-                field.entries > 0 ? "required, " + std::to_string(field.entries) + " entries"
-                : field.required  ? "required"
-                                  : "default " + field.defaultText(*fresh);
+            const std::string fallback = field.entries > 0
+                                             ? "required, " + std::to_string(field.entries) +
+                                                   (field.entries == 1 ? " entry" : " entries")
+                                         : field.required ? "required"
+                                                          : "default " + field.defaultText(*fresh);
             out += "  " + field.key + ": " + kind + ", " + fallback + "\n";
         }
     }
