@@ -53,7 +53,11 @@ constexpr float kLightScale = 0.1f;
 enum PlayModeRow { kNormalRow, kDailyRow, kSignInRow, kPlayModeBackRow };
 enum StageRow { kStartRow, kStageBackRow };
 // A settings row changes the setting at its own place in op_Settings, but for the tilt centre's.
-enum SettingsRow { kLanguageRow = 1, kTiltCentreRow = 5, kSettingsBackRow = 7 };
+enum SettingsRow {
+    kLanguageRow = DataHolder::kLanguage,
+    kTiltCentreRow = MainMenu_Text::kTiltCentreRow,
+    kSettingsBackRow = MainMenu_Text::kSettingRows
+};
 enum OptionsRow { kPowerUpRow, kCharacterRow, kSkinRow, kOptionsBackRow };
 enum ChoiceRow { kChoiceRow, kChoiceBackRow };
 enum ScoresRow {
@@ -118,8 +122,7 @@ void MainMenu_Navigation::BuildMenuLists() {
 }
 
 void MainMenu_Navigation::awake() {
-    sky::Platform& platform = world().platform();
-    sky::AppDisplay& display = *platform.display;
+    sky::AppDisplay& display = *world().platform().display;
     // Full screen is the player's choice (the command line, or F11), never the menu's.
     display.setScreenSleepAllowed(false);
     display.setTargetFrameRate(FrameRateFor(display.refreshRate()));
@@ -128,17 +131,7 @@ void MainMenu_Navigation::awake() {
     if (DataHolder::FirstPlay()) {
         LoadStore();
     }
-    for (const sky::SpriteRenderer* icon : m_Icons) {
-        m_iconPictures.push_back(icon ? icon->texture : nullptr);
-    }
-    for (sky::SceneObject* c : chars) {
-        std::vector<sky::MeshRenderer*> renderers;
-        c->getComponentsInChildren(renderers, true);
-        auto& looks = m_charLooks.emplace_back();
-        for (sky::MeshRenderer* r : renderers) {
-            looks.push_back({r, r->sharedMaterial()});
-        }
-    }
+    KeepUnlockedLooks();
     LanguageApply();
     menuPos = 0;
     c_audioS_Cam = getComponent<sky::SoundEmitter>();
@@ -151,7 +144,34 @@ void MainMenu_Navigation::awake() {
     }
     sortLayer2.clear();
     world().setTimeScale(1.0f);
+    LoadSounds();
+    if (DataHolder::op_Settings[DataHolder::kSimpleGraphics] == 1) {
+        for (const auto& looks : m_charLooks) {
+            for (const auto& [renderer, look] : looks) {
+                look->setShader(kToon);
+            }
+        }
+        materials[kRobotLook]->setShader(kToon);
+    }
+}
 
+// What the icons and the showcase characters show while unlocked, for the locks to give back.
+void MainMenu_Navigation::KeepUnlockedLooks() {
+    for (const sky::SpriteRenderer* icon : m_Icons) {
+        m_iconPictures.push_back(icon ? icon->texture : nullptr);
+    }
+    for (sky::SceneObject* c : chars) {
+        std::vector<sky::MeshRenderer*> renderers;
+        c->getComponentsInChildren(renderers, true);
+        auto& looks = m_charLooks.emplace_back();
+        for (sky::MeshRenderer* r : renderers) {
+            looks.push_back({r, r->sharedMaterial()});
+        }
+    }
+}
+
+void MainMenu_Navigation::LoadSounds() {
+    sky::Platform& platform = world().platform();
     const sky::AudioClipLibrary& sounds = world().audioClips();
     musicTitle =
         platform.music->load(sky::contentFile(sounds.folder(), "music_title.ogg", "music"));
@@ -164,14 +184,6 @@ void MainMenu_Navigation::awake() {
         soundMenu, float(DataHolder::op_Settings[DataHolder::kEffectsVolume]) * 0.05f);
     if (c_audioS_GUI) {
         c_audioS_GUI->setEnabled(false);
-    }
-    if (DataHolder::op_Settings[DataHolder::kSimpleGraphics] == 1) {
-        for (const auto& looks : m_charLooks) {
-            for (const auto& [renderer, look] : looks) {
-                look->setShader(kToon);
-            }
-        }
-        materials[kRobotLook]->setShader(kToon);
     }
 }
 

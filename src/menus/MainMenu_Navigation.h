@@ -200,6 +200,8 @@ private:
     void SyncStatus(std::size_t string);
 
     void LoadStore();
+    void KeepUnlockedLooks();
+    void LoadSounds();
     void ResolvePrivacyPages();
     void StoreRecord();
     void StageStart();
