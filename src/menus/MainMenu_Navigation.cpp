@@ -19,6 +19,7 @@
 #include "engine/scene/world.h"
 #include "menus/MainMenu_Text.h"
 #include "menus/MenuFormat.h"
+#include "menus/MenuPanel.h"
 #include "menus/TextDocument.h"
 #include "platform/app_display.h"
 #include "platform/game_services.h"
@@ -119,6 +120,25 @@ void MainMenu_Navigation::BuildMenuLists() {
     menuBtnList = {title,      m_PlayMode,   m_StageSelect, m_Settings, m_Options,
                    m_PowerUps, m_Characters, m_Robots,      m_Stats,    m_Statistics,
                    {},         {},           m_Ask};
+    menuBtnList.resize(m_Menus.size());
+    for (std::size_t panel = 0; panel < m_Menus.size(); ++panel) {
+        if (const MenuPanel* described = m_Menus[panel]->getComponent<MenuPanel>()) {
+            menuBtnList[panel] = described->buttons;
+        }
+    }
+}
+
+const MenuPanel* MainMenu_Navigation::Described(int panel) const {
+    return panel >= 0 && panel < int(m_Menus.size())
+               ? m_Menus[std::size_t(panel)]->getComponent<MenuPanel>()
+               : nullptr;
+}
+
+int MainMenu_Navigation::FlightTo(int from, int to, bool deeper) const {
+    if (const MenuPanel* described = Described(deeper ? to : from)) {
+        return described->flightClip;
+    }
+    return FlightClip(from, to, deeper);
 }
 
 void MainMenu_Navigation::awake() {
@@ -515,6 +535,9 @@ void MainMenu_Navigation::ButtonConfirm() {
         ConfirmQuit();
         break;
     default:
+        if (Described(menuID) && menuPos == Described(menuID)->backRow) {
+            ButtonBack();
+        }
         break;
     }
     navigating = changingMenu = false;
@@ -627,7 +650,7 @@ void MainMenu_Navigation::ButtonBack() {
         CloseQuitQuestion();
         break;
     default:
-        NextMenu(kTitle, false);
+        NextMenu(Described(menuID) ? Described(menuID)->backTo : kTitle, false);
         break;
     }
 }
@@ -1014,6 +1037,11 @@ void MainMenu_Navigation::FixedLabels() {
     BarText(kLoadingBar, String(MainMenu_Text::kLoading));
     BarText(kServiceStatusBar, String(MainMenu_Text::kSigningIn));
     btn_PrivatePolicy->component<sky::TextLabel>().setText(String(MainMenu_Text::kPrivacyPolicy));
+    for (const sky::SceneObject* panel : m_Menus) {
+        if (const MenuPanel* described = panel->getComponent<MenuPanel>()) {
+            described->ShowStrings(stringList);
+        }
+    }
 }
 
 void MainMenu_Navigation::StageLabels() {

@@ -29,6 +29,8 @@ struct LocalDate;
 
 namespace skylorn {
 
+class MenuPanel;
+
 // The main menu's controller: start-up of the display, stored values, texts and audio, the
 // title and its panels (play mode with the daily rule, stage choice, settings, options,
 // scores and statistics, the information page, and on a desktop the quit question), sign-in
@@ -187,6 +189,7 @@ protected:
     void TapHit(sky::Collider& collider, bool onArrows) override;
     void OpeningFlightStarted() override;
     int BackGamepad() const override { return 0; } // the first gamepad's only
+    int FlightTo(int from, int to, bool deeper) const override;
 
 private:
     sky::Routine BotAnimations();
@@ -200,6 +203,8 @@ private:
     void SyncStatus(std::size_t string);
 
     void LoadStore();
+    // The panel's own description, for a panel the template describes wholly; else none.
+    const MenuPanel* Described(int panel) const;
     void KeepUnlockedLooks();
     void LoadSounds();
     void ResolvePrivacyPages();

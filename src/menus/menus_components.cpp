@@ -12,6 +12,7 @@
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"
+#include "menus/MenuPanel.h"
 #include "menus/TiltHint.h"
 #include "menus/unlock_model_rotation.h"
 
@@ -45,7 +46,7 @@ using MainMenuBinding = sky::ComponentBinding<MainMenu_Navigation>;
 void BindMainMenuPanels(MainMenuBinding& b) {
     using M = MainMenu_Navigation;
     b.field("m_Menus", &M::m_Menus)
-        .entries(std::size_t(M::kQuitPanel) + 1)
+        .atLeast(std::size_t(M::kQuitPanel) + 1)
         .field("m_Pointer", &M::m_Pointer)
         .required()
         .field("m_Arrows", &M::m_Arrows)
@@ -124,6 +125,13 @@ void RegisterMenusComponents(sky::ComponentRegistry& registry) {
     mainMenu.field("privacyPolicyPage", &MainMenu_Navigation::privacyPolicyPage);
     BindMainMenuPanels(mainMenu);
     BindMainMenuShows(mainMenu);
+    registry.bind<MenuPanel>("MenuPanel")
+        .field("buttons", &MenuPanel::buttons)
+        .field("labels", &MenuPanel::labels)
+        .field("strings", &MenuPanel::strings)
+        .field("flightClip", &MenuPanel::flightClip)
+        .field("backTo", &MenuPanel::backTo)
+        .field("backRow", &MenuPanel::backRow);
     registry.bind<unlock_model_rotation>("unlock_model_rotation")
         .field("rotationSpeed", &unlock_model_rotation::rotationSpeed)
         .field("changeAnimSpeed", &unlock_model_rotation::changeAnimSpeed)

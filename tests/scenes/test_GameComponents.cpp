@@ -49,10 +49,11 @@ TEST(GameComponents, TheListingShowsEveryBoundClassWithItsFields) {
         for (const sky::ComponentType::Field& field : type.fields()) {
             const std::string kind =
                 field.type + (field.refersTo ? ", " + registry.nameOf(*field.refersTo) : "");
-            const std::string entries = field.entries == 0 ? ""
-                                        : field.entries == 1
-                                            ? ", 1 entry"
-                                            : ", " + std::to_string(field.entries) + " entries";
+            const std::string least = field.entriesOrMore ? "at least " : "";
+            const std::string entries =
+                field.entries == 0   ? ""
+                : field.entries == 1 ? ", " + least + "1 entry"
+                                     : ", " + least + std::to_string(field.entries) + " entries";
             expected.push_back(
                 "  " + field.key + ": " + kind + ", " +
                 (field.required ? "required" + entries : "default " + field.defaultText(*fresh)));

@@ -80,6 +80,15 @@ std::string ComponentRegistry::nameOf(const std::type_info& boundClass) const {
     return status == 0 ? name.get() : boundClass.name();
 }
 
+namespace {
+
+std::string entriesText(const ComponentType::Field& field) {
+    return (field.entriesOrMore ? "at least " : "") + std::to_string(field.entries) +
+           (field.entries == 1 ? " entry" : " entries");
+}
+
+} // namespace
+
 std::string ComponentRegistry::listing() const {
     std::string out = "Every component in a template has \"type\", one of the names below, and "
                       "may have \"enabled\" (default true).\n";
@@ -93,11 +102,9 @@ std::string ComponentRegistry::listing() const {
         for (const ComponentType::Field& field : type->fields()) {
             const std::string kind =
                 field.type + (field.refersTo ? ", " + nameOf(*field.refersTo) : "");
-            const std::string fallback = field.entries > 0
-                                             ? "required, " + std::to_string(field.entries) +
-                                                   (field.entries == 1 ? " entry" : " entries")
-                                         : field.required ? "required"
-                                                          : "default " + field.defaultText(*fresh);
+            const std::string fallback = field.entries > 0 ? "required, " + entriesText(field)
+                                         : field.required  ? "required"
+                                                           : "default " + field.defaultText(*fresh);
             out += "  " + field.key + ": " + kind + ", " + fallback + "\n";
         }
     }

@@ -51,7 +51,8 @@ public:
         Link link;
         const std::type_info* refersTo = nullptr; // a component reference's class
         bool required = false;
-        std::size_t entries = 0; // a list's fixed length, 0 when any will do
+        std::size_t entries = 0;    // a list's fixed length, 0 when any will do
+        bool entriesOrMore = false; // `entries` is the least it may have
     };
 
     template <class T> struct Of {}; // names the class a ComponentType is made for
@@ -184,14 +185,9 @@ public:
 
     // The list bound last must be given with exactly `count` entries, as a controller that
     // gives each entry a meaning by its place needs: another count stops the load naming it.
-    ComponentBinding& entries(std::size_t count) {
-        ComponentType::Field& last = m_type.m_fields.back();
-        last.required = true;
-        last.entries = count;
-        last.read = counted(last.key, count, std::move(last.read));
-        last.link = counted(last.key, count, std::move(last.link));
-        return *this;
-    }
+    ComponentBinding& entries(std::size_t count) { return counted(count, false); }
+    // The same for a list whose first `count` entries have their meaning and more may follow.
+    ComponentBinding& atLeast(std::size_t count) { return counted(count, true); }
 
     // Asked of a component set up as the entry says, while loading: a non-empty answer is
     // the problem the load stops with.
@@ -232,18 +228,29 @@ private:
             };
     }
 
-    template <class Read> static Read counted(std::string key, std::size_t count, Read read) {
+    ComponentBinding& counted(std::size_t count, bool orMore) {
+        ComponentType::Field& last = m_type.m_fields.back();
+        last.required = true;
+        last.entries = count;
+        last.entriesOrMore = orMore;
+        last.read = counting(last.key, count, orMore, std::move(last.read));
+        last.link = counting(last.key, count, orMore, std::move(last.link));
+        return *this;
+    }
+
+    template <class Read>
+    static Read counting(std::string key, std::size_t count, bool orMore, Read read) {
         if (!read) {
             return read;
         }
-        return [key = std::move(key), count, read = std::move(read)](JsonFields& f,
-                                                                     const ContentContext& c) {
+        return [key = std::move(key), count, orMore,
+                read = std::move(read)](JsonFields& f, const ContentContext& c) {
             const auto given = f.json().find(key);
             const std::size_t listed =
                 given == f.json().end() || !given->is_array() ? 0 : given->size();
-            if (listed != count) {
-                f.fail("\"" + key + "\" needs " + std::to_string(count) + " entries, not " +
-                       std::to_string(listed));
+            if (listed < count || (listed > count && !orMore)) {
+                f.fail("\"" + key + "\" needs " + (orMore ? "at least " : "") +
+                       std::to_string(count) + " entries, not " + std::to_string(listed));
             }
             return read(f, c);
         };

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 namespace sky {
 
@@ -141,6 +143,38 @@ FieldCodec<std::vector<float>>::read(JsonFields& f, std::string_view key,
 }
 std::string FieldCodec<std::vector<float>>::text(const std::vector<float>& value) const {
     return list(value.size(), [&](std::size_t i) { return number(value[i]); });
+}
+
+std::string FieldCodec<std::vector<int>>::type() const {
+    return "list of whole numbers";
+}
+std::optional<std::vector<int>> FieldCodec<std::vector<int>>::read(JsonFields& f,
+                                                                   std::string_view key,
+                                                                   const ContentContext&) const {
+    const JsonFields::Json* value = f.raw(key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_array()) {
+        f.fail("\"" + std::string(key) + "\" must be a list of whole numbers, not " +
+               value->dump());
+    }
+    std::vector<int> numbers;
+    for (const JsonFields::Json& n : *value) {
+        const bool fits = n.is_number_integer() &&
+                          (n.is_number_unsigned() ? n.get<std::uint64_t>() <= INT_MAX
+                                                  : n.get<std::int64_t>() >= INT_MIN &&
+                                                        n.get<std::int64_t>() <= INT_MAX);
+        if (!fits) {
+            f.fail("\"" + std::string(key) + "\" must be a list of whole numbers, not " +
+                   value->dump());
+        }
+        numbers.push_back(int(n.get<std::int64_t>()));
+    }
+    return numbers;
+}
+std::string FieldCodec<std::vector<int>>::text(const std::vector<int>& value) const {
+    return list(value.size(), [&](std::size_t i) { return std::to_string(value[i]); });
 }
 
 std::string FieldCodec<std::vector<std::string>>::type() const {

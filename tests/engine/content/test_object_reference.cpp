@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 // A controller that gives its two captions a meaning by their place in the list.
 class PairProbe : public sky::Component {
 public:
-    std::vector<sky::TextLabel*> pair; // the left caption, the right one
+    std::vector<sky::TextLabel*> pair;     // the left caption, the right one
+    std::vector<sky::SceneObject*> panels; // the first has its meaning, more may follow
 };
 
 // A controller wired to its template's objects: one reference of each kind.
@@ -53,7 +54,11 @@ void bindProbe(sky::ComponentRegistry& registry) {
         .field("icons", &WiringProbe::icons)
         .field("backdrop", &WiringProbe::backdrop)
         .required();
-    registry.bind<PairProbe>("pairProbe").field("pair", &PairProbe::pair).entries(2);
+    registry.bind<PairProbe>("pairProbe")
+        .field("pair", &PairProbe::pair)
+        .entries(2)
+        .field("panels", &PairProbe::panels)
+        .atLeast(1);
 }
 
 // The template "hud": a controller whose entry is `wiring`, described before the menus it
@@ -198,16 +203,23 @@ TEST_F(ObjectReferenceTest, AListOfFixedLengthTakesJustThatManyEntries) {
     struct Case {
         const char* name;
         const char* pair;
+        const char* panels;
         const char* problem; // none: it loads
     };
-    for (const Case c : {Case{"Two", R"(["menus/row_1", "menus/title"])", nullptr},
-                         Case{"One", R"(["menus/row_1"])", "\"pair\" needs 2 entries, not 1"},
-                         Case{"Three", R"(["menus/row_1", "menus/title", "menus/row_2"])",
-                              "\"pair\" needs 2 entries, not 3"},
-                         Case{"None", R"([])", "\"pair\" needs 2 entries, not 0"}}) {
+    constexpr const char* kTwo = R"(["menus/row_1", "menus/title"])";
+    for (const Case c :
+         {Case{"Two", kTwo, R"(["menus"])", nullptr},
+          Case{"One", R"(["menus/row_1"])", R"(["menus"])", "\"pair\" needs 2 entries, not 1"},
+          Case{"Three", R"(["menus/row_1", "menus/title", "menus/row_2"])", R"(["menus"])",
+               "\"pair\" needs 2 entries, not 3"},
+          Case{"None", R"([])", R"(["menus"])", "\"pair\" needs 2 entries, not 0"},
+          Case{"MorePanels", kTwo, R"(["menus", "menus/title", ""])", nullptr},
+          Case{"NoPanel", kTwo, R"([])", "\"panels\" needs at least 1 entries, not 0"}}) {
         const std::string file = write(std::string("pair") + c.name, R"({ "templates": [ {
             "name": "pair)" + std::string(c.name) + R"(", "components": [
-              { "type": "pairProbe", "pair": )" + c.pair + R"( } ],
+              { "type": "pairProbe", "pair": )" + c.pair + R"(, "panels": )" +
+                                                                         c.panels +
+                                                                         R"( } ],
             "children": [ { "name": "menus", "children": [
               { "name": "title", "components": [ { "type": "TextLabel" } ] },
               { "name": "row_1", "components": [ { "type": "TextLabel" } ] },
@@ -224,6 +236,10 @@ TEST_F(ObjectReferenceTest, AListOfFixedLengthTakesJustThatManyEntries) {
     const auto& probe = world.instantiate(world.templateNamed("pairTwo")).component<PairProbe>();
     ASSERT_EQ(probe.pair.size(), 2u);
     EXPECT_EQ(probe.pair[1]->sceneObject().name(), "title");
+    EXPECT_EQ(world.instantiate(world.templateNamed("pairMorePanels"))
+                  .component<PairProbe>()
+                  .panels.size(),
+              3u);
 }
 
 TEST_F(ObjectReferenceTest, ABrokenReferenceStopsTheGameWithExitCodeThree) {
@@ -257,7 +273,8 @@ TEST(ObjectReferenceListing, ShowsTheKindAndTheClassReferredTo) {
                          "  backdrop: component path, SpriteRenderer, required",
                      }));
     EXPECT_NE(registry.listing().find("pairProbe\n  pair: list of component paths, TextLabel, "
-                                      "required, 2 entries\n"),
+                                      "required, 2 entries\n  panels: list of object paths, "
+                                      "required, at least 1 entry\n"),
               std::string::npos);
 }
 
