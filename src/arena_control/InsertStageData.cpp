@@ -37,7 +37,7 @@ void InsertStageData::awake() {
 void InsertStageData::onEnable() {
     sky::SceneObject& gameManager = world().object("Game_Manager");
     gameManager.component<SpawnPoint_Manager>().spawnPointList = spawnPoints;
-    gameManager.component<InGame_Navigation>().lights[0] = mainLight;
+    gameManager.component<InGame_Navigation>().stageLight = mainLight;
 
     sky::RenderSettings& look = world().render().settings();
     look.ambientLight = envLightColor;

@@ -113,6 +113,12 @@ std::string MainMenu_Navigation::SavedGameDescription(const std::tm& when) {
 }
 
 void MainMenu_Navigation::BuildMenuLists() {
+    constexpr std::size_t kKnownPanels = std::size_t(kQuitPanel) + 1;
+    if (m_Menus.size() < kKnownPanels) {
+        sky::contentError("MainMenu_Navigation: \"m_Menus\" lists " +
+                          std::to_string(m_Menus.size()) + " panels, not the " +
+                          std::to_string(kKnownPanels) + " it knows (and any after them)");
+    }
     std::vector<sky::TextLabel*> title = m_Main;
     if (btn_Quit) {
         title.push_back(btn_Quit);
@@ -242,9 +248,9 @@ void MainMenu_Navigation::start() {
     MoveMarker(kPowerUpMarker,
                kPowerUpIcons + std::size_t(DataHolder::op_Options[DataHolder::kPowerUpChoice]));
     MoveMarker(kSkinMarker,
-               kSkinIcons + std::size_t(DataHolder::op_Options[DataHolder::kRobotSkinChoice]));
+               kSkinIcons + std::size_t(DataHolder::op_Options[DataHolder::kSkinChoice]));
     materials[kRobotLook]->setMainTexture(
-        botTextures[std::size_t(DataHolder::op_Options[DataHolder::kRobotSkinChoice])]);
+        botTextures[std::size_t(DataHolder::op_Options[DataHolder::kSkinChoice])]);
     ChangePowerUpIcons();
     ChangeColorIcon();
     ChangeCharLock();
@@ -479,9 +485,9 @@ void MainMenu_Navigation::CharacterChange(int d) {
 }
 
 void MainMenu_Navigation::SkinChange(int d) {
-    const int skin = Cycled(DataHolder::op_Options[DataHolder::kRobotSkinChoice] + d,
-                            DataHolder::UnlockedSkins());
-    DataHolder::op_Options[DataHolder::kRobotSkinChoice] = skin;
+    const int skin =
+        Cycled(DataHolder::op_Options[DataHolder::kSkinChoice] + d, DataHolder::UnlockedSkins());
+    DataHolder::op_Options[DataHolder::kSkinChoice] = skin;
     MoveMarker(kSkinMarker, kSkinIcons + std::size_t(skin));
     materials[kRobotLook]->setMainTexture(botTextures[std::size_t(skin)]);
     toSave = true;

@@ -48,15 +48,11 @@ TEST(GameComponents, TheListingShowsEveryBoundClassWithItsFields) {
         std::vector<std::string> expected;
         for (const sky::ComponentType::Field& field : type.fields()) {
             const std::string kind =
-                field.type + (field.refersTo ? ", " + registry.nameOf(*field.refersTo) : "");
-            const std::string least = field.entriesOrMore ? "at least " : "";
-            const std::string entries =
-                field.entries == 0   ? ""
-                : field.entries == 1 ? ", " + least + "1 entry"
-                                     : ", " + least + std::to_string(field.entries) + " entries";
+                field.type + (field.refersTo ? ", " + registry.nameOf(*field.refersTo) : "") +
+                (field.entries ? ", " + std::to_string(field.entries) + " entries" : "");
             expected.push_back(
                 "  " + field.key + ": " + kind + ", " +
-                (field.required ? "required" + entries : "default " + field.defaultText(*fresh)));
+                (field.required ? "required" : "default " + field.defaultText(*fresh)));
         }
         if (expected.empty()) {
             expected.push_back("  (no settings)");

@@ -80,15 +80,6 @@ std::string ComponentRegistry::nameOf(const std::type_info& boundClass) const {
     return status == 0 ? name.get() : boundClass.name();
 }
 
-namespace {
-
-std::string entriesText(const ComponentType::Field& field) {
-    return (field.entriesOrMore ? "at least " : "") + std::to_string(field.entries) +
-           (field.entries == 1 ? " entry" : " entries");
-}
-
-} // namespace
-
 std::string ComponentRegistry::listing() const {
     std::string out = "Every component in a template has \"type\", one of the names below, and "
                       "may have \"enabled\" (default true).\n";
@@ -101,10 +92,10 @@ std::string ComponentRegistry::listing() const {
         const std::unique_ptr<Component> fresh = type->makeFresh();
         for (const ComponentType::Field& field : type->fields()) {
             const std::string kind =
-                field.type + (field.refersTo ? ", " + nameOf(*field.refersTo) : "");
-            const std::string fallback = field.entries > 0 ? "required, " + entriesText(field)
-                                         : field.required  ? "required"
-                                                           : "default " + field.defaultText(*fresh);
+                field.type + (field.refersTo ? ", " + nameOf(*field.refersTo) : "") +
+                (field.entries ? ", " + std::to_string(field.entries) + " entries" : "");
+            const std::string fallback =
+                field.required ? "required" : "default " + field.defaultText(*fresh);
             out += "  " + field.key + ": " + kind + ", " + fallback + "\n";
         }
     }

@@ -51,8 +51,7 @@ public:
         Link link;
         const std::type_info* refersTo = nullptr; // a component reference's class
         bool required = false;
-        std::size_t entries = 0;    // a list's fixed length, 0 when any will do
-        bool entriesOrMore = false; // `entries` is the least it may have
+        std::size_t entries = 0; // a list's exact length, 0 for any
     };
 
     template <class T> struct Of {}; // names the class a ComponentType is made for
@@ -107,7 +106,8 @@ template <class T> bool isComponentClass(const ComponentType& type) {
 //       .field("anchor", &TextLabel::anchor, kAnchors)        // an enum, by its names
 //       .field("text", &TextLabel::setText, &TextLabel::text)  // a setter and its getter
 //       .sound("c_audio", &Pintinho_AI::soundFile)             // a sound file's name
-//       .field("score", &Hud::scoreLabel).required();         // a reference, to be given
+//       .field("score", &Hud::scoreLabel).required()          // a reference, to be given
+//       .field("rows", &Hud::rowLabels).entries(5);           // a list of five
 // The member's type picks how the value is read and checked (FieldCodec); an enum takes its
 // names; a member behind a setter is bound with the setter and the getter; a string that
 // names a sound file is bound as a sound, so that the file is checked.
@@ -183,11 +183,15 @@ public:
         return *this;
     }
 
-    // The list bound last must be given with exactly `count` entries, as a controller that
-    // gives each entry a meaning by its place needs: another count stops the load naming it.
-    ComponentBinding& entries(std::size_t count) { return counted(count, false); }
-    // The same for a list whose first `count` entries have their meaning and more may follow.
-    ComponentBinding& atLeast(std::size_t count) { return counted(count, true); }
+    // The list bound last, when given, has exactly `count` entries: a controller that walks
+    // it by position needs every one.
+    ComponentBinding& entries(std::size_t count) {
+        ComponentType::Field& last = m_type.m_fields.back();
+        last.entries = count;
+        last.read = counting(last.key, count, std::move(last.read));
+        last.link = counting(last.key, count, std::move(last.link));
+        return *this;
+    }
 
     // Asked of a component set up as the entry says, while loading: a non-empty answer is
     // the problem the load stops with.
@@ -228,29 +232,16 @@ private:
             };
     }
 
-    ComponentBinding& counted(std::size_t count, bool orMore) {
-        ComponentType::Field& last = m_type.m_fields.back();
-        last.required = true;
-        last.entries = count;
-        last.entriesOrMore = orMore;
-        last.read = counting(last.key, count, orMore, std::move(last.read));
-        last.link = counting(last.key, count, orMore, std::move(last.link));
-        return *this;
-    }
-
-    template <class Read>
-    static Read counting(std::string key, std::size_t count, bool orMore, Read read) {
+    template <class Read> static Read counting(std::string key, std::size_t count, Read read) {
         if (!read) {
             return read;
         }
-        return [key = std::move(key), count, orMore,
-                read = std::move(read)](JsonFields& f, const ContentContext& c) {
+        return [key = std::move(key), count, read = std::move(read)](JsonFields& f,
+                                                                     const ContentContext& c) {
             const auto given = f.json().find(key);
-            const std::size_t listed =
-                given == f.json().end() || !given->is_array() ? 0 : given->size();
-            if (listed < count || (listed > count && !orMore)) {
-                f.fail("\"" + key + "\" needs " + (orMore ? "at least " : "") +
-                       std::to_string(count) + " entries, not " + std::to_string(listed));
+            if (given != f.json().end() && given->is_array() && given->size() != count) {
+                f.fail("\"" + key + "\" needs " + std::to_string(count) + " entries, not " +
+                       std::to_string(given->size()));
             }
             return read(f, c);
         };

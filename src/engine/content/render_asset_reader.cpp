@@ -220,8 +220,7 @@ std::optional<BlendMode> RenderAssetReader::blendMode(JsonFields& f, std::string
 
 std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& path,
                                                           const JsonFields& at, TextureWrap wrap) {
-    const std::string key = wrap == TextureWrap::Clamp ? path + "\n(clamped)" : path;
-    if (const auto found = m_textures.find(key); found != m_textures.end()) {
+    if (const auto found = m_textures.find({path, wrap}); found != m_textures.end()) {
         return found->second;
     }
     // Told with the place that names the file: where the path leads, or what the decoder found.
@@ -230,7 +229,7 @@ std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& pat
             [&] { loaded = Texture::fromFile(contentFile(m_root, path, "texture"), wrap); })) {
         at.fail(*problem);
     }
-    return m_textures.emplace(key, std::move(loaded)).first->second;
+    return m_textures.emplace(std::pair(path, wrap), std::move(loaded)).first->second;
 }
 
 std::shared_ptr<const Texture> RenderAssetReader::texture(const JsonFields::Json& value,
@@ -241,12 +240,12 @@ std::shared_ptr<const Texture> RenderAssetReader::texture(const JsonFields::Json
     }
     if (!value.is_object()) {
         at.fail("\"" + std::string(what) +
-                "\" must be a texture path or an object with \"file\", not " + value.dump());
+                "\" is neither a texture path nor an object with \"file\": " + value.dump());
     }
     JsonFields f(value, at.where() + ", " + std::string(what));
     const std::optional<std::string> file = f.string("file");
     if (!file) {
-        f.fail("a texture needs a \"file\"");
+        f.fail("a texture is a path or an object with \"file\"");
     }
     const TextureWrap wrap = f.choice("wrap", kTextureWrapNames).value_or(TextureWrap::Repeat);
     f.finish();

@@ -74,7 +74,7 @@ private:
         std::string firstUse;       // where it was named while not yet described
     };
 
-    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> m_textures;
+    std::map<std::pair<std::string, TextureWrap>, std::shared_ptr<const Texture>> m_textures;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> m_meshes; // by description
     std::map<std::string, NamedMaterial, std::less<>> m_namedMaterials;
 };

@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 // A controller that gives its two captions a meaning by their place in the list.
 class PairProbe : public sky::Component {
 public:
-    std::vector<sky::TextLabel*> pair;     // the left caption, the right one
-    std::vector<sky::SceneObject*> panels; // the first has its meaning, more may follow
+    std::vector<sky::TextLabel*> pair; // the left caption, the right one
 };
 
 // A controller wired to its template's objects: one reference of each kind.
@@ -51,14 +50,11 @@ void bindProbe(sky::ComponentRegistry& registry) {
         .field("caption", &WiringProbe::caption)
         .field("tapArea", &WiringProbe::tapArea)
         .field("rows", &WiringProbe::rows)
+        .entries(2)
         .field("icons", &WiringProbe::icons)
         .field("backdrop", &WiringProbe::backdrop)
         .required();
-    registry.bind<PairProbe>("pairProbe")
-        .field("pair", &PairProbe::pair)
-        .entries(2)
-        .field("panels", &PairProbe::panels)
-        .atLeast(1);
+    registry.bind<PairProbe>("pairProbe").field("pair", &PairProbe::pair).entries(2);
 }
 
 // The template "hud": a controller whose entry is `wiring`, described before the menus it
@@ -196,30 +192,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadReference{"PathNotAString", R"("backdrop": "menus", "panel": 3)",
                      "\"panel\" must be a string, not 3"},
         BadReference{"OnePathForAList", R"("backdrop": "menus", "rows": "menus/row_1")",
-                     "\"rows\" must be a list of strings, not \"menus/row_1\""}),
+                     "\"rows\" must be a list of strings, not \"menus/row_1\""},
+        BadReference{"ListOfTheWrongLength", R"("backdrop": "menus", "rows": ["menus/row_1"])",
+                     "\"rows\" needs 2 entries, not 1"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ObjectReferenceTest, AListOfFixedLengthTakesJustThatManyEntries) {
     struct Case {
         const char* name;
         const char* pair;
-        const char* panels;
         const char* problem; // none: it loads
     };
-    constexpr const char* kTwo = R"(["menus/row_1", "menus/title"])";
-    for (const Case c :
-         {Case{"Two", kTwo, R"(["menus"])", nullptr},
-          Case{"One", R"(["menus/row_1"])", R"(["menus"])", "\"pair\" needs 2 entries, not 1"},
-          Case{"Three", R"(["menus/row_1", "menus/title", "menus/row_2"])", R"(["menus"])",
-               "\"pair\" needs 2 entries, not 3"},
-          Case{"None", R"([])", R"(["menus"])", "\"pair\" needs 2 entries, not 0"},
-          Case{"MorePanels", kTwo, R"(["menus", "menus/title", ""])", nullptr},
-          Case{"NoPanel", kTwo, R"([])", "\"panels\" needs at least 1 entries, not 0"}}) {
+    for (const Case c : {Case{"Two", R"(["menus/row_1", "menus/title"])", nullptr},
+                         Case{"One", R"(["menus/row_1"])", "\"pair\" needs 2 entries, not 1"},
+                         Case{"Three", R"(["menus/row_1", "menus/title", "menus/row_2"])",
+                              "\"pair\" needs 2 entries, not 3"},
+                         Case{"None", R"([])", "\"pair\" needs 2 entries, not 0"}}) {
         const std::string file = write(std::string("pair") + c.name, R"({ "templates": [ {
             "name": "pair)" + std::string(c.name) + R"(", "components": [
-              { "type": "pairProbe", "pair": )" + c.pair + R"(, "panels": )" +
-                                                                         c.panels +
-                                                                         R"( } ],
+              { "type": "pairProbe", "pair": )" + c.pair + R"( } ],
             "children": [ { "name": "menus", "children": [
               { "name": "title", "components": [ { "type": "TextLabel" } ] },
               { "name": "row_1", "components": [ { "type": "TextLabel" } ] },
@@ -236,10 +227,6 @@ TEST_F(ObjectReferenceTest, AListOfFixedLengthTakesJustThatManyEntries) {
     const auto& probe = world.instantiate(world.templateNamed("pairTwo")).component<PairProbe>();
     ASSERT_EQ(probe.pair.size(), 2u);
     EXPECT_EQ(probe.pair[1]->sceneObject().name(), "title");
-    EXPECT_EQ(world.instantiate(world.templateNamed("pairMorePanels"))
-                  .component<PairProbe>()
-                  .panels.size(),
-              3u);
 }
 
 TEST_F(ObjectReferenceTest, ABrokenReferenceStopsTheGameWithExitCodeThree) {
@@ -268,13 +255,12 @@ TEST(ObjectReferenceListing, ShowsTheKindAndTheClassReferredTo) {
                          "  pivot: object path, default none",
                          "  caption: component path, TextLabel, default none",
                          "  tapArea: component path, sky::Collider, default none",
-                         "  rows: list of component paths, TextLabel, default []",
+                         "  rows: list of component paths, TextLabel, 2 entries, default []",
                          "  icons: list of object paths, default []",
                          "  backdrop: component path, SpriteRenderer, required",
                      }));
-    EXPECT_NE(registry.listing().find("pairProbe\n  pair: list of component paths, TextLabel, "
-                                      "required, 2 entries\n  panels: list of object paths, "
-                                      "required, at least 1 entry\n"),
+    EXPECT_NE(registry.listing().find("pairProbe\n  pair: list of component paths, TextLabel, 2 "
+                                      "entries, default []\n"),
               std::string::npos);
 }
 
