@@ -46,7 +46,6 @@ namespace skylorn {
 
 namespace {
 
-using Nav = InGame_Navigation;
 using DH = DataHolder;
 
 constexpr int kFirstArrowOfChoices = 8;

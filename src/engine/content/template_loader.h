@@ -19,10 +19,11 @@
 // mesh and material objects are described in render_asset_reader.h.
 //
 // Colours are [r, g, b] or [r, g, b, a] from 0 to 1; textures are paths inside the asset
-// folder, sound files are names in the world's audio folder; references to objects and
-// components are paths from the template's root ("menus/settings/row_2", "" the root
-// itself); arrays and objects nest at most 100 deep. Unknown keys, values of the wrong kind,
-// component types, mesh kinds, shaders, textures, sound files and clips, clips that animate
+// folder, or { "file": path, "wrap": "Clamp" } for pictures whose edges must not bleed into
+// each other (the wrap is "Repeat" otherwise); sound files are names in the world's audio folder;
+// references to objects and components are paths from the template's root ("menus/settings/row_2",
+// "" the root itself); arrays and objects nest at most 100 deep. Unknown keys, values of the wrong
+// kind, component types, mesh kinds, shaders, textures, sound files and clips, clips that animate
 // a joint the object does not have, and references to an object the template does not have
 // or to a component its object does not have, are content errors naming the file, the object
 // (its path starts with the template's name), the component and the key.
