@@ -119,6 +119,7 @@ struct PeakArena {
     skylorn::Character_Life* life = nullptr;
     Load load;
     skybench::RobotSlots slots;
+    std::size_t renewed = 0; // robots, shots and cores brought back
 
     explicit PeakArena(const Load& held) : load(held), slots(SlotsFor(held.robots)) {
         skylorn::SetArenaLayerCollisions(world.collision());
@@ -191,7 +192,7 @@ struct PeakArena {
     }
 
     // A destroyed robot comes back from its pool where its slot is.
-    void keepRobots() { slots.Keep(*pool); }
+    void keepRobots() { renewed += slots.Keep(*pool); }
 
     // The load, and every pool grown past what the round's busiest moment asks of it at once,
     // so that the frames measured reuse what they take: on top of the load held, what the
@@ -218,16 +219,19 @@ struct PeakArena {
     // Shots that met a robot or the character, and cores picked up, come back at the edge.
     void topUp(int n) {
         for (std::size_t i = skybench::ActiveIn(pool->l_shoot01); i < load.straight(); ++i) {
+            ++renewed;
             const float along = float((n * 7 + int(i) * 13) % 60) - kArenaHalf;
             pool->ActivateShootBall01({along, 0.0f, -kArenaHalf}, {0.0f, float(i * 37), 0.0f},
                                       1 + int(i) % 5, 100 + int(i) % 6);
         }
         for (std::size_t i = skybench::ActiveIn(pool->l_shoot02); i < load.homing(); ++i) {
+            ++renewed;
             pool->ActivateShootBall02({float(i) * 3.0f - kArenaHalf, 0.0f, kArenaHalf - 2.0f},
                                       {0.0f, 180.0f, 0.0f}, 5, 200);
         }
         for (std::size_t i = skybench::ActiveIn(pool->l_coreBall); i < std::size_t(load.cores);
              ++i) {
+            ++renewed;
             pool->ActivateCoreBall(skybench::CorePlace(int(i)));
         }
     }
@@ -281,12 +285,13 @@ void BM_ArenaPeakFrame(benchmark::State& state) {
         return;
     }
     const std::size_t allocationsBefore = sky::heapAllocations();
+    arena.renewed = 0;
     for (auto _ : state) {
         MeasuredFrame(arena, n++);
     }
     const std::size_t allocations = sky::heapAllocations() - allocationsBefore;
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
-    skybench::CountLoad(state, held);
+    skybench::CountLoad(state, held, arena.renewed);
 }
 
 BENCHMARK(BM_ArenaPeakFrame)

@@ -62,6 +62,7 @@ struct PeakStage {
     ObjPool* pool = nullptr;
     Load load;
     skybench::RobotSlots slots;
+    std::size_t renewed = 0; // robots, shots and cores brought back
 
     explicit PeakStage(const Load& held) : load(held), slots(SlotsFor(held.robots)) {
         DataHolder::GameStage(0);
@@ -77,8 +78,9 @@ struct PeakStage {
     ~PeakStage() { DataHolder::player01 = nullptr; }
 
     void topUp(int n) {
-        slots.Keep(*pool);
+        renewed += slots.Keep(*pool);
         for (std::size_t i = ActiveIn(pool->l_shoot01); i < load.straight(); ++i) {
+            ++renewed;
             const float along = 17.0f + float((n * 7 + int(i) * 13) % 26);
             pool->ActivateShootBall01({along, 1.0f, 9.5f},
                                       {0.0f, float(i * 37 % 120) - 60.0f, 0.0f}, 1 + int(i) % 5,
@@ -86,11 +88,13 @@ struct PeakStage {
         }
         // Rows of 20 along the far wall, each further row 1.5 m nearer.
         for (std::size_t i = ActiveIn(pool->l_shoot02); i < load.homing(); ++i) {
+            ++renewed;
             pool->ActivateShootBall02({18.0f + float(i % 20), 1.0f, 32.0f - 1.5f * float(i / 20)},
                                       {0.0f, 180.0f, 0.0f}, 5, 105);
         }
         // Three rows of ten, each further 30 a little aside.
         for (std::size_t i = ActiveIn(pool->l_coreBall); i < std::size_t(load.cores); ++i) {
+            ++renewed;
             const std::size_t layer = i / 30;
             pool->ActivateCoreBall({18.0f + float(i % 10) * 2.5f + 1.25f * float(layer % 2), 0.5f,
                                     12.0f + float(i / 10 % 3) * 8.0f + 1.5f * float(layer / 2)});
@@ -118,6 +122,7 @@ void BM_StageBasePeakFrame(benchmark::State& state) {
         return;
     }
     const std::size_t allocationsBefore = sky::heapAllocations();
+    arena.renewed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         arena.topUp(n++);
@@ -127,7 +132,7 @@ void BM_StageBasePeakFrame(benchmark::State& state) {
     // The top-up between frames is counted too: taking from a pool should need nothing.
     state.counters["allocs/frame"] =
         double(sky::heapAllocations() - allocationsBefore) / double(state.iterations());
-    skybench::CountLoad(state, held);
+    skybench::CountLoad(state, held, arena.renewed);
     // What a GL device draws of this frame, shadows and chicks included: a call per opaque
     // batch, per shadow pass's mark and per shadow batch, per see-through mesh, and per run
     // of neighbouring quads (sprites, texts, particles) that share a texture and a blend.

@@ -168,12 +168,16 @@ inline bool Holds(benchmark::State& state, const Load& held) {
 }
 
 // The load held, and the time of a frame per unit of it: CPU seconds per frame over the
-// load's times the peak, so a cost that grows with the load alone stays level.
-inline void CountLoad(benchmark::State& state, const Load& held) {
+// load's times the peak, so a cost that grows with the load alone stays level. What the
+// frames used up and the benchmark brought back (robots destroyed, shots that met
+// something, cores picked up) shows how much more happens in a fuller arena.
+inline void CountLoad(benchmark::State& state, const Load& held, std::size_t renewed) {
     state.counters["robots"] = held.robots;
     state.counters["shots"] = held.shots;
     state.counters["cores"] = held.cores;
     state.counters["load"] = held.scale();
+    state.counters["renewed/frame"] =
+        benchmark::Counter(double(renewed), benchmark::Counter::kAvgIterations);
     state.counters["s/frame/load"] = benchmark::Counter(
         held.scale(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -191,8 +195,8 @@ public:
 
     explicit RobotSlots(std::vector<Slot> slots) : m_slots(std::move(slots)) {}
 
-    // Each type back to as many robots as it has slots, in its free slots.
-    void Keep(skylorn::ObjPool& pool) {
+    // Each type back to as many robots as it has slots, in its free slots; how many came back.
+    std::size_t Keep(skylorn::ObjPool& pool) {
         std::array<std::size_t, 6> missing{};
         for (Slot& slot : m_slots) {
             if (slot.robot && !slot.robot->activeSelf()) {
@@ -204,13 +208,16 @@ public:
             std::size_t& left = missing[std::size_t(type)];
             left -= std::min(ActiveIn(Robots(pool, type)), left);
         }
+        std::size_t spawned = 0;
         for (Slot& slot : m_slots) {
             std::size_t& left = missing[std::size_t(slot.type)];
             if (left > 0 && !slot.robot) {
                 slot.robot = &Spawn(pool, slot.type, slot.at);
                 --left;
+                ++spawned;
             }
         }
+        return spawned;
     }
 
 private:

@@ -53,9 +53,9 @@ def measured_cost(profile, function):
     return calls, cost
 
 
-def benchmarks(bench, pattern):
+def benchmarks(bench, pattern, env):
     listed = subprocess.run([bench, "--benchmark_list_tests", f"--benchmark_filter={pattern}"],
-                            check=True, capture_output=True, text=True)
+                            check=True, capture_output=True, text=True, env=env)
     return [name for name in listed.stdout.split() if name]
 
 
@@ -70,7 +70,7 @@ def main():
     function = args.function or ("MeasuredStep" if "stage_base" in args.bench else "MeasuredFrame")
     env = dict(os.environ, SKYLORN_BENCH_FRAMES=str(args.frames))
     with tempfile.TemporaryDirectory() as folder:
-        for name in benchmarks(args.bench, args.filter):
+        for name in benchmarks(args.bench, args.filter, env):
             profile = os.path.join(folder, "callgrind.out")
             subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={profile}",
                             args.bench, f"--benchmark_filter=^{re.escape(name)}$"],
