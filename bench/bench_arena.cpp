@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -271,6 +272,7 @@ struct PeakArena {
 // simulated every frame, as when a window shows them; without, as in a headless run.
 // allocs/frame counts the heap allocations of the measured frames.
 void BM_ArenaPeakFrame(benchmark::State& state) {
+    sky::Random::seed(1); // the same frames in every run, so that runs compare
     PeakArena arena(Load::Of(state));
     arena.world.render().setDrawnEveryFrame(state.range(3) != 0);
     arena.fill();

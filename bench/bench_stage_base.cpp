@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_scene.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -109,6 +110,7 @@ struct PeakStage {
 }
 
 void BM_StageBasePeakFrame(benchmark::State& state) {
+    sky::Random::seed(1); // the same frames in every run, so that runs compare
     PeakStage arena(Load::Of(state));
     int n = 0;
     // Long enough for every pool, routine frame and cache to reach its size.
