@@ -110,8 +110,43 @@ void RenderScene::setViewportSize(int width, int height) {
     }
 }
 
+template <class T> void RenderScene::addListed(std::vector<T*>& list, T& item) {
+    item.m_renderSlot = list.size();
+    list.push_back(&item);
+}
+
+template <class T> void RenderScene::removeListed(std::vector<T*>& list, T& item) {
+    if (item.m_renderSlot < list.size() && list[item.m_renderSlot] == &item) {
+        list[item.m_renderSlot] = nullptr;
+        m_listHoles = true;
+    }
+}
+
+// In the order they came, as if each had been taken out as it left.
+template <class T> void RenderScene::closeUp(std::vector<T*>& list) {
+    std::size_t kept = 0;
+    for (T* item : list) {
+        if (item) {
+            item->m_renderSlot = kept;
+            list[kept++] = item;
+        }
+    }
+    list.resize(kept);
+}
+
+void RenderScene::closeUpLists() {
+    if (m_listHoles) {
+        m_listHoles = false;
+        closeUp(m_meshRenderers);
+        closeUp(m_particleSystems);
+    }
+}
+
+void RenderScene::add(MeshRenderer& renderer) {
+    addListed(m_meshRenderers, renderer);
+}
 void RenderScene::remove(MeshRenderer& renderer) {
-    removeFrom(m_meshRenderers, renderer);
+    removeListed(m_meshRenderers, renderer);
 }
 void RenderScene::remove(TextLabel& label) {
     removeFrom(m_labels, label);
@@ -119,8 +154,11 @@ void RenderScene::remove(TextLabel& label) {
 void RenderScene::remove(SpriteRenderer& sprite) {
     removeFrom(m_sprites, sprite);
 }
+void RenderScene::add(ParticleSystem& system) {
+    addListed(m_particleSystems, system);
+}
 void RenderScene::remove(ParticleSystem& system) {
-    removeFrom(m_particleSystems, system);
+    removeListed(m_particleSystems, system);
 }
 void RenderScene::remove(LightProjector& projector) {
     removeFrom(m_projectors, projector);
@@ -140,6 +178,7 @@ Light* RenderScene::mainLight() const {
 }
 
 void RenderScene::stepParticles(float dt) {
+    closeUpLists(); // every frame, drawn or not, so the emptied places never pile up
     m_particleTime += double(std::max(dt, 0.0f));
     if (m_drawnEveryFrame) {
         // The systems lie apart on the heap: fetching the next one while this one steps
@@ -169,6 +208,7 @@ const DrawList& RenderScene::buildDrawList(const Camera* camera) {
     if (!camera) {
         return m_drawList;
     }
+    closeUpLists();
     CameraView& view = m_drawList.camera;
     view.view = camera->viewMatrix();
     view.projection = camera->projectionMatrix();

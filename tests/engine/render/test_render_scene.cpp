@@ -559,6 +559,69 @@ TEST(RenderSceneDevice, ASceneSwitchTakesTheDrawListOfTheSceneBeforeWithIt) {
     EXPECT_TRUE(left.opaque.empty() && left.materials.empty() && left.texts.empty());
 }
 
+// Pools take drawers out and put them back by the hundred; the lists keep the order in which
+// the drawers came, whichever left in between, and a frame with one less in it is the same.
+TEST_F(RenderSceneTest, DrawersThatLeaveAndComeBackKeepTheOrderTheyCame) {
+    std::vector<sky::SceneObject*> effects;
+    for (int i = 0; i < 6; ++i) {
+        sky::SceneObject& o = world.createObject("effect");
+        o.transform().setPosition({float(i) - 3.0f, 0.0f, 10.0f});
+        o.addComponent<sky::MeshRenderer>(box, red);
+        effects.push_back(&o);
+    }
+    const auto emitting = [](sky::SceneObject& o, int count) {
+        auto& sparks = o.addComponent<sky::ParticleSystem>();
+        sparks.emissionRate = 0.0f;
+        sparks.startLifetime = 100.0f;
+        sparks.emit(count); // the run's length tells the systems apart
+    };
+    for (int i = 0; i < 6; ++i) {
+        emitting(*effects[std::size_t(i)], i + 1);
+    }
+    effects[1]->setActive(false);
+    effects[3]->setActive(false);
+    world.step(1.0f / 60.0f);
+    effects[1]->setActive(true); // comes back last, emptied by its time away
+    effects[1]->component<sky::ParticleSystem>().emit(2);
+    world.destroy(*effects[4]);
+    world.step(1.0f / 60.0f);
+
+    const DrawList& list = build();
+    std::vector<std::uint32_t> runs;
+    for (const sky::ParticleRun& run : list.particleRuns) {
+        runs.push_back(run.count);
+    }
+    EXPECT_EQ(runs, (std::vector<std::uint32_t>{1, 3, 6, 2}));
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].instanceCount, 4u) << "the boxes of effects 0, 2, 5 and 1";
+}
+
+// Headless, nothing draws: the places the leaving drawers empty are given back all the same.
+TEST_F(RenderSceneTest, DrawersComingAndGoingFrameAfterFrameAllocateNothing) {
+    std::vector<sky::SceneObject*> effects;
+    for (int i = 0; i < 64; ++i) {
+        sky::SceneObject& o = world.createObject("effect");
+        o.addComponent<sky::MeshRenderer>(box, red);
+        o.addComponent<sky::ParticleSystem>().emissionRate = 30.0f;
+        effects.push_back(&o);
+    }
+    const auto churn = [&](int frame) {
+        for (std::size_t i = std::size_t(frame) % 4; i < effects.size(); i += 4) {
+            effects[i]->setActive(!effects[i]->activeSelf());
+        }
+        world.step(1.0f / 60.0f);
+    };
+    int frame = 0;
+    for (; frame < 60; ++frame) {
+        churn(frame);
+    }
+    const std::size_t before = sky::heapAllocations();
+    for (; frame < 1260; ++frame) {
+        churn(frame);
+    }
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
+}
+
 TEST_F(RenderSceneTest, ASteadyFrameBuildsItsListWithoutAllocating) {
     for (int i = 0; i < 40; ++i) {
         addMesh({float(i % 8) - 4.0f, float(i / 8), 12.0f}, i % 2 ? box : ball,
