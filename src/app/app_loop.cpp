@@ -2,6 +2,7 @@
 
 #include "app/autopilot.h"
 #include "app/platform_choice.h"
+#include "app/replay_run.h"
 #include "app/round_log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -78,7 +79,11 @@ AppLoop::AppLoop(CommandLine options, std::FILE* out, std::FILE* err)
 
 int AppLoop::run() {
     m_seed = m_options.seed ? *m_options.seed : freshSeed();
+    if (m_options.replay) {
+        return ReplayRun(m_options, m_out, m_err).run();
+    }
     m_rounds = RoundLog(m_seed);
+    m_recorder.emplace(m_seed, m_options.headless || m_options.screenshot);
     sky::Random::seed(m_seed);
 
     sky::PlatformOptions platformOptions;
@@ -87,6 +92,11 @@ int AppLoop::run() {
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
     platformOptions.keepCallLogs = false;
+    if (!m_options.headless || m_options.dataDir) {
+        if (const auto folder = dataFolder(platformOptions)) {
+            m_shelf.emplace(*folder / "replays");
+        }
+    }
     sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,
@@ -166,7 +176,10 @@ int AppLoop::play(sky::World& world) {
         } else if (m_pilot) {
             m_pilot->steer(world, *world.platform().input);
         }
+        m_recorder->beforeFrame(world);
+        m_rounds.beforeFrame(world);
         world.step(frameTime(world));
+        m_recorder->afterFrame(world);
         ++frames;
         if (frames == 1) {
             world.platform().startup.mark("first_step");
@@ -198,8 +211,9 @@ int AppLoop::play(sky::World& world) {
         }
         afterFrame(world,
                    std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
-        if (m_rounds.afterFrame(world) && printing) {
-            if (!printLine(roundSummary(world))) {
+        if (m_rounds.afterFrame(world)) {
+            keepReplay();
+            if (printing && !printLine(roundSummary(world))) {
                 return 1;
             }
             m_stats.skipAllocationsSoFar(); // the report's own, not the next frame's
@@ -208,8 +222,11 @@ int AppLoop::play(sky::World& world) {
             m_walk->leave();
         }
     }
-    if (m_rounds.endOfRun(world) && printing && !printLine(roundSummary(world))) {
-        return 1;
+    if (m_rounds.endOfRun(world)) {
+        keepReplay();
+        if (printing && !printLine(roundSummary(world))) {
+            return 1;
+        }
     }
     if (printing && !printSummary(world, frames)) {
         return 1;
@@ -279,6 +296,15 @@ bool AppLoop::roundsDone() const {
     return m_options.rounds && m_rounds.rounds() >= *m_options.rounds;
 }
 
+void AppLoop::keepReplay() {
+    const nlohmann::json& round = m_rounds.last();
+    const ReplayFile* replay = m_recorder->finish(
+        round["round"].get<int>(), round["score"].get<int>(), round["frames"].get<int>());
+    if (replay && m_shelf) {
+        m_shelf->put(*replay);
+    }
+}
+
 float AppLoop::frameTime(sky::World& world) {
     if (m_options.headless || m_options.screenshot) {
         return kFixedStep;
@@ -289,7 +315,8 @@ float AppLoop::frameTime(sky::World& world) {
                                ? 1.0 / double(world.platform().display->refreshRate())
                                : now - m_lastFrameStart;
     m_lastFrameStart = now;
-    return float(elapsed);
+    // Rounded to what a replay records, so that the replay steps the very same times.
+    return RoundFrameTime(elapsed, m_frameTimeCarry);
 }
 
 bool AppLoop::printSummary(sky::World& world, int frames) const {

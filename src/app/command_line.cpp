@@ -82,6 +82,10 @@ private:
             if (const auto value = argument(name)) {
                 o.servicesDir = std::filesystem::path(*value);
             }
+        } else if (name == "--replay") {
+            if (const auto value = argument(name)) {
+                o.replay = std::filesystem::path(*value);
+            }
         } else if (name == "--screenshot") {
             if (const auto value = argument(name)) {
                 o.screenshot = std::filesystem::path(*value);
@@ -131,6 +135,10 @@ private:
         if (o.menus && o.stage) {
             fail("--menus starts at the main menu, where the stage is chosen; drop --stage");
         }
+        if (o.replay && (o.autoplay || o.menus || o.stage || o.rounds || o.seed)) {
+            fail("--replay plays the recorded round as it was; it takes no --autoplay, --menus, "
+                 "--stage, --rounds or --seed");
+        }
         // Without a last frame the picture would wait for ever.
         if (o.screenshot && !o.frames && !o.seconds) {
             fail("--screenshot needs --frames N (or --seconds N) to know which frame to write");
@@ -175,9 +183,13 @@ std::string commandLineUsage() {
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n"
+           "  --replay FILE          play back a recorded round (the data folder's replays/);\n"
+           "                         headless it prints the round's summary again, in a\n"
+           "                         window keys 1, 2 and 4 set the speed, Space pauses\n"
            "  --stats                print where the start-up time went, up to the first\n"
            "                         frame, as one JSON line on stderr; add frame times, draw\n"
-           "                         calls, triangles and allocations to the summaries\n";
+           "                         calls, triangles and allocations to the summaries;\n"
+           "                         with --replay, the recorded round's frame times too\n";
 }
 
 bool StartsFullScreen(const CommandLine& options, int storedChoice) {

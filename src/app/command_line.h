@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<int> frames;                       // frames to run, then quit
     std::optional<int> stage;                        // 1..3, instead of the stored choice
     std::optional<int> rounds;                       // rounds to finish, then quit
+    std::optional<std::filesystem::path> replay;     // a round to play back
 };
 
 // The store key that remembers the player's F11 choice of full screen.

@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sky {
 
@@ -20,7 +21,50 @@ void InputSource::clearEvents() {
     m_overflowReported = false;
 }
 
-void InputSource::push(const InputEvent& event) {
+int InputSource::valueComponents(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::MouseMoved:
+    case InputEvent::Kind::TouchBegan:
+    case InputEvent::Kind::TouchMoved:
+    case InputEvent::Kind::GamepadLeftStick:
+    case InputEvent::Kind::GamepadRightStick:
+    case InputEvent::Kind::ScreenResized:
+        return 2;
+    case InputEvent::Kind::Acceleration:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+float InputSource::valueSteps(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::MouseMoved:
+    case InputEvent::Kind::TouchBegan:
+    case InputEvent::Kind::TouchMoved:
+        return 8.0f;
+    case InputEvent::Kind::ScreenResized:
+        return 1.0f;
+    default:
+        return 16384.0f;
+    }
+}
+
+Vec3 InputSource::quantized(InputEvent::Kind kind, Vec3 value) {
+    const int components = valueComponents(kind);
+    const double steps = valueSteps(kind);
+    const double limit = double(kStepLimit - 1);
+    Vec3 q{};
+    for (int i = 0; i < components; ++i) {
+        const double v = std::isfinite(value[i]) ? std::round(double(value[i]) * steps) : 0.0;
+        q[i] = float(std::clamp(v, -limit, limit) / steps);
+    }
+    return q;
+}
+
+void InputSource::push(const InputEvent& original) {
+    InputEvent event = original;
+    event.value = quantized(event.kind, event.value);
     if (replacesLast(event)) {
         m_events.back() = event;
         return;

@@ -50,6 +50,14 @@ struct InputEvent {
 class InputSource {
 public:
     static constexpr std::size_t kCapacity = 1024;
+    // Values are kept to whole steps: positions to eighths of a pixel, sticks and tilt to
+    // 1/16384, the screen to whole pixels. Finer than any device is worth, and a replay
+    // records whole steps exactly and in few bytes. Past the limit (in steps) a value is
+    // clamped, so a step count always fits a float exactly.
+    static constexpr std::int64_t kStepLimit = std::int64_t(1) << 24;
+    static int valueComponents(InputEvent::Kind kind); // 0, 2 or 3 of the event's value
+    static float valueSteps(InputEvent::Kind kind);    // steps per unit
+    static Vec3 quantized(InputEvent::Kind kind, Vec3 value);
 
     InputSource();
     virtual ~InputSource() = default;

@@ -83,6 +83,8 @@ public:
     AudioClipLibrary& audioClips() { return m_audioClips; }
     Platform& platform() { return m_platform; }
     bool quitRequested() const { return m_quitRequested; }
+    // Frames stepped while off are not drawn: a replay runs ahead to where it is shown.
+    void setRendering(bool on) { m_rendering = on; }
     void requestQuit() { m_quitRequested = true; }
 
     // Method timers (Component::invoke and friends).
@@ -155,6 +157,7 @@ private:
     std::string m_sceneName;
     std::string m_pendingScene;
     bool m_quitRequested = false;
+    bool m_rendering = true;
 };
 
 } // namespace sky
