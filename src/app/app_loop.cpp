@@ -118,8 +118,8 @@ int AppLoop::run() {
     }
     // A window opens on the main menu, which reads the store itself; scripts, the pilot and
     // --stage go straight into a round.
-    const bool arenaFirst =
-        !m_options.menus && (m_options.headless || m_options.stage || m_options.autoplay);
+    const bool arenaFirst = !m_options.menus && (m_options.headless || m_options.stage ||
+                                                 m_options.autoplay || m_options.daily);
     if (arenaFirst) {
         startUp(world);
     } else if (m_options.autoplay) {
@@ -149,6 +149,7 @@ void AppLoop::startUp(sky::World& world) {
     if (m_options.stage) {
         DataHolder::GameStage(*m_options.stage - 1);
     }
+    DataHolder::GameMode(m_options.daily ? 1 : 0);
     if (m_options.autoplay) {
         SteerByKeys();
         m_pilot.emplace();

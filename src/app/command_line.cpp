@@ -64,6 +64,8 @@ private:
             o.menus = true;
         } else if (name == "--stats") {
             o.stats = true;
+        } else if (name == "--daily") {
+            o.daily = true;
         } else if (name == "--stage") {
             o.stage = number<int>(name, "a stage number from 1 to 3");
             if (o.stage && (*o.stage < 1 || *o.stage > 3)) {
@@ -135,9 +137,12 @@ private:
         if (o.menus && o.stage) {
             fail("--menus starts at the main menu, where the stage is chosen; drop --stage");
         }
-        if (o.replay && (o.autoplay || o.menus || o.stage || o.rounds || o.seed)) {
+        if (o.menus && o.daily) {
+            fail("--menus starts at the main menu, where the mode is chosen; drop --daily");
+        }
+        if (o.replay && (o.autoplay || o.menus || o.stage || o.rounds || o.seed || o.daily)) {
             fail("--replay plays the recorded round as it was; it takes no --autoplay, --menus, "
-                 "--stage, --rounds or --seed");
+                 "--stage, --daily, --rounds or --seed");
         }
         // Without a last frame the picture would wait for ever.
         if (o.screenshot && !o.frames && !o.seconds) {
@@ -179,6 +184,7 @@ std::string commandLineUsage() {
            "  --menus                open on the main menu, headless too; with --autoplay\n"
            "                         the pilot walks the menus between its rounds\n"
            "  --stage N              play stage N (1 to 3) instead of the stored one\n"
+           "  --daily                play the day's daily round (its robots are everyone's)\n"
            "  --rounds N             stop after N finished rounds\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"

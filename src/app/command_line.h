@@ -20,6 +20,7 @@ struct CommandLine {
     bool autoplay = false; // the pilot plays (headless runs)
     bool menus = false;    // open on the main menu; with the pilot, it walks the menus too
     bool stats = false;    // frame, draw and start-up figures with the summaries
+    bool daily = false;    // the day's daily round instead of a normal one
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;

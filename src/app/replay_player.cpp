@@ -6,10 +6,12 @@
 #include "core/byte_stream.h"
 #include "engine/anim/clip_player.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "player/Controls.h"
 #include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 
@@ -123,6 +125,10 @@ void ReplayPlayer::continueAsRestart(sky::World& world) {
     DataHolder::player01->transform().setRotation(s.playerRotation);
     camera.transform().setPosition(s.cameraPosition);
     camera.transform().setRotation(s.cameraRotation);
+    if (Controls* controls = nav.s_Controls) {
+        controls->joystickSprite->transform().setLocalPosition(s.joystickPosition);
+        controls->c_joystickRenderer->setEnabled(s.joystickShown);
+    }
 }
 
 void ReplayPlayer::stop(sky::World& world) {

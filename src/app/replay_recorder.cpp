@@ -4,12 +4,14 @@
 #include "arena_control/InGame_Navigation.h"
 #include "core/byte_stream.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "player/Character_Life.h"
+#include "player/Controls.h"
 #include "state/DataHolder.h"
 
 #include <array>
@@ -94,6 +96,10 @@ void ReplayRecorder::beginAfterRestart(sky::World& world, InGame_Navigation& nav
     const sky::Transform& camera = sky::Camera::main(world)->sceneObject().transform();
     start.cameraPosition = camera.position();
     start.cameraRotation = camera.rotation();
+    if (const Controls* controls = nav.s_Controls) {
+        start.joystickPosition = controls->joystickSprite->transform().localPosition();
+        start.joystickShown = controls->c_joystickRenderer->enabled();
+    }
     m_frames = 1; // the frame of play again is the round's first, as its summary counts
 }
 

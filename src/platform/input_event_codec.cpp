@@ -45,7 +45,9 @@ bool hasDevice(Kind kind) {
     }
 }
 
-constexpr std::int64_t kStepLimit = InputSource::kStepLimit;
+std::int64_t StepLimit(Kind kind) {
+    return std::int64_t(InputSource::valueLimit(kind) * InputSource::valueSteps(kind));
+}
 
 } // namespace
 
@@ -81,10 +83,11 @@ void InputEventCodec::write(ByteWriter& out, const InputEvent& event) {
         out.text(event.nameView());
     }
     const int components = InputSource::valueComponents(event.kind);
-    const float steps = InputSource::valueSteps(event.kind);
+    const double steps = InputSource::valueSteps(event.kind);
     const int channel = channelOf(event);
+    const Vec3 value = InputSource::quantized(event.kind, event.value);
     for (int i = 0; i < components; ++i) {
-        const auto step = std::int64_t(std::llround(double(event.value[i]) * double(steps)));
+        const auto step = std::int64_t(std::llround(double(value[i]) * steps));
         std::int64_t& last = channel >= 0 ? m_last[std::size_t(channel)][std::size_t(i)]
                                           : m_last[kTouch][std::size_t(i)];
         out.signedVarint(channel >= 0 ? step - last : step);
@@ -112,11 +115,12 @@ bool InputEventCodec::read(ByteReader& in, InputEvent& event) {
         std::copy(name.begin(), name.end(), event.name.begin());
     }
     const int components = InputSource::valueComponents(event.kind);
-    const float steps = InputSource::valueSteps(event.kind);
+    const double steps = InputSource::valueSteps(event.kind);
+    const std::int64_t limit = StepLimit(event.kind);
     const int channel = channelOf(event);
     for (int i = 0; i < components; ++i) {
         std::int64_t step = in.signedVarint();
-        if (step <= -2 * kStepLimit || step >= 2 * kStepLimit) {
+        if (step < -2 * limit || step > 2 * limit) {
             return false; // also keeps the sum below from overflowing
         }
         if (channel >= 0) {
@@ -124,10 +128,10 @@ bool InputEventCodec::read(ByteReader& in, InputEvent& event) {
             step += last;
             last = step;
         }
-        if (step <= -kStepLimit || step >= kStepLimit) {
+        if (step < -limit || step > limit) {
             return false;
         }
-        event.value[i] = float(step) / steps;
+        event.value[i] = float(double(step) / steps);
     }
     return in.ok();
 }

@@ -37,27 +37,40 @@ int InputSource::valueComponents(InputEvent::Kind kind) {
     }
 }
 
-float InputSource::valueSteps(InputEvent::Kind kind) {
+double InputSource::valueSteps(InputEvent::Kind kind) {
     switch (kind) {
     case InputEvent::Kind::MouseMoved:
     case InputEvent::Kind::TouchBegan:
     case InputEvent::Kind::TouchMoved:
-        return 8.0f;
+        return 1000.0;
     case InputEvent::Kind::ScreenResized:
-        return 1.0f;
+        return 1.0;
     default:
-        return 16384.0f;
+        return 100000.0;
+    }
+}
+
+double InputSource::valueLimit(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::MouseMoved:
+    case InputEvent::Kind::TouchBegan:
+    case InputEvent::Kind::TouchMoved:
+    case InputEvent::Kind::ScreenResized:
+        return 8000.0; // pixels: a float holds every 1/1000 below 8192
+    default:
+        return 64.0; // a float holds every 1/100000 below 84
     }
 }
 
 Vec3 InputSource::quantized(InputEvent::Kind kind, Vec3 value) {
     const int components = valueComponents(kind);
     const double steps = valueSteps(kind);
-    const double limit = double(kStepLimit - 1);
+    const double limit = valueLimit(kind);
     Vec3 q{};
     for (int i = 0; i < components; ++i) {
-        const double v = std::isfinite(value[i]) ? std::round(double(value[i]) * steps) : 0.0;
-        q[i] = float(std::clamp(v, -limit, limit) / steps);
+        const double v =
+            std::isfinite(value[i]) ? std::clamp(double(value[i]), -limit, limit) : 0.0;
+        q[i] = float(std::round(v * steps) / steps);
     }
     return q;
 }

@@ -131,6 +131,8 @@ void WriteStart(sky::ByteWriter& out, const ReplayFile::Start& s) {
         WriteVec3(out, s.cameraPosition);
         out.f32(s.cameraRotation.w);
         WriteVec3(out, {s.cameraRotation.x, s.cameraRotation.y, s.cameraRotation.z});
+        WriteVec3(out, s.joystickPosition);
+        out.u8(s.joystickShown ? 1 : 0);
         out.f32(s.restartFrameTime);
     }
 }
@@ -163,6 +165,12 @@ bool ReadStart(sky::ByteReader& in, ReplayFile::Start& s) {
         const float cw = ReadFinite(in);
         const sky::Vec3 cxyz = ReadVec3(in);
         s.cameraRotation = sky::Quat(cw, cxyz.x, cxyz.y, cxyz.z);
+        s.joystickPosition = ReadVec3(in);
+        const std::uint8_t shown = in.u8();
+        if (shown > 1) {
+            in.fail();
+        }
+        s.joystickShown = shown == 1;
         s.restartFrameTime = ReadFinite(in);
     }
     return in.ok() && restart <= 1 && s.restartFrameTime >= 0.0f;

@@ -57,6 +57,8 @@ struct ReplayFile {
         sky::Quat playerRotation{1.0f, 0.0f, 0.0f, 0.0f};
         sky::Vec3 cameraPosition{};
         sky::Quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        sky::Vec3 joystickPosition{}; // the floating joystick's, under the camera
+        bool joystickShown = false;
         float restartFrameTime = kFixedStep; // the frame in which play again was chosen
     };
 
