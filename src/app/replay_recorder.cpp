@@ -52,7 +52,9 @@ void ReplayRecorder::beforeFrame(sky::World& world) {
 void ReplayRecorder::begin(sky::World& world, InGame_Navigation& nav) {
     m_round.emplace();
     ReplayFile& file = *m_round;
-    file.frameBytes.reserve(kReservedBytes);
+    for (std::vector<std::uint8_t>& stream : file.frameStreams) {
+        stream.reserve(kReservedBytes);
+    }
     file.header.fixedStep = m_fixedStep;
     file.header.runSeed = m_runSeed;
     file.header.stage = DataHolder::GameStage();

@@ -71,7 +71,8 @@ int InputEventCodec::channelOf(const InputEvent& event) {
     }
 }
 
-void InputEventCodec::write(ByteWriter& out, const InputEvent& event) {
+void InputEventCodec::write(const Writers& streams, const InputEvent& event) {
+    ByteWriter& out = streams.events;
     out.u8(std::uint8_t(event.kind));
     if (hasCode(event.kind)) {
         out.signedVarint(event.code);
@@ -90,14 +91,15 @@ void InputEventCodec::write(ByteWriter& out, const InputEvent& event) {
         const auto step = std::int64_t(std::llround(double(value[i]) * steps));
         std::int64_t& last = channel >= 0 ? m_last[std::size_t(channel)][std::size_t(i)]
                                           : m_last[kTouch][std::size_t(i)];
-        out.signedVarint(channel >= 0 ? step - last : step);
+        streams.values[std::size_t(i)]->signedVarint(channel >= 0 ? step - last : step);
         if (channel >= 0) {
             last = step;
         }
     }
 }
 
-bool InputEventCodec::read(ByteReader& in, InputEvent& event) {
+bool InputEventCodec::read(const Readers& streams, InputEvent& event) {
+    ByteReader& in = streams.events;
     event = InputEvent{};
     const int kind = in.u8();
     if (!in.ok() || kind >= kKindCount) {
@@ -119,7 +121,11 @@ bool InputEventCodec::read(ByteReader& in, InputEvent& event) {
     const std::int64_t limit = StepLimit(event.kind);
     const int channel = channelOf(event);
     for (int i = 0; i < components; ++i) {
-        std::int64_t step = in.signedVarint();
+        ByteReader& values = *streams.values[std::size_t(i)];
+        std::int64_t step = values.signedVarint();
+        if (!values.ok()) {
+            return false;
+        }
         if (step < -2 * limit || step > 2 * limit) {
             return false; // also keeps the sum below from overflowing
         }

@@ -16,9 +16,24 @@ class ByteWriter;
 // fresh and sees the same events in the same order.
 class InputEventCodec {
 public:
-    void write(ByteWriter& out, const InputEvent& event);
+    // Where the parts of events go: kinds, codes and names to one stream, each component of
+    // the values to its own, where a compressor finds their likeness. All four may be one.
+    template <class Stream> struct Streams {
+        Stream& events;
+        std::array<Stream*, 3> values;
+    };
+    using Writers = Streams<ByteWriter>;
+    using Readers = Streams<ByteReader>;
+
+    void write(ByteWriter& out, const InputEvent& event) {
+        write(Writers{out, {&out, &out, &out}}, event);
+    }
+    void write(const Writers& out, const InputEvent& event);
     // False when the bytes are no event this codec wrote; `event` is then unspecified.
-    bool read(ByteReader& in, InputEvent& event);
+    bool read(ByteReader& in, InputEvent& event) {
+        return read(Readers{in, {&in, &in, &in}}, event);
+    }
+    bool read(const Readers& in, InputEvent& event);
 
 private:
     enum Channel { kMouse, kTouch, kLeftStick = kTouch + 10, kRightStick, kTilt, kScreen, kCount };

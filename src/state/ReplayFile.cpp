@@ -193,7 +193,12 @@ float RoundFrameTime(double realSeconds, double& carry) {
 
 void ReplayFrameWriter::write(float frameTime, std::span<const sky::InputEvent> events,
                               std::span<const sky::AppEvent> appEvents) {
-    sky::ByteWriter out(m_file.frameBytes);
+    auto& streams = m_file.frameStreams;
+    sky::ByteWriter out(streams[0]);
+    sky::ByteWriter x(streams[1]);
+    sky::ByteWriter y(streams[2]);
+    sky::ByteWriter z(streams[3]);
+    const sky::InputEventCodec::Writers parts{out, {&x, &y, &z}};
     const std::size_t count = std::min<std::size_t>(events.size(), kMaxEventsInFrame);
     const std::size_t apps = std::min<std::size_t>(appEvents.size(), kMaxAppEventsInFrame);
     std::uint8_t tag = std::uint8_t(std::min<std::size_t>(count, kEventCountBits));
@@ -210,7 +215,7 @@ void ReplayFrameWriter::write(float frameTime, std::span<const sky::InputEvent> 
         m_lastSteps = steps;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        m_codec.write(out, events[i]);
+        m_codec.write(parts, events[i]);
     }
     if (apps > 0) {
         out.u8(std::uint8_t(apps));
@@ -223,12 +228,40 @@ void ReplayFrameWriter::write(float frameTime, std::span<const sky::InputEvent> 
 
 ReplayFrameReader::ReplayFrameReader(const ReplayFile& file) : m_file(file) {}
 
+bool ReplayFrameReader::atEnd() const {
+    for (std::size_t i = 0; i < ReplayFile::kStreams; ++i) {
+        if (m_offsets[i] != m_file.frameStreams[i].size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReplayFrameReader::next(ReplayFrame& frame) {
     if (m_failed || m_read >= m_file.frameCount) {
         return false;
     }
-    sky::ByteReader in(std::span(m_file.frameBytes).subspan(m_offset));
-    const std::size_t before = in.remaining();
+    const auto stream = [this](std::size_t i) {
+        return sky::ByteReader(std::span(m_file.frameStreams[i]).subspan(m_offsets[i]));
+    };
+    sky::ByteReader in = stream(0);
+    sky::ByteReader x = stream(1);
+    sky::ByteReader y = stream(2);
+    sky::ByteReader z = stream(3);
+    const std::array<sky::ByteReader*, ReplayFile::kStreams> all{&in, &x, &y, &z};
+    if (!read(frame, in, sky::InputEventCodec::Readers{in, {&x, &y, &z}})) {
+        m_failed = true;
+        return false;
+    }
+    for (std::size_t i = 0; i < ReplayFile::kStreams; ++i) {
+        m_offsets[i] = m_file.frameStreams[i].size() - all[i]->remaining();
+    }
+    ++m_read;
+    return true;
+}
+
+bool ReplayFrameReader::read(ReplayFrame& frame, sky::ByteReader& in,
+                             const sky::InputEventCodec::Readers& streams) {
     const std::uint8_t tag = in.u8();
     std::uint64_t count = tag & kEventCountBits;
     if (count == kEventCountBits) {
@@ -241,7 +274,6 @@ bool ReplayFrameReader::next(ReplayFrame& frame) {
         constexpr std::int64_t kLimit = std::int64_t(ReplayFile::kTimeSteps) * 3600;
         if (delta < -kLimit || delta > kLimit || m_lastSteps + delta < 0 ||
             m_lastSteps + delta > kLimit) {
-            m_failed = true;
             return false;
         }
         m_lastSteps += delta;
@@ -250,8 +282,7 @@ bool ReplayFrameReader::next(ReplayFrame& frame) {
     frame.events.clear();
     for (std::uint64_t i = 0; i < count && in.ok(); ++i) {
         sky::InputEvent event;
-        if (!m_codec.read(in, event)) {
-            m_failed = true;
+        if (!m_codec.read(streams, event)) {
             return false;
         }
         frame.events.push_back(event);
@@ -270,13 +301,7 @@ bool ReplayFrameReader::next(ReplayFrame& frame) {
             frame.appEvents.push_back(sky::AppEvent(kind));
         }
     }
-    if (!in.ok() || (tag & kUnusedTagBit) != 0) {
-        m_failed = true;
-        return false;
-    }
-    m_offset += before - in.remaining();
-    ++m_read;
-    return true;
+    return in.ok() && (tag & kUnusedTagBit) == 0;
 }
 
 std::vector<std::uint8_t> ReplayFile::write() const {
@@ -284,7 +309,10 @@ std::vector<std::uint8_t> ReplayFile::write() const {
     sky::ByteWriter bodyOut(body);
     WriteStart(bodyOut, start);
     bodyOut.varint(std::uint64_t(frameCount));
-    bodyOut.bytes(frameBytes);
+    for (const std::vector<std::uint8_t>& stream : frameStreams) {
+        bodyOut.varint(stream.size());
+        bodyOut.bytes(stream);
+    }
 
     std::vector<std::uint8_t> bytes(kMagic.begin(), kMagic.end());
     sky::ByteWriter out(bytes);
@@ -309,17 +337,19 @@ bool ReplayFile::readBody(std::span<const std::uint8_t> body, ReplayFile& into) 
         return false;
     }
     into.frameCount = int(in.count(std::uint64_t(kMaxFrames)));
+    for (std::vector<std::uint8_t>& stream : into.frameStreams) {
+        const auto bytes = in.bytes(std::size_t(in.count(kMaxBodyBytes)));
+        stream.assign(bytes.begin(), bytes.end());
+    }
     // Every frame takes a byte at least.
-    if (!in.ok() || std::size_t(into.frameCount) > in.remaining()) {
+    if (!in.ok() || !in.atEnd() || std::size_t(into.frameCount) > into.frameStreams[0].size()) {
         return false;
     }
-    const auto frames = in.bytes(in.remaining());
-    into.frameBytes.assign(frames.begin(), frames.end());
     ReplayFrameReader reader(into);
     ReplayFrame frame;
     while (reader.next(frame)) {
     }
-    return !reader.failed() && reader.framesRead() == into.frameCount &&
+    return !reader.failed() && reader.framesRead() == into.frameCount && reader.atEnd() &&
            std::size_t(into.header.frames) <= std::size_t(into.frameCount) + 1;
 }
 

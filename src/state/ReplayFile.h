@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/byte_stream.h"
 #include "core/types.h"
 #include "platform/app_display.h"
 #include "platform/input_event_codec.h"
@@ -65,7 +66,10 @@ struct ReplayFile {
     Header header;
     Start start;
     int frameCount = 0;
-    std::vector<std::uint8_t> frameBytes; // the frames, as FrameWriter writes them
+    // The frames as ReplayFrameWriter writes them: their tags, times and events, then each
+    // component of the events' values, apart so that the compressor finds their likeness.
+    static constexpr std::size_t kStreams = 4;
+    std::array<std::vector<std::uint8_t>, kStreams> frameStreams;
 
     std::vector<std::uint8_t> write() const; // the file's bytes
 
@@ -112,10 +116,14 @@ public:
     bool next(ReplayFrame& frame);
     bool failed() const { return m_failed; }
     int framesRead() const { return m_read; }
+    bool atEnd() const; // every stream read to its end
 
 private:
+    bool read(ReplayFrame& frame, sky::ByteReader& in,
+              const sky::InputEventCodec::Readers& streams);
+
     const ReplayFile& m_file;
-    std::size_t m_offset = 0;
+    std::array<std::size_t, ReplayFile::kStreams> m_offsets{};
     sky::InputEventCodec m_codec;
     std::int64_t m_lastSteps = 0;
     int m_read = 0;

@@ -144,6 +144,41 @@ TEST(ReplayFile, FrameTimesAreWholeStepsThatKeepUpWithTheClock) {
     EXPECT_NEAR(played, real, 0.5 / ReplayFile::kTimeSteps);
 }
 
+// Ten minutes at 60 frames a second of a finger never still on a joystick, at a window's
+// uneven frame times: the steering that costs the file most. The finger is reported as a
+// touch screen reports it, in its own units (4096 across) scaled to the window, a unit or
+// two of tremble on a steady sweep.
+TEST(ReplayFile, TenMinutesOfTouchSteeringStayWellUnder100KB) {
+    ReplayFile file;
+    file.header.gameVersion = kVersion;
+    file.header.fixedStep = false;
+    ReplayFrameWriter writer(file);
+    std::vector<sky::InputEvent> events;
+    double carry = 0.0;
+    std::uint32_t noise = 12345;
+    const auto tremble = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return float(int(noise >> 30) - 1); // -1, 0, 1 or 2 units
+    };
+    for (int frame = 0; frame < 60 * 600; ++frame) {
+        const float t = float(frame) / 60.0f;
+        const float ux = std::round(2048.0f + 900.0f * std::sin(t * 0.7f) + tremble());
+        const float uy = std::round(2048.0f + 700.0f * std::cos(t * 0.45f) + tremble());
+        events.assign(
+            {Event(Kind::TouchMoved, 0, {ux / 4095.0f * 1280.0f, uy / 4095.0f * 720.0f, 0})});
+        if (frame % 300 == 299) {
+            events.push_back(Event(Kind::TouchEnded, 0));
+        } else if (frame % 300 == 0) {
+            events.insert(events.begin(), Event(Kind::TouchBegan, 0, events[0].value));
+        }
+        writer.write(skylorn::RoundFrameTime(1.0 / 60.0 + 0.002 * double(tremble()), carry), events,
+                     {});
+    }
+    const std::size_t size = file.write().size();
+    RecordProperty("bytes", int(size));
+    EXPECT_LT(size, 80u * 1024u);
+}
+
 TEST(ReplayFile, AnotherVersionSaysSoAndIsRefused) {
     const std::vector<std::uint8_t> bytes = Sample().write();
     const skylorn::ReplayReadResult read = ReplayFile::read(bytes, "9.9.0");
