@@ -3,6 +3,7 @@
 #include "app/autopilot.h"
 #include "app/platform_choice.h"
 #include "app/preview/PreviewScenes.h"
+#include "app/replay_run.h"
 #include "app/round_log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -79,7 +80,11 @@ AppLoop::AppLoop(CommandLine options, std::FILE* out, std::FILE* err)
 
 int AppLoop::run() {
     m_seed = m_options.seed ? *m_options.seed : freshSeed();
+    if (m_options.replay) {
+        return ReplayRun(m_options, m_out, m_err).run();
+    }
     m_rounds = RoundLog(m_seed);
+    m_recorder.emplace(m_seed, m_options.headless || m_options.screenshot);
     sky::Random::seed(m_seed);
 
     sky::PlatformOptions platformOptions;
@@ -88,6 +93,11 @@ int AppLoop::run() {
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
     platformOptions.keepCallLogs = false;
+    if (!m_options.headless || m_options.dataDir) {
+        if (const auto folder = dataFolder(platformOptions)) {
+            m_shelf.emplace(*folder / "replays");
+        }
+    }
     sky::Platform platform = openPlatform(platformOptions);
     if (!m_options.headless && !platform.renderer) {
         std::fprintf(m_err,
@@ -109,8 +119,8 @@ int AppLoop::run() {
     }
     // A window opens on the main menu, which reads the store itself; scripts, the pilot and
     // --stage go straight into a round.
-    const bool arenaFirst =
-        !m_options.menus && (m_options.headless || m_options.stage || m_options.autoplay);
+    const bool arenaFirst = !m_options.menus && (m_options.headless || m_options.stage ||
+                                                 m_options.autoplay || m_options.daily);
     if (arenaFirst) {
         startUp(world);
     } else if (m_options.autoplay) {
@@ -141,6 +151,7 @@ void AppLoop::startUp(sky::World& world) {
     if (m_options.stage) {
         DataHolder::GameStage(*m_options.stage - 1);
     }
+    DataHolder::GameMode(m_options.daily ? 1 : 0);
     if (m_options.autoplay) {
         SteerByKeys();
         m_pilot.emplace();
@@ -168,7 +179,10 @@ int AppLoop::play(sky::World& world) {
         } else if (m_pilot) {
             m_pilot->steer(world, *world.platform().input);
         }
+        m_recorder->beforeFrame(world);
+        m_rounds.beforeFrame(world);
         world.step(frameTime(world));
+        m_recorder->afterFrame(world);
         ++frames;
         if (frames == 1) {
             world.platform().startup.mark("first_step");
@@ -200,8 +214,9 @@ int AppLoop::play(sky::World& world) {
         }
         afterFrame(world,
                    std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
-        if (m_rounds.afterFrame(world) && printing) {
-            if (!printLine(roundSummary(world))) {
+        if (m_rounds.afterFrame(world)) {
+            keepReplay();
+            if (printing && !printLine(roundSummary(world))) {
                 return 1;
             }
             m_stats.skipAllocationsSoFar(); // the report's own, not the next frame's
@@ -210,8 +225,11 @@ int AppLoop::play(sky::World& world) {
             m_walk->leave();
         }
     }
-    if (m_rounds.endOfRun(world) && printing && !printLine(roundSummary(world))) {
-        return 1;
+    if (m_rounds.endOfRun(world)) {
+        keepReplay();
+        if (printing && !printLine(roundSummary(world))) {
+            return 1;
+        }
     }
     if (printing && !printSummary(world, frames)) {
         return 1;
@@ -281,6 +299,15 @@ bool AppLoop::roundsDone() const {
     return m_options.rounds && m_rounds.rounds() >= *m_options.rounds;
 }
 
+void AppLoop::keepReplay() {
+    const nlohmann::json& round = m_rounds.last();
+    const ReplayFile* replay = m_recorder->finish(
+        round["round"].get<int>(), round["score"].get<int>(), round["frames"].get<int>());
+    if (replay && m_shelf) {
+        m_shelf->put(*replay);
+    }
+}
+
 float AppLoop::frameTime(sky::World& world) {
     if (m_options.headless || m_options.screenshot) {
         return kFixedStep;
@@ -291,7 +318,8 @@ float AppLoop::frameTime(sky::World& world) {
                                ? 1.0 / double(world.platform().display->refreshRate())
                                : now - m_lastFrameStart;
     m_lastFrameStart = now;
-    return float(elapsed);
+    // Rounded to what a replay records, so that the replay steps the very same times.
+    return RoundFrameTime(elapsed, m_frameTimeCarry);
 }
 
 bool AppLoop::printSummary(sky::World& world, int frames) const {

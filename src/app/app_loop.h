@@ -4,6 +4,8 @@
 #include "app/command_line.h"
 #include "app/frame_stats.h"
 #include "app/menu_walk.h"
+#include "app/replay_recorder.h"
+#include "app/replay_shelf.h"
 #include "app/round_log.h"
 #include "app/screenshot_key.h"
 
@@ -41,14 +43,18 @@ private:
     bool roundsDone() const; // --rounds N reached
     float frameTime(sky::World& world);
     bool printSummary(sky::World& world, int frames) const; // false: not written
+    void keepReplay();                                      // of the round just told
 
     CommandLine m_options;
     std::FILE* m_out;
     std::FILE* m_err;
     std::uint64_t m_seed = 0;
     double m_lastFrameStart = -1.0;
+    double m_frameTimeCarry = 0.0; // what rounding a window's frame times left over
     FrameStats m_stats;
     RoundLog m_rounds{0};
+    std::optional<ReplayRecorder> m_recorder;
+    std::optional<ReplayShelf> m_shelf; // none for a headless run without a data folder
     std::optional<AutoPilot> m_pilot;
     std::optional<MenuWalk> m_walk;               // with the pilot, from the main menu
     std::optional<ScreenshotKey> m_screenshotKey; // a window's F12

@@ -116,6 +116,8 @@ private:
             o.menus = true;
         } else if (name == "--stats") {
             o.stats = true;
+        } else if (name == "--daily") {
+            o.daily = true;
         } else if (name == "--stage") {
             o.stage = number<int>(name, "a stage number from 1 to 3");
             if (o.stage && (*o.stage < 1 || *o.stage > 3)) {
@@ -133,6 +135,10 @@ private:
         } else if (name == "--services-dir") {
             if (const auto value = argument(name)) {
                 o.servicesDir = std::filesystem::path(*value);
+            }
+        } else if (name == "--replay") {
+            if (const auto value = argument(name)) {
+                o.replay = std::filesystem::path(*value);
             }
         } else if (name == "--screenshot") {
             if (const auto value = argument(name)) {
@@ -219,6 +225,13 @@ private:
         if (o.menus && o.stage) {
             fail("--menus starts at the main menu, where the stage is chosen; drop --stage");
         }
+        if (o.menus && o.daily) {
+            fail("--menus starts at the main menu, where the mode is chosen; drop --daily");
+        }
+        if (o.replay && (o.autoplay || o.menus || o.stage || o.rounds || o.seed || o.daily)) {
+            fail("--replay plays the recorded round as it was; it takes no --autoplay, --menus, "
+                 "--stage, --daily, --rounds or --seed");
+        }
         // Without a last frame the picture would wait for ever.
         if (o.screenshot && !o.frames && !o.seconds) {
             fail("--screenshot needs --frames N (or --seconds N) to know which frame to write");
@@ -271,13 +284,18 @@ std::string commandLineUsage() {
            "  --menus                open on the main menu, headless too; with --autoplay\n"
            "                         the pilot walks the menus between its rounds\n"
            "  --stage N              play stage N (1 to 3) instead of the stored one\n"
+           "  --daily                play the day's daily round (its robots are everyone's)\n"
            "  --rounds N             stop after N finished rounds\n"
            "  --seconds N            stop after N seconds of game time\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (with --frames N)\n"
+           "  --replay FILE          play back a recorded round (the data folder's replays/);\n"
+           "                         headless it prints the round's summary again, in a\n"
+           "                         window keys 1, 2 and 4 set the speed, Space pauses\n"
            "  --stats                print where the start-up time went, up to the first\n"
            "                         frame, as one JSON line on stderr; add frame times, draw\n"
-           "                         calls, triangles and allocations to the summaries\n"
+           "                         calls, triangles and allocations to the summaries;\n"
+           "                         with --replay, the recorded round's frame times too\n"
            "\n"
            "Looks for developers, each also asked for by the environment variable in\n"
            "brackets (a flag wins over its variable):\n"

@@ -23,6 +23,7 @@ struct CommandLine {
     bool autoplay = false; // the pilot plays (headless runs)
     bool menus = false;    // open on the main menu; with the pilot, it walks the menus too
     bool stats = false;    // frame, draw and start-up figures with the summaries
+    bool daily = false;    // the day's daily round instead of a normal one
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
     std::optional<std::uint64_t> seed;
@@ -32,6 +33,7 @@ struct CommandLine {
     std::optional<int> stage;                        // 1..3, instead of the stored choice
     std::optional<int> rounds;                       // rounds to finish, then quit
     PreviewOptions previews; // a look at one part of the game instead of playing
+    std::optional<std::filesystem::path> replay; // a round to play back
 };
 
 // The store key that remembers the player's F11 choice of full screen.

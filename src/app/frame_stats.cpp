@@ -35,6 +35,10 @@ std::uint64_t BatchTriangles(const sky::MeshBatch& batch) {
 
 } // namespace
 
+nlohmann::json FrameStats::Spread(std::vector<float> values) {
+    return Percentiles(std::move(values));
+}
+
 FrameStats::FrameStats() {
     m_frameMs.reserve(kReservedFrames);
     m_drawCalls.reserve(kReservedFrames);

@@ -36,6 +36,8 @@ public:
     // Triangles a draw list sends: meshes and shadows by their index counts, sprites,
     // particles and glyphs as two each.
     static std::uint64_t Triangles(const sky::DrawList& list);
+    // p50, p95, p99 and max of the values; null when there are none.
+    static nlohmann::json Spread(std::vector<float> values);
 
 private:
     std::vector<float> m_frameMs;

@@ -3,6 +3,7 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "state/DataHolder.h"
 
@@ -34,32 +35,39 @@ InGame_Navigation* Arena(sky::World& world) {
 
 } // namespace
 
-void RoundLog::begin(sky::World& world) {
+void RoundLog::begin() {
     m_running = true;
     m_statistics = DataHolder::op_Statistics;
-    m_startTime = world.elapsedTime();
+    m_seconds = 0.0;
     m_frames = 0;
+}
+
+void RoundLog::beforeFrame(sky::World& world) {
+    m_arenaBeforeStep = Arena(world);
 }
 
 bool RoundLog::afterFrame(sky::World& world) {
     InGame_Navigation* nav = Arena(world);
-    if (!nav) {
+    if (!nav || nav != m_arenaBeforeStep) {
         m_running = false;
         m_wasOver = true;
         m_awaitingResult = false;
         return false;
     }
     const bool over = DataHolder::GameOver();
-    if (m_wasOver && !over) {
-        begin(world);
+    const bool beginning = m_wasOver && !over;
+    if (beginning) {
+        begin();
     }
     m_wasOver = over;
     if (m_running) {
         ++m_frames;
+        if (!beginning) {
+            m_seconds += double(world.time().deltaTime); // from the round's start on
+        }
         if (over) {
             m_running = false;
             m_awaitingResult = true;
-            m_seconds = world.elapsedTime() - m_startTime;
         }
     }
     if (!m_awaitingResult || !nav->roundSaved) {

@@ -21,8 +21,13 @@ class InGame_Navigation;
 // the description and the store agree.
 class RoundLog {
 public:
-    explicit RoundLog(std::uint64_t seed) : m_seed(seed) {}
+    // `roundsBefore`: rounds of the run already told, so a replay numbers its round as the
+    // run did.
+    explicit RoundLog(std::uint64_t seed, int roundsBefore = 0)
+        : m_seed(seed), m_rounds(roundsBefore) {}
 
+    // Before every frame: an arena loaded at the end of a frame has not played in it.
+    void beforeFrame(sky::World& world);
     // After every frame; true when a round was described in it (see last()).
     bool afterFrame(sky::World& world);
     // When the run ends: a round still in its abduction has its result stored now, and is
@@ -32,18 +37,20 @@ public:
     int rounds() const { return m_rounds; }
 
 private:
-    void begin(sky::World& world);
+    void begin();
     void describe(const InGame_Navigation& nav);
 
     std::uint64_t m_seed;
     bool m_running = false;
     bool m_wasOver = true;
     bool m_awaitingResult = false; // caught, the game over still to come
+    const InGame_Navigation* m_arenaBeforeStep = nullptr;
     std::array<int, 11> m_statistics{};
-    double m_startTime = 0.0;
+    // Summed from the round's own frames, not taken from the run's clock, so that a replay
+    // starting from 0 s adds up to the very same number.
     double m_seconds = 0.0;
     int m_frames = 0;
-    int m_rounds = 0;
+    int m_rounds;
     nlohmann::json m_last;
 };
 

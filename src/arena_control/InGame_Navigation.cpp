@@ -36,6 +36,7 @@
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "state/DataHolder.h"
+#include "state/RoundSeed.h"
 #include "state/StoredProgress.h"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ void InGame_Navigation::StartUp() {
     s_SP = &sceneObject().component<SpawnPoint_Manager>();
     s_CharLife = &DataHolder::player01->component<Character_Life>();
 
+    RoundSeed::Apply(*platform.display, RoundSeed::kArena);
     botElimSum = DataHolder::RobotsDestroyed();
     const int u = UnlockedModel(botElimSum);
     randomCharList.clear();
@@ -212,6 +214,7 @@ void InGame_Navigation::GreyScoreRows() {
 
 void InGame_Navigation::RestartGame(bool firstArenaPlay) {
     sky::Platform& platform = world().platform();
+    RoundSeed::Apply(*platform.display, RoundSeed::kRound);
     DataHolder::player01->transform().setPosition(kStartPosition);
     if (firstArenaPlay) {
         s_CiG->StartCamAnimation();

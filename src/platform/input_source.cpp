@@ -3,6 +3,7 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sky {
 
@@ -20,7 +21,63 @@ void InputSource::clearEvents() {
     m_overflowReported = false;
 }
 
-void InputSource::push(const InputEvent& event) {
+int InputSource::valueComponents(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::MouseMoved:
+    case InputEvent::Kind::TouchBegan:
+    case InputEvent::Kind::TouchMoved:
+    case InputEvent::Kind::GamepadLeftStick:
+    case InputEvent::Kind::GamepadRightStick:
+    case InputEvent::Kind::ScreenResized:
+        return 2;
+    case InputEvent::Kind::Acceleration:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+double InputSource::valueSteps(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::MouseMoved:
+    case InputEvent::Kind::TouchBegan:
+    case InputEvent::Kind::TouchMoved:
+        return 1000.0;
+    case InputEvent::Kind::ScreenResized:
+        return 1.0;
+    default:
+        return 100000.0;
+    }
+}
+
+double InputSource::valueLimit(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::MouseMoved:
+    case InputEvent::Kind::TouchBegan:
+    case InputEvent::Kind::TouchMoved:
+    case InputEvent::Kind::ScreenResized:
+        return 8000.0; // pixels: a float holds every 1/1000 below 8192
+    default:
+        return 64.0; // a float holds every 1/100000 below 84
+    }
+}
+
+Vec3 InputSource::quantized(InputEvent::Kind kind, Vec3 value) {
+    const int components = valueComponents(kind);
+    const double steps = valueSteps(kind);
+    const double limit = valueLimit(kind);
+    Vec3 q{};
+    for (int i = 0; i < components; ++i) {
+        const double v =
+            std::isfinite(value[i]) ? std::clamp(double(value[i]), -limit, limit) : 0.0;
+        q[i] = float(std::round(v * steps) / steps);
+    }
+    return q;
+}
+
+void InputSource::push(const InputEvent& original) {
+    InputEvent event = original;
+    event.value = quantized(event.kind, event.value);
     if (replacesLast(event)) {
         m_events.back() = event;
         return;

@@ -50,6 +50,15 @@ struct InputEvent {
 class InputSource {
 public:
     static constexpr std::size_t kCapacity = 1024;
+    // Values are kept to whole decimal steps: positions to 1/1000 pixel, sticks and tilt to
+    // 1/100000, the screen to whole pixels. Finer than any device is worth, a value written
+    // in decimals (0.1, 36.01) stays exactly as it was, and a replay records whole steps
+    // exactly and in few bytes. Values are clamped to a range in which a float holds every
+    // step, so keeping a kept value to its steps changes nothing.
+    static int valueComponents(InputEvent::Kind kind); // 0, 2 or 3 of the event's value
+    static double valueSteps(InputEvent::Kind kind);   // steps per unit
+    static double valueLimit(InputEvent::Kind kind);   // in units, either sign
+    static Vec3 quantized(InputEvent::Kind kind, Vec3 value);
 
     InputSource();
     virtual ~InputSource() = default;

@@ -71,6 +71,7 @@ void Character_Life::Activation() {
     shieldPoints = 0;
     shieldActive = false;
     killerShoot = false;
+    killerBotId = 0;
     Particles(0).setMaxParticles(0);
     Particles(1).sceneObject().setActive(false);
     ScoreColorChange();
@@ -107,6 +108,7 @@ void Character_Life::FatalHit(const sky::SceneObject& shot) {
         killerShoot = true;
         // The pools report type 5 for a second-kind shot, which only type 5 fires.
         const int shooter = s_objpool->GetBotNumber(shot);
+        killerBotId = s_objpool->GetBotID(shot);
         assert(shooter >= 1 && shooter <= 5);
         DataHolder::AddStatistic(DataHolder::RoundsLostToIndex(shooter));
     }

@@ -36,6 +36,7 @@ public:
     sky::SceneObject* inGameGUI = nullptr;
     sky::SceneObject* scorePUpIcon = nullptr; // with a sprite and an IconPulse
     bool killerShoot = false;                 // the fatal hit is booked
+    int killerBotId = 0;                      // the robot whose shot it was, 0 before it
     std::array<sky::ParticleSystem*, 2> particleShieldOn{};
     bool flashing = false;              // invulnerable after a hit
     RoundEvents* s_InGameNav = nullptr; // the arena controller

@@ -99,6 +99,11 @@ void player_animations::RestartFunction() {
     transform().setLocalPosition(sky::Vec3(0.0f, initial_Y, 0.0f));
     animAbductTrigger = false;
     abductAcceleration = 0.0f;
+    // Standing now: the next frame does not draw another stand over this one, so a round
+    // starts the same after an abduction as on entering the arena.
+    animStandTrigger = true;
+    animRunTrigger = false;
+    animRunTrigger2 = false;
     StandAnim();
     c_anim->crossFade(standAnim[1], animBlend, sky::PlayMode::StopAll);
     speedAnim = standAnimSpeed * SpeedShare();

@@ -1,10 +1,13 @@
 #include "engine/input/input.h"
 
+#include "core/byte_stream.h"
 #include "core/log.h"
 #include "core/maths.h"
+#include "platform/input_event_codec.h"
 #include "platform/input_source.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -53,6 +56,7 @@ Input::Input()
     : m_axes{{{{Key::Left, Key::A}, {Key::Right, Key::D}, gamepad::kDpadLeft, gamepad::kDpadRight},
               {{Key::Down, Key::S}, {Key::Up, Key::W}, gamepad::kDpadDown, gamepad::kDpadUp}}} {
     m_queue.reserve(kQueueCapacity);
+    m_received.reserve(InputSource::kCapacity);
     m_gamepadNames.reserve(kMaxGamepads);
 }
 
@@ -96,11 +100,17 @@ void Input::startFrame(float unscaledDeltaTime) {
     }
 }
 
+std::span<const InputEvent> Input::receivedEvents() const {
+    return m_received;
+}
+
 void Input::drainSource() {
+    m_received.clear();
     if (!m_source) {
         return;
     }
     const auto events = m_source->events();
+    m_received.assign(events.begin(), events.end());
     m_queue.insert(m_queue.end(), events.begin(), events.end());
     m_source->clearEvents();
 }
@@ -482,6 +492,207 @@ float Input::axisRaw(std::string_view name) const {
         return m_mouseDelta.y * kMouseAxisSensitivity;
     }
     return 0.0f;
+}
+
+// The state's layout; a change here changes what replays hold, so their format's version.
+namespace {
+
+template <std::size_t N> void writeBits(ByteWriter& out, const std::bitset<N>& bits) {
+    for (std::size_t i = 0; i < N; i += 8) {
+        std::uint8_t b = 0;
+        for (std::size_t j = 0; j < 8 && i + j < N; ++j) {
+            b = std::uint8_t(b | (bits[i + j] ? 1u << j : 0u));
+        }
+        out.u8(b);
+    }
+}
+
+template <std::size_t N> std::bitset<N> readBits(ByteReader& in) {
+    std::bitset<N> bits;
+    for (std::size_t i = 0; i < N; i += 8) {
+        const std::uint8_t b = in.u8();
+        for (std::size_t j = 0; j < 8 && i + j < N; ++j) {
+            bits[i + j] = (b >> j) & 1u;
+        }
+    }
+    return bits;
+}
+
+void writeVec2(ByteWriter& out, Vec2 v) {
+    out.f32(v.x);
+    out.f32(v.y);
+}
+
+Vec2 readVec2(ByteReader& in) {
+    const float x = in.f32();
+    return {x, in.f32()};
+}
+
+void writeDouble(ByteWriter& out, double v) {
+    out.u64(std::bit_cast<std::uint64_t>(v));
+}
+
+double readDouble(ByteReader& in) {
+    return std::bit_cast<double>(in.u64());
+}
+
+} // namespace
+
+void Input::saveState(ByteWriter& out) const {
+    InputEventCodec codec;
+    out.varint(m_queue.size());
+    for (const InputEvent& event : m_queue) {
+        codec.write(out, event);
+    }
+    writeDouble(out, m_clock);
+    for (const auto* bank : {&m_keys}) {
+        writeBits(out, bank->held);
+        writeBits(out, bank->previous);
+    }
+    for (const auto* bank : {&m_realMouse, &m_mouse}) {
+        writeBits(out, bank->held);
+        writeBits(out, bank->previous);
+    }
+    writeVec2(out, m_mousePosition);
+    writeVec2(out, m_mouseDelta);
+    writeVec2(out, m_lastMousePosition);
+    out.u8(m_simulateMouse ? 1 : 0);
+    out.varint(std::uint64_t(m_touchCount));
+    for (int i = 0; i < m_touchCount; ++i) {
+        const TouchSlot& slot = m_touches[std::size_t(i)];
+        out.signedVarint(slot.touch.fingerId);
+        out.u8(std::uint8_t(slot.touch.phase));
+        writeVec2(out, slot.touch.position);
+        writeVec2(out, slot.touch.deltaPosition);
+        out.f32(slot.touch.deltaTime);
+        out.signedVarint(slot.touch.tapCount);
+        writeVec2(out, slot.framePosition);
+        writeDouble(out, slot.changedAt);
+        out.u8(slot.endedThisFrame ? 1 : 0);
+    }
+    writeDouble(out, m_lastTapEnd);
+    writeVec2(out, m_lastTapPosition);
+    out.signedVarint(m_lastTapCount);
+    out.varint(std::uint64_t(m_gamepadCount));
+    for (int i = 0; i < m_gamepadCount; ++i) {
+        const Gamepad& pad = m_gamepads[std::size_t(i)];
+        out.signedVarint(pad.device);
+        writeBits(out, pad.buttons.held);
+        writeBits(out, pad.buttons.previous);
+        writeVec2(out, pad.leftStick);
+        writeVec2(out, pad.rightStick);
+        out.text(m_gamepadNames[std::size_t(i)]);
+    }
+    writeBits(out, m_anyGamepad.held);
+    writeBits(out, m_anyGamepad.previous);
+    for (const SmoothedAxis& axis : m_axes) {
+        out.f32(axis.value);
+    }
+    out.f32(m_acceleration.x);
+    out.f32(m_acceleration.y);
+    out.f32(m_acceleration.z);
+    out.u8(m_tiltFromMouse ? 1 : 0);
+    out.signedVarint(m_screenWidth);
+    out.signedVarint(m_screenHeight);
+}
+
+bool Input::loadState(ByteReader& in) {
+    Input read;
+    InputEventCodec codec;
+    const auto queued = std::size_t(in.count(kQueueCapacity));
+    for (std::size_t i = 0; i < queued && in.ok(); ++i) {
+        InputEvent event;
+        if (!codec.read(in, event)) {
+            return false;
+        }
+        read.m_queue.push_back(event);
+    }
+    read.m_clock = readDouble(in);
+    read.m_keys.held = readBits<kKeyCount>(in);
+    read.m_keys.previous = readBits<kKeyCount>(in);
+    for (auto* bank : {&read.m_realMouse, &read.m_mouse}) {
+        bank->held = readBits<kMouseButtonCount>(in);
+        bank->previous = readBits<kMouseButtonCount>(in);
+    }
+    read.m_mousePosition = readVec2(in);
+    read.m_mouseDelta = readVec2(in);
+    read.m_lastMousePosition = readVec2(in);
+    read.m_simulateMouse = in.u8() != 0;
+    read.m_touchCount = int(in.count(kMaxTouches));
+    for (int i = 0; i < read.m_touchCount && in.ok(); ++i) {
+        TouchSlot& slot = read.m_touches[std::size_t(i)];
+        slot.touch.fingerId = int(in.signedVarint());
+        const std::uint8_t phase = in.u8();
+        if (phase > std::uint8_t(TouchPhase::Canceled)) {
+            return false;
+        }
+        slot.touch.phase = TouchPhase(phase);
+        slot.touch.position = readVec2(in);
+        slot.touch.deltaPosition = readVec2(in);
+        slot.touch.deltaTime = in.f32();
+        slot.touch.tapCount = int(in.signedVarint());
+        slot.framePosition = readVec2(in);
+        slot.changedAt = readDouble(in);
+        slot.endedThisFrame = in.u8() != 0;
+    }
+    read.m_lastTapEnd = readDouble(in);
+    read.m_lastTapPosition = readVec2(in);
+    read.m_lastTapCount = int(in.signedVarint());
+    read.m_gamepadCount = int(in.count(kMaxGamepads));
+    for (int i = 0; i < read.m_gamepadCount && in.ok(); ++i) {
+        Gamepad& pad = read.m_gamepads[std::size_t(i)];
+        pad.device = int(in.signedVarint());
+        pad.buttons.held = readBits<gamepad::kButtonCount>(in);
+        pad.buttons.previous = readBits<gamepad::kButtonCount>(in);
+        pad.leftStick = readVec2(in);
+        pad.rightStick = readVec2(in);
+        read.m_gamepadNames.push_back(in.text(InputEvent::kNameCapacity - 1));
+    }
+    read.m_anyGamepad.held = readBits<gamepad::kButtonCount>(in);
+    read.m_anyGamepad.previous = readBits<gamepad::kButtonCount>(in);
+    for (SmoothedAxis& axis : read.m_axes) {
+        axis.value = in.f32();
+    }
+    read.m_acceleration.x = in.f32();
+    read.m_acceleration.y = in.f32();
+    read.m_acceleration.z = in.f32();
+    read.m_tiltFromMouse = in.u8() != 0;
+    read.m_screenWidth = int(in.signedVarint());
+    read.m_screenHeight = int(in.signedVarint());
+    if (!in.ok()) {
+        return false;
+    }
+    copyStateFrom(read);
+    return true;
+}
+
+void Input::copyStateFrom(Input& other) {
+    m_queue.assign(other.m_queue.begin(), other.m_queue.end());
+    m_received.clear();
+    m_clock = other.m_clock;
+    m_keys = other.m_keys;
+    m_realMouse = other.m_realMouse;
+    m_mouse = other.m_mouse;
+    m_mousePosition = other.m_mousePosition;
+    m_mouseDelta = other.m_mouseDelta;
+    m_lastMousePosition = other.m_lastMousePosition;
+    m_simulateMouse = other.m_simulateMouse;
+    m_touches = other.m_touches;
+    m_touchCount = other.m_touchCount;
+    m_lastTapEnd = other.m_lastTapEnd;
+    m_lastTapPosition = other.m_lastTapPosition;
+    m_lastTapCount = other.m_lastTapCount;
+    m_gamepads = other.m_gamepads;
+    m_gamepadCount = other.m_gamepadCount;
+    m_gamepadNames = std::move(other.m_gamepadNames);
+    m_anyGamepad = other.m_anyGamepad;
+    for (std::size_t i = 0; i < m_axes.size(); ++i) {
+        m_axes[i].value = other.m_axes[i].value;
+    }
+    m_acceleration = other.m_acceleration;
+    m_tiltFromMouse = other.m_tiltFromMouse;
+    m_screenWidth = other.m_screenWidth;
+    m_screenHeight = other.m_screenHeight;
 }
 
 } // namespace sky

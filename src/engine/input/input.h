@@ -5,12 +5,15 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sky {
 
+class ByteReader;
+class ByteWriter;
 class InputSource;
 struct InputEvent;
 
@@ -32,6 +35,15 @@ public:
 
     void setSource(InputSource* source) { m_source = source; }
     void beginFrame(float unscaledDeltaTime);
+    // What the source handed over in the last beginFrame, oldest first: with the state below
+    // it is all a replay needs to give the game the same input again.
+    std::span<const InputEvent> receivedEvents() const;
+
+    // Everything the coming frames depend on, between two frames: what is held, where the
+    // pointers and fingers are, the axes' smoothing, the events waiting for the next frame.
+    void saveState(ByteWriter& out) const;
+    // False (and nothing changed) when the bytes are no state saveState wrote.
+    bool loadState(ByteReader& in);
 
     // Keys.
     bool key(Key k) const;
@@ -141,9 +153,12 @@ private:
     Vec2 stick(int pad, Vec2 Gamepad::*which) const;
     AxisName axisNamed(std::string_view name) const;
 
+    void copyStateFrom(Input& other);
+
     InputSource* m_source = nullptr;
     std::vector<InputEvent> m_queue; // from the source, plus what waits for the next frame
-    double m_clock = 0.0;            // real seconds
+    std::vector<InputEvent> m_received;
+    double m_clock = 0.0; // real seconds
 
     ButtonBank<kKeyCount> m_keys;
     ButtonBank<kMouseButtonCount> m_realMouse;

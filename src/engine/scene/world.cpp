@@ -78,7 +78,7 @@ void World::step(float realDeltaTime) {
     lateUpdatePass();
     processDestroyQueue();
     m_render->stepParticles(m_time.deltaTime);
-    if (m_platform.renderer) {
+    if (m_platform.renderer && m_rendering) {
         m_platform.renderer->render(m_render->buildDrawList(Camera::main(*this)));
     }
     if (!m_pendingScene.empty()) {

@@ -89,6 +89,8 @@ public:
     ClipCache& clipCache() { return *m_clipCache; } // the clip files' libraries, read once
     Platform& platform() { return m_platform; }
     bool quitRequested() const { return m_quitRequested; }
+    // Frames stepped while off are not drawn: a replay runs ahead to where it is shown.
+    void setRendering(bool on) { m_rendering = on; }
     void requestQuit() { m_quitRequested = true; }
 
     // Method timers (Component::invoke and friends).
@@ -164,6 +166,7 @@ private:
     std::string m_sceneName;
     std::string m_pendingScene;
     bool m_quitRequested = false;
+    bool m_rendering = true;
 };
 
 } // namespace sky

@@ -1,3 +1,4 @@
+#include "core/byte_stream.h"
 #include "core/heap_allocations.h"
 #include "engine/input/input.h"
 #include "engine/scene/component.h"
@@ -594,3 +595,81 @@ TEST_F(InputTest, BusyInputFramesAllocateNothing) {
 }
 
 } // namespace
+
+// --- saved state: what a replay puts back before a round's first frame ----------------------
+
+namespace {
+
+// Keys and a finger held, a pad's stick pushed, the axes half-way, an event waiting.
+void BusyInput(sky::World& world, ScriptedInputSource& script) {
+    const int pad = script.connectGamepad("Saved pad");
+    script.pressKey(Key::Left);
+    script.touchBegin(0, {100.0f, 80.0f});
+    script.setLeftStick(pad, {0.5f, -0.25f});
+    script.setAcceleration({0.1f, 0.2f, -0.9f});
+    world.step(kFrame);
+    script.touchMove(0, {130.5f, 90.25f});
+    script.pressKey(Key::Up);
+    script.releaseKey(Key::Up); // waits for the next frame
+    world.step(kFrame);
+}
+
+std::vector<std::uint8_t> Saved(const Input& input) {
+    std::vector<std::uint8_t> bytes;
+    sky::ByteWriter out(bytes);
+    input.saveState(out);
+    return bytes;
+}
+
+} // namespace
+
+TEST(InputState, LoadedStateGoesOnAsTheSavedOneDoes) {
+    sky::World original;
+    ScriptedInputSource& script = sky::scriptedInput(original.platform());
+    BusyInput(original, script);
+    const std::vector<std::uint8_t> bytes = Saved(original.input());
+
+    sky::World copy;
+    sky::ByteReader in(bytes);
+    ASSERT_TRUE(copy.input().loadState(in));
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(Saved(copy.input()), bytes);
+    for (int frame = 0; frame < 3; ++frame) {
+        original.step(kFrame);
+        copy.step(kFrame);
+        EXPECT_EQ(Saved(copy.input()), Saved(original.input())) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(copy.input().axis("Horizontal"), original.input().axis("Horizontal"));
+    EXPECT_EQ(copy.input().touchCount(), 1);
+    EXPECT_EQ(copy.input().connectedGamepads(), original.input().connectedGamepads());
+}
+
+TEST(InputState, DamagedStateIsRefusedAndChangesNothing) {
+    sky::World original;
+    BusyInput(original, sky::scriptedInput(original.platform()));
+    const std::vector<std::uint8_t> bytes = Saved(original.input());
+    sky::World other;
+    const std::vector<std::uint8_t> untouched = Saved(other.input());
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        sky::ByteReader in{std::span(bytes).first(length)};
+        EXPECT_FALSE(other.input().loadState(in)) << "cut at " << length;
+    }
+    std::vector<std::uint8_t> tooManyTouches = bytes;
+    tooManyTouches[0] = 0xff; // a queue longer than any
+    sky::ByteReader in(tooManyTouches);
+    EXPECT_FALSE(other.input().loadState(in));
+    EXPECT_EQ(Saved(other.input()), untouched);
+}
+
+TEST(InputState, ReceivedEventsAreTheFramesOwn) {
+    sky::World world;
+    ScriptedInputSource& script = sky::scriptedInput(world.platform());
+    world.step(kFrame);
+    script.pressKey(Key::A);
+    script.setMousePosition({10.0f, 20.0f});
+    world.step(kFrame);
+    ASSERT_EQ(world.input().receivedEvents().size(), 2u);
+    EXPECT_EQ(world.input().receivedEvents()[0].kind, sky::InputEvent::Kind::KeyPressed);
+    world.step(kFrame);
+    EXPECT_TRUE(world.input().receivedEvents().empty());
+}

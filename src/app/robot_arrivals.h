@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+namespace sky {
+class World;
+}
+
+namespace skylorn {
+
+class ObjPool;
+
+// Numbers the robots of a round by their arrival, 1 the first. The pools reuse robots and a
+// replay's arena has pools of its own, so the arrival is what names the same robot in both.
+// Robots arrive half a second apart at the least, so one frame brings one at most.
+class RobotArrivals {
+public:
+    RobotArrivals();
+    void clear();
+    void afterFrame(const ObjPool& pools);
+    int arrivalOf(int robotId) const; // 0 when that robot has not arrived in this round
+    int robotArrived(int arrival, const ObjPool& pools) const; // its id now, 0 when not active
+
+private:
+    struct Seen {
+        int id;
+        int arrival;
+        bool active;
+    };
+    std::vector<Seen> m_seen; // every robot object of the arena, once
+    int m_arrivals = 0;
+};
+
+} // namespace skylorn
