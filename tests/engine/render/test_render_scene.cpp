@@ -498,6 +498,8 @@ public:
     int drawCallsLastFrame() const override { return 0; }
     int viewportWidth() const override { return 640; }
     int viewportHeight() const override { return 480; }
+    void setOverdrawView(bool /*on*/) override {}
+    bool overdrawView() const override { return false; }
 };
 
 class MovedInLateUpdate : public sky::Component {
