@@ -14,8 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from same_pictures import read_png  # noqa: E402
 
 # As the renderer's ramp writes them in 8 bits (GlPrograms, kOverdrawRampFragment).
-RAMP = [(0.0, 0.0, 0.0), (0.1, 0.2, 0.8), (0.1, 0.7, 0.2), (0.9, 0.9, 0.1), (1.0, 0.55, 0.0),
-        (0.9, 0.1, 0.1), (0.8, 0.1, 0.8), (0.6, 0.3, 1.0), (1.0, 1.0, 1.0)]
+RAMP = [(0.0, 0.0, 0.0), (0.2, 0.2, 0.8), (0.2, 0.8, 0.2), (1.0, 1.0, 0.2), (1.0, 0.6, 0.0),
+        (1.0, 0.2, 0.2), (0.8, 0.2, 0.8), (0.6, 0.4, 1.0), (1.0, 1.0, 1.0)]
 COLOURS = {tuple(round(c * 255) for c in rgb): count for count, rgb in enumerate(RAMP)}
 
 

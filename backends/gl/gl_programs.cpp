@@ -225,16 +225,17 @@ void main() {
 }
 )";
 
-// Black for nothing drawn, then blue (once), green (twice), yellow, orange, red and
-// magenta; white for eight times and more.
+// Black for nothing drawn, then blue (once), green (twice), yellow, orange, red, magenta
+// and violet; white for eight times and more. Fifths of full, so that 8 bits hold them
+// exactly and tools can read the counts back.
 constexpr const char* kOverdrawRampFragment = R"(
 uniform sampler2D u_counts;
 
 layout(location = 0) out vec4 o_colour;
 
-const vec3 kRamp[9] = vec3[](vec3(0.0), vec3(0.1, 0.2, 0.8), vec3(0.1, 0.7, 0.2),
-                             vec3(0.9, 0.9, 0.1), vec3(1.0, 0.55, 0.0), vec3(0.9, 0.1, 0.1),
-                             vec3(0.8, 0.1, 0.8), vec3(0.6, 0.3, 1.0), vec3(1.0));
+const vec3 kRamp[9] = vec3[](vec3(0.0), vec3(0.2, 0.2, 0.8), vec3(0.2, 0.8, 0.2),
+                             vec3(1.0, 1.0, 0.2), vec3(1.0, 0.6, 0.0), vec3(1.0, 0.2, 0.2),
+                             vec3(0.8, 0.2, 0.8), vec3(0.6, 0.4, 1.0), vec3(1.0));
 
 void main() {
     float count = texelFetch(u_counts, ivec2(gl_FragCoord.xy), 0).r * 255.0;

@@ -24,7 +24,7 @@ struct DrawList;
 //
 // The overdraw view draws the same frame counting fragments instead of shading them, and
 // shows each pixel's count as heat: black none, blue one, green two, yellow three, orange
-// four, red five, magenta and violet six and seven, white eight or more.
+// four, red five, magenta six, violet seven, white eight or more.
 class GlRenderer : public RenderDevice {
 public:
     // Null, with the reason logged, when the shaders do not build on this GL.
