@@ -536,12 +536,17 @@ TEST_F(RenderSceneTest, AShadowPassKnowsWhereOnScreenItsShadowsFall) {
             const sky::Vec4 clip = viewProjection * sky::Vec4(p, 1.0f);
             return Vec2(clip) / clip.w;
         };
-        const Vec2 nearLeft = ndc({2.5f, -1.99f, 9.5f});
-        const Vec2 farRight = ndc({3.5f, -1.99f, 10.5f});
-        EXPECT_NEAR(bounds.x, std::min(nearLeft.x, farRight.x), 0.02f) << c.name;
-        EXPECT_NEAR(bounds.z, std::max(nearLeft.x, farRight.x), 0.02f) << c.name;
-        EXPECT_NEAR(bounds.y, std::min(nearLeft.y, farRight.y), 0.02f) << c.name;
-        EXPECT_NEAR(bounds.w, std::max(nearLeft.y, farRight.y), 0.02f) << c.name;
+        Vec2 low(1.0f);
+        Vec2 high(-1.0f);
+        for (const Vec3 corner : {Vec3(2.5f, -1.99f, 9.5f), Vec3(3.5f, -1.99f, 9.5f),
+                                  Vec3(2.5f, -1.99f, 10.5f), Vec3(3.5f, -1.99f, 10.5f)}) {
+            low = glm::min(low, ndc(corner));
+            high = glm::max(high, ndc(corner));
+        }
+        EXPECT_NEAR(bounds.x, low.x, 0.01f) << c.name;
+        EXPECT_NEAR(bounds.y, low.y, 0.01f) << c.name;
+        EXPECT_NEAR(bounds.z, high.x, 0.01f) << c.name;
+        EXPECT_NEAR(bounds.w, high.y, 0.01f) << c.name;
         EXPECT_GT(bounds.x, 0.0f) << c.name << ": right of the middle, not the whole view";
     }
 }
