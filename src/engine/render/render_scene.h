@@ -86,6 +86,7 @@ private:
     void addMeshBatches();
     void collectShadows();
     float collectCasters(const ShadowReceiver& receiver);
+    Vec4 shadowScreenBounds() const;
     void collectOverlay();
     std::uint32_t materialIndex(const Material& material);
     float depthOf(Vec3 world) const;
