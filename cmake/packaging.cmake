@@ -15,7 +15,7 @@ set(SKYLORN_APP_ID games.skylorn.skylorn)
 # how the game finds them.
 set(SKYLORN_INSTALL_GAMESDIR games)
 set(SKYLORN_INSTALL_CONTENTDIR share/games/skylorn)
-set(SKYLORN_INSTALL_MODULEDIR lib/skylorn)
+set(SKYLORN_INSTALL_MODULEDIR lib/games/skylorn)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS skylorn RUNTIME DESTINATION ${SKYLORN_INSTALL_GAMESDIR})

@@ -43,7 +43,8 @@ const LoadedModule& loadedModule() {
 
 std::filesystem::path desktopModulePath(const std::filesystem::path& binary) {
     if (!binary.empty() && !sky::installedAssetDir(binary).empty()) {
-        return binary.parent_path().parent_path() / "lib" / "skylorn" / sky::kDesktopModuleFile;
+        return binary.parent_path().parent_path() / "lib" / "games" / "skylorn" /
+               sky::kDesktopModuleFile;
     }
     return SKYLORN_DESKTOP_MODULE;
 }

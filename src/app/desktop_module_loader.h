@@ -8,8 +8,8 @@
 
 namespace skylorn {
 
-// The desktop module: <prefix>/lib/skylorn/ for an installed game (a binary in <prefix>/games
-// beside its content), else the one this build made.
+// The desktop module: <prefix>/lib/games/skylorn/ for an installed game (a binary in
+// <prefix>/games beside its content), else the one this build made.
 std::filesystem::path desktopModulePath(const std::filesystem::path& binary);
 
 // Loads the desktop module, once a process: empty once it is in, else one line saying why it

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed game starts from its prefix, laid out as Debian lays out games: the binary in
-# games/, its content in share/games/skylorn, its desktop module in lib/skylorn, the desktop
-# entry (which starts that binary), the icons and the metainfo where desktops look for them
-# (package_metadata_test.sh reads the metainfo and the documents).
+# games/, its content in share/games/skylorn, its desktop module in lib/games/skylorn, the
+# desktop entry (which starts that binary), the icons and the metainfo where desktops look for
+# them (package_metadata_test.sh reads the metainfo and the documents).
 #   install_run_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
@@ -12,7 +12,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 id=games.skylorn.skylorn
-module=lib/skylorn/libskylorn_desktop.so
+module=lib/games/skylorn/libskylorn_desktop.so
 for f in games/skylorn $module share/games/skylorn/templates/pools.json share/games/skylorn/texts/notices.xml \
     share/games/skylorn/privacy/ENG.html share/games/skylorn/privacy/POR-BRA.html \
     share/games/skylorn/privacy/ESP.html share/games/skylorn/privacy/FRA.html \
