@@ -370,10 +370,20 @@ SceneObject* findBody(const Collider& c) {
     return nullptr;
 }
 
+// The world only sweeps shapes and casts rays, which need neither contact manifolds nor pair
+// algorithms. Bullet's default pools hold 4096 of each (4.4 MB, every page written as it
+// links their free lists); should something ask for one, Bullet takes it from the heap.
+btDefaultCollisionConstructionInfo unusedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    return info;
+}
+
 } // namespace
 
 struct CollisionWorld::Native {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{unusedPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
