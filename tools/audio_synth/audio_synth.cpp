@@ -21,13 +21,13 @@ using synth::LoudnessTarget;
 using synth::Measure;
 using synth::Samples;
 
-// The roles: the music; the rockets' roar, a bed under everything; the frequent sounds of the
-// fight; the events a player must notice. The game's own volume factors then place each
-// sound in the mix.
+// The roles: the music; the loops under everything (the rockets' roar, the chicks' peeping);
+// the frequent sounds of the fight; the events a player must notice. The game's own volume
+// factors then place each sound in the mix.
 constexpr LoudnessTarget kMusic{-20.0, Measure::Integrated};
-constexpr LoudnessTarget kBed{-26.0, Measure::Integrated};
-constexpr LoudnessTarget kAction{-20.0, Measure::LoudestMoment};
-constexpr LoudnessTarget kEvent{-14.0, Measure::LoudestMoment};
+constexpr LoudnessTarget kBed{-27.0, Measure::Loop};
+constexpr LoudnessTarget kAction{-23.0, Measure::LoudestMoment};
+constexpr LoudnessTarget kEvent{-17.0, Measure::LoudestMoment};
 
 constexpr double kRocketLoop = 2.0; // seconds
 // Four-times oversampling meters read peaks between the samples a few tenths of a dB apart
@@ -45,7 +45,15 @@ struct Track {
 };
 
 const char* measureName(Measure measure) {
-    return measure == Measure::Integrated ? "integrated" : "loudest 400 ms";
+    switch (measure) {
+    case Measure::Integrated:
+        return "integrated";
+    case Measure::Loop:
+        return "integrated, looping";
+    case Measure::LoudestMoment:
+        return "loudest 400 ms";
+    }
+    return "";
 }
 
 // Masters, writes, reads back and measures, aiming again by what the encoder changed.
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
         {"shieldHit.ogg", synth::shieldHit, kEvent, 0.5f},
         {"shieldGain.ogg", synth::shieldGain, kEvent, 0.5f},
         {"abductFx.ogg", synth::abduction, kAction, 0.5f},
-        {"chickPeep.ogg", synth::chickPeep, kAction, 0.5f},
+        {"chickPeep.ogg", synth::chickPeep, kBed, 0.5f},
         {"shoot01Fx.ogg", synth::shoot01, kAction, 0.5f},
         {"shoot02Fx.ogg", synth::shoot02, kAction, 0.5f},
         {"groundImpact.ogg", synth::groundImpact, kAction, 0.5f},

@@ -15,6 +15,7 @@ constexpr double kTailFadeSeconds = 0.003; // the last ringing of the high-pass,
 constexpr double kLimiterLookAhead = 0.002;
 constexpr double kLimiterRelease = 0.05;
 constexpr int kPasses = 12;
+constexpr double kLoopPlaySeconds = 4.0;
 
 // Second-order Butterworth high-pass.
 void highPass(Samples& s) {
@@ -99,6 +100,14 @@ Measured measure(const Samples& s, Measure how) {
     sky::LoudnessMeter meter(kRate, 1);
     meter.add(s.data(), std::int64_t(s.size()));
     if (how == Measure::Integrated) {
+        return {meter.integrated(), meter.truePeak()};
+    }
+    if (how == Measure::Loop) {
+        // Round and round, so that even a loop shorter than a block fills many.
+        const double length = double(s.size()) / kRate;
+        for (double played = length; played < kLoopPlaySeconds; played += length) {
+            meter.add(s.data(), std::int64_t(s.size()));
+        }
         return {meter.integrated(), meter.truePeak()};
     }
     // A sound shorter than a block still fills one.

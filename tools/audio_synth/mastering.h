@@ -6,10 +6,10 @@
 
 namespace synth {
 
-// How a sound's loudness is read: music and loops over their whole length (BS.1770's gated
-// integrated loudness), a short effect by its loudest 400 ms, which is what a listener hears
-// of a shot or a blip.
-enum class Measure { Integrated, LoudestMoment };
+// How a sound's loudness is read: music over its whole length (BS.1770's gated integrated
+// loudness), a loop the same way as it plays, over and over, and a short effect by its loudest
+// 400 ms, which is what a listener hears of a shot or a blip.
+enum class Measure { Integrated, Loop, LoudestMoment };
 
 struct LoudnessTarget {
     double lufs;
