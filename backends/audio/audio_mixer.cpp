@@ -67,11 +67,13 @@ struct TogetherGains {
 
 AudioMixer::AudioMixer(int rate)
     : m_rate(rate), m_musicBlock(std::size_t(kMusicBlockFrames * 2)), m_bus(rate),
-      m_togetherFrames(std::uint64_t(double(rate) * kTogetherSeconds)) {}
+      m_togetherFrames(std::uint64_t(double(rate) * kTogetherSeconds)),
+      m_fadeFrames(std::max(1, int(double(rate) * kFadeSeconds))) {}
 
 void AudioMixer::startVoice(int voice, const PcmClip& clip, const VoiceStart& start) {
     assert(voice >= 0 && voice < kVoices);
     const std::lock_guard lock(m_mutex);
+    fadeOut(voice);
     m_voices[std::size_t(voice)] =
         Voice{clip.frames() > 0 ? &clip : nullptr, 0.0, start, m_clock, 1.0f, 1.0f};
 }
@@ -79,7 +81,31 @@ void AudioMixer::startVoice(int voice, const PcmClip& clip, const VoiceStart& st
 void AudioMixer::stopVoice(int voice) {
     assert(voice >= 0 && voice < kVoices);
     const std::lock_guard lock(m_mutex);
+    fadeOut(voice);
     m_voices[std::size_t(voice)].clip = nullptr;
+}
+
+void AudioMixer::cutVoice(int voice) {
+    assert(voice >= 0 && voice < kVoices);
+    const std::lock_guard lock(m_mutex);
+    m_voices[std::size_t(voice)].clip = nullptr;
+    for (Tail& tail : m_tails) {
+        if (tail.from == voice) {
+            tail.framesLeft = 0;
+        }
+    }
+}
+
+// Only what has been heard fades; a voice stopped before its first frame just never sounds.
+void AudioMixer::fadeOut(int voice) {
+    const Voice& going = m_voices[std::size_t(voice)];
+    if (!going.clip || going.position == 0.0) {
+        return;
+    }
+    Tail& tail =
+        *std::min_element(m_tails.begin(), m_tails.end(),
+                          [](const Tail& a, const Tail& b) { return a.framesLeft < b.framesLeft; });
+    tail = Tail{going, voice, m_fadeFrames};
 }
 
 void AudioMixer::setVoiceGains(int voice, float left, float right) {
@@ -163,6 +189,11 @@ void AudioMixer::render(float* stereo, int frames) {
             mixVoice(voice, stereo, frames);
         }
     }
+    for (Tail& tail : m_tails) {
+        if (tail.framesLeft > 0) {
+            mixTail(tail, stereo, frames);
+        }
+    }
     mixMusic(stereo, frames);
     m_bus.process(stereo, frames);
     m_clock += std::uint64_t(frames);
@@ -197,6 +228,19 @@ void AudioMixer::shareTogetherStarts() {
 }
 
 void AudioMixer::mixVoice(Voice& voice, float* stereo, int frames) {
+    mixClip(voice, stereo, frames, [](int) { return 1.0f; });
+}
+
+void AudioMixer::mixTail(Tail& tail, float* stereo, int frames) {
+    const int fading = std::min(frames, tail.framesLeft);
+    const float fade = float(m_fadeFrames);
+    const int left = tail.framesLeft;
+    mixClip(tail.voice, stereo, fading, [fade, left](int i) { return float(left - i) / fade; });
+    tail.framesLeft = tail.voice.clip ? left - fading : 0;
+}
+
+template <typename Fade>
+void AudioMixer::mixClip(Voice& voice, float* stereo, int frames, Fade fadeAt) {
     const PcmClip& clip = *voice.clip;
     const double length = double(clip.frames());
     const VoiceStart& settings = voice.settings;
@@ -213,8 +257,9 @@ void AudioMixer::mixVoice(Voice& voice, float* stereo, int frames) {
         float left = 0.0f;
         float right = 0.0f;
         clipFrame(clip, position, settings.loop, left, right);
-        stereo[2 * i] += left * leftGain;
-        stereo[2 * i + 1] += right * rightGain;
+        const float fade = fadeAt(i);
+        stereo[2 * i] += left * leftGain * fade;
+        stereo[2 * i + 1] += right * rightGain * fade;
         position += settings.rate;
     }
     voice.position = position;

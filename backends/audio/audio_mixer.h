@@ -53,9 +53,16 @@ public:
     // How much later than a start or a change it is heard: the master bus's look-ahead.
     int latencyFrames() const { return m_bus.latencyFrames(); }
 
-    // Clip voices, 0 .. kVoices-1; a start replaces whatever the voice played.
+    // A voice stopped, or started again, while it sounds fades out over this rather than
+    // breaking off, which would click.
+    static constexpr double kFadeSeconds = 0.003;
+
+    // Clip voices, 0 .. kVoices-1; a start replaces whatever the voice played, which fades out.
     void startVoice(int voice, const PcmClip& clip, const VoiceStart& start);
-    void stopVoice(int voice);
+    void stopVoice(int voice); // fades out
+    // Silent at once, and what the voice still faded out is gone too: for before the clips it
+    // played are freed.
+    void cutVoice(int voice);
     void setVoiceGains(int voice, float left, float right);
     bool isSounding(int voice) const; // false once a clip played once has ended
 
@@ -85,6 +92,12 @@ private:
         float shareLeft = 1.0f;
         float shareRight = 1.0f;
     };
+    // A voice's last few milliseconds after a stop, fading; `from` is the voice it was.
+    struct Tail {
+        Voice voice;
+        int from = -1;
+        int framesLeft = 0;
+    };
     // Reads the music's stream, from its start again at its end while it loops.
     struct Music : FrameSource {
         SampleStream* stream = nullptr; // null: no music
@@ -99,17 +112,22 @@ private:
 
     bool startedTogether(const Voice& a, const Voice& b) const;
     void shareTogetherStarts();
+    void fadeOut(int voice);
     void mixVoice(Voice& voice, float* stereo, int frames);
+    void mixTail(Tail& tail, float* stereo, int frames);
+    template <typename Fade> void mixClip(Voice& voice, float* stereo, int frames, Fade fadeAt);
     void mixMusic(float* stereo, int frames);
 
     mutable std::mutex m_mutex;
     const int m_rate;
     std::array<Voice, kVoices> m_voices;
+    std::array<Tail, kVoices> m_tails;
     Music m_music;
     std::vector<float> m_musicBlock; // the resampled music before its gains
     MasterBus m_bus;
     std::uint64_t m_clock = 0; // frames rendered so far
     const std::uint64_t m_togetherFrames;
+    const int m_fadeFrames;
 };
 
 } // namespace sky

@@ -26,12 +26,14 @@ inline std::vector<float> decodedFile(const char* name) {
 
 // A mixer at the game's sounds' own rate, so what it plays can be compared frame by frame. The
 // master bus hands each frame on late() frames after it was summed, at its headroom: what a
-// start or a change does is heard from frame late() of the next render on.
+// start or a change does is heard from frame late() of the next render on; what a stop ends
+// fades out over fade() frames.
 struct MixerAtFileRate {
     std::shared_ptr<AudioMixer> mixer = std::make_shared<AudioMixer>(32000);
     std::vector<float> out;
 
     int late() const { return mixer->latencyFrames(); }
+    static int fade() { return int(32000 * AudioMixer::kFadeSeconds); } // a stopped voice's tail
     static float heard(float summed) { return summed * MasterBus::kHeadroom; }
 
     float left(int frame) const { return out[std::size_t(2 * frame)]; }

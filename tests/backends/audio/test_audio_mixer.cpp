@@ -123,7 +123,7 @@ TEST(AudioMixer, AStereoClipKeepsItsSides) {
     }
 }
 
-TEST(AudioMixer, AOnceVoiceEndsWithItsClipALoopWrapsAndAStopSilencesAtOnce) {
+TEST(AudioMixer, AOnceVoiceEndsWithItsClipALoopWrapsAndAStopFadesOut) {
     const sky::PcmClip clip = rampClip(100);
     struct Case {
         const char* name;
@@ -146,7 +146,12 @@ TEST(AudioMixer, AOnceVoiceEndsWithItsClipALoopWrapsAndAStopSilencesAtOnce) {
         heard.hearAll();
         EXPECT_FLOAT_EQ(heard.left(59), bus(rampAt(59)));
         if (c.stopAfterFirstBlock) {
-            EXPECT_TRUE(heard.silentFrom(60));
+            const int fade = int(kRate * sky::AudioMixer::kFadeSeconds);
+            EXPECT_FLOAT_EQ(heard.left(60), bus(rampAt(60))) << "from where it was";
+            const int halfway = 60 + fade / 2;
+            EXPECT_NEAR(heard.left(halfway), bus(rampAt(halfway % 100) * 0.5f), 1e-6f)
+                << "halfway down, the loop going round";
+            EXPECT_TRUE(heard.silentFrom(60 + fade)) << "and gone in a few milliseconds";
         } else if (c.loop) {
             EXPECT_FLOAT_EQ(heard.left(99), bus(rampAt(99)));
             EXPECT_FLOAT_EQ(heard.left(100), bus(rampAt(0))) << "the loop starts again";
@@ -155,6 +160,28 @@ TEST(AudioMixer, AOnceVoiceEndsWithItsClipALoopWrapsAndAStopSilencesAtOnce) {
             EXPECT_FLOAT_EQ(heard.left(99), bus(rampAt(99)));
             EXPECT_TRUE(heard.silentFrom(100));
         }
+    }
+}
+
+TEST(AudioMixer, AStartOverASoundingVoiceFadesOutWhatItPlayedAndAStopBeforeItSoundsIsSilent) {
+    const sky::PcmClip first = rampClip(1000);
+    sky::PcmClip second;
+    second.samples.assign(1000, 0.5f);
+    const int fade = int(kRate * sky::AudioMixer::kFadeSeconds);
+    sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
+    mixer.startVoice(0, first, sky::VoiceStart{});
+    heard.render(100);
+    mixer.startVoice(0, second, sky::VoiceStart{});
+    heard.render(200);
+    mixer.startVoice(1, first, sky::VoiceStart{});
+    mixer.stopVoice(1);
+    heard.render(100);
+    heard.hearAll();
+    EXPECT_FLOAT_EQ(heard.left(100), bus(0.5f + rampAt(100))) << "the new start and the old";
+    EXPECT_NEAR(heard.left(100 + fade / 2), bus(0.5f + rampAt(100 + fade / 2) * 0.5f), 1e-6f);
+    for (int i = 100 + fade; i < 400; ++i) {
+        ASSERT_FLOAT_EQ(heard.left(i), bus(0.5f)) << "only the new one, frame " << i;
     }
 }
 

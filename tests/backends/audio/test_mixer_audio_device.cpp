@@ -56,8 +56,8 @@ TEST_F(MixerAudioDeviceTest, TheOldestOnceVoiceGivesWayAndLoopsKeepTheirs) {
     EXPECT_GT(next, 0);
     EXPECT_FALSE(audio.isPlaying(oldest));
     EXPECT_TRUE(audio.isPlaying(younger));
-    render(late() + 10);
-    EXPECT_TRUE(silentFrom(late())) << "the oldest, the only one heard, was stopped";
+    render(late() + fade() + 10);
+    EXPECT_TRUE(silentFrom(late() + fade())) << "the oldest, the only one heard, was stopped";
     audio.stop(younger);
     audio.stop(next);
     ASSERT_GT(audio.play(clip, 0.0f, true), 0);

@@ -17,11 +17,13 @@ protected:
         cheer = sky::test::decodedFile("unlockYayFx02.ogg");
     }
 
-    // What is heard from now on is `sound` from its start at these gains; the mix has then
-    // gone `frames` + late() frames into it.
-    void expectSound(const std::vector<float>& sound, float left, float right, int frames = 400) {
+    // What is heard from now on is `sound` from its start at these gains (from its frame
+    // `from` on, when what it took over fades out before); the mix has then gone `frames` +
+    // late() frames into it.
+    void expectSound(const std::vector<float>& sound, float left, float right, int frames = 400,
+                     int from = 0) {
         render(late() + frames);
-        for (int i = 0; i < frames; ++i) {
+        for (int i = from; i < frames; ++i) {
             ASSERT_FLOAT_EQ(this->left(late() + i), heard(sound[std::size_t(i)] * left))
                 << "frame " << i;
             ASSERT_FLOAT_EQ(this->right(late() + i), heard(sound[std::size_t(i)] * right))
@@ -59,7 +61,7 @@ TEST_F(MixerSoundPoolTest, APlayTakesTheStreamOfALowerPriorityOnly) {
     EXPECT_EQ(pool.play(cheerSound, 1, 1, 1, false, 1), 0) << "the only stream outranks it";
     expectSound(click, 1, 1, 200);
     EXPECT_GT(pool.play(cheerSound, 1, 1, 2, false, 1), held) << "equals: the oldest gives way";
-    expectSound(cheer, 1, 1);
+    expectSound(cheer, 1, 1, 400, fade());
     pool.stop(held);
     render(late() + 10);
     EXPECT_FLOAT_EQ(left(late()), heard(cheer[std::size_t(400 + late())]))
