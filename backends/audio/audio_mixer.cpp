@@ -41,20 +41,71 @@ void clipFrame(const PcmClip& clip, double position, bool loop, float& left, flo
     right += along * (there[last] - right);
 }
 
+// The gains of one side of the starts that came together, and what each one's gain is scaled
+// by so that together they sound at the power sum, up to kTogetherMost times the loudest.
+struct TogetherGains {
+    int starts = 0;
+    double sum = 0.0;
+    double power = 0.0;
+    double loudest = 0.0;
+
+    void add(float gain) {
+        ++starts;
+        sum += gain;
+        power += double(gain) * gain;
+        loudest = std::max(loudest, double(gain));
+    }
+    float share() const {
+        if (sum <= 0.0) {
+            return 1.0f;
+        }
+        return float(std::min(std::sqrt(power), AudioMixer::kTogetherMost * loudest) / sum);
+    }
+};
+
 } // namespace
 
-AudioMixer::AudioMixer(int rate) : m_rate(rate), m_musicBlock(std::size_t(kMusicBlockFrames * 2)) {}
+AudioMixer::AudioMixer(int rate)
+    : m_rate(rate), m_musicBlock(std::size_t(kMusicBlockFrames * 2)), m_bus(rate),
+      m_togetherFrames(std::uint64_t(double(rate) * kTogetherSeconds)),
+      m_fadeFrames(std::max(1, int(double(rate) * kFadeSeconds))) {}
 
 void AudioMixer::startVoice(int voice, const PcmClip& clip, const VoiceStart& start) {
     assert(voice >= 0 && voice < kVoices);
     const std::lock_guard lock(m_mutex);
-    m_voices[std::size_t(voice)] = Voice{clip.frames() > 0 ? &clip : nullptr, 0.0, start, m_clock};
+    fadeOut(voice);
+    m_voices[std::size_t(voice)] =
+        Voice{clip.frames() > 0 ? &clip : nullptr, 0.0, start, m_clock, 1.0f, 1.0f};
 }
 
 void AudioMixer::stopVoice(int voice) {
     assert(voice >= 0 && voice < kVoices);
     const std::lock_guard lock(m_mutex);
+    fadeOut(voice);
     m_voices[std::size_t(voice)].clip = nullptr;
+}
+
+void AudioMixer::cutVoice(int voice) {
+    assert(voice >= 0 && voice < kVoices);
+    const std::lock_guard lock(m_mutex);
+    m_voices[std::size_t(voice)].clip = nullptr;
+    for (Tail& tail : m_tails) {
+        if (tail.from == voice) {
+            tail.framesLeft = 0;
+        }
+    }
+}
+
+// Only what has been heard fades; a voice stopped before its first frame just never sounds.
+void AudioMixer::fadeOut(int voice) {
+    const Voice& going = m_voices[std::size_t(voice)];
+    if (!going.clip || going.position == 0.0) {
+        return;
+    }
+    Tail& tail =
+        *std::min_element(m_tails.begin(), m_tails.end(),
+                          [](const Tail& a, const Tail& b) { return a.framesLeft < b.framesLeft; });
+    tail = Tail{going, voice, m_fadeFrames};
 }
 
 void AudioMixer::setVoiceGains(int voice, float left, float right) {
@@ -132,9 +183,15 @@ MusicState AudioMixer::musicState(const SampleStream& stream) const {
 void AudioMixer::render(float* stereo, int frames) {
     const std::lock_guard lock(m_mutex);
     std::fill_n(stereo, 2 * frames, 0.0f);
+    shareTogetherStarts();
     for (Voice& voice : m_voices) {
         if (voice.clip) {
             mixVoice(voice, stereo, frames);
+        }
+    }
+    for (Tail& tail : m_tails) {
+        if (tail.framesLeft > 0) {
+            mixTail(tail, stereo, frames);
         }
     }
     mixMusic(stereo, frames);
@@ -142,10 +199,53 @@ void AudioMixer::render(float* stereo, int frames) {
     m_clock += std::uint64_t(frames);
 }
 
+bool AudioMixer::startedTogether(const Voice& a, const Voice& b) const {
+    const std::uint64_t apart =
+        a.startedAt > b.startedAt ? a.startedAt - b.startedAt : b.startedAt - a.startedAt;
+    return a.clip == b.clip && a.settings.rate == b.settings.rate && apart <= m_togetherFrames;
+}
+
+void AudioMixer::shareTogetherStarts() {
+    for (Voice& voice : m_voices) {
+        voice.shareLeft = 1.0f;
+        voice.shareRight = 1.0f;
+        if (!voice.clip) {
+            continue;
+        }
+        TogetherGains left;
+        TogetherGains right;
+        for (const Voice& other : m_voices) {
+            if (startedTogether(voice, other)) {
+                left.add(other.settings.left);
+                right.add(other.settings.right);
+            }
+        }
+        if (left.starts > 1) {
+            voice.shareLeft = left.share();
+            voice.shareRight = right.share();
+        }
+    }
+}
+
 void AudioMixer::mixVoice(Voice& voice, float* stereo, int frames) {
+    mixClip(voice, stereo, frames, [](int) { return 1.0f; });
+}
+
+void AudioMixer::mixTail(Tail& tail, float* stereo, int frames) {
+    const int fading = std::min(frames, tail.framesLeft);
+    const float fade = float(m_fadeFrames);
+    const int left = tail.framesLeft;
+    mixClip(tail.voice, stereo, fading, [fade, left](int i) { return float(left - i) / fade; });
+    tail.framesLeft = tail.voice.clip ? left - fading : 0;
+}
+
+template <typename Fade>
+void AudioMixer::mixClip(Voice& voice, float* stereo, int frames, Fade fadeAt) {
     const PcmClip& clip = *voice.clip;
     const double length = double(clip.frames());
     const VoiceStart& settings = voice.settings;
+    const float leftGain = settings.left * voice.shareLeft;
+    const float rightGain = settings.right * voice.shareRight;
     double position = voice.position;
     for (int i = 0; i < frames; ++i) {
         if (position >= length) {
@@ -157,8 +257,9 @@ void AudioMixer::mixVoice(Voice& voice, float* stereo, int frames) {
         float left = 0.0f;
         float right = 0.0f;
         clipFrame(clip, position, settings.loop, left, right);
-        stereo[2 * i] += left * settings.left;
-        stereo[2 * i + 1] += right * settings.right;
+        const float fade = fadeAt(i);
+        stereo[2 * i] += left * leftGain * fade;
+        stereo[2 * i + 1] += right * rightGain * fade;
         position += settings.rate;
     }
     voice.position = position;

@@ -25,11 +25,13 @@ struct VoiceStart {
 enum class MusicState { Stopped, Playing, Paused };
 
 // Our own mixer: clip voices and one music stream summed in floating point, then the master
-// bus. It knows nothing of the device; the platform's glue calls render() from its audio
-// thread. One lock guards everything: the render holds it for one buffer's mix, the game's
-// calls for a few assignments, and nothing is allocated or freed under it on the audio side.
-// What a voice or the music plays is owned by the caller and must outlive the play: stop it
-// before freeing it.
+// bus (headroom and a look-ahead limiter). Starts of one clip that come together, as a volley's
+// or a wave's do, would add up in phase to many times the clip's level: together they sound at
+// most as four separate sources would, twice the loudest of them. It knows nothing of the
+// device; the platform's glue calls render() from its audio thread. One lock guards everything: the
+// render holds it for one buffer's mix, the game's calls for a few assignments, and nothing is
+// allocated or freed under it on the audio side. What a voice or the music plays is owned by the
+// caller and must outlive the play: stop it before freeing it.
 class AudioMixer {
 public:
     // The voices are shared out: the engine's emitters take the first, the sound pool the rest.
@@ -37,15 +39,30 @@ public:
     static constexpr int kPoolVoices = 32;
     static constexpr int kVoices = kEmitterVoices + kPoolVoices;
 
+    // Starts of one clip at one rate this close together count as together.
+    static constexpr double kTogetherSeconds = 0.010;
+    // What starts together sounds at the power sum of their gains (as unrelated sources would
+    // add up), but never above this many times the loudest of them: four starts reach it.
+    static constexpr float kTogetherMost = 2.0f;
+
     explicit AudioMixer(int rate);
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     int rate() const { return m_rate; }
+    // How much later than a start or a change it is heard: the master bus's look-ahead.
+    int latencyFrames() const { return m_bus.latencyFrames(); }
 
-    // Clip voices, 0 .. kVoices-1; a start replaces whatever the voice played.
+    // A voice stopped, or started again, while it sounds fades out over this rather than
+    // breaking off, which would click.
+    static constexpr double kFadeSeconds = 0.003;
+
+    // Clip voices, 0 .. kVoices-1; a start replaces whatever the voice played, which fades out.
     void startVoice(int voice, const PcmClip& clip, const VoiceStart& start);
-    void stopVoice(int voice);
+    void stopVoice(int voice); // fades out
+    // Silent at once, and what the voice still faded out is gone too: for before the clips it
+    // played are freed.
+    void cutVoice(int voice);
     void setVoiceGains(int voice, float left, float right);
     bool isSounding(int voice) const; // false once a clip played once has ended
 
@@ -61,7 +78,8 @@ public:
     // Stopped when another stream, or none, is the music, or this one has ended.
     MusicState musicState(const SampleStream& stream) const;
 
-    // The audio thread's call: the next `frames` frames, stereo interleaved, within -1..1.
+    // The audio thread's call: the next `frames` frames, stereo interleaved, within the master
+    // bus's ceiling.
     void render(float* stereo, int frames);
 
 private:
@@ -69,9 +87,16 @@ private:
         const PcmClip* clip = nullptr; // null: silent
         double position = 0.0;         // in frames of the clip
         VoiceStart settings;
-        // When it started, in frames of the mix: the master bus will count the starts of one
-        // clip that come together.
-        std::uint64_t startedAt = 0;
+        std::uint64_t startedAt = 0; // in frames of the mix
+        // Its part of the gain of the starts that came with it (1 when it came alone), per side.
+        float shareLeft = 1.0f;
+        float shareRight = 1.0f;
+    };
+    // A voice's last few milliseconds after a stop, fading; `from` is the voice it was.
+    struct Tail {
+        Voice voice;
+        int from = -1;
+        int framesLeft = 0;
     };
     // Reads the music's stream, from its start again at its end while it loops.
     struct Music : FrameSource {
@@ -85,16 +110,24 @@ private:
         int read(float* interleaved, int frames) override;
     };
 
+    bool startedTogether(const Voice& a, const Voice& b) const;
+    void shareTogetherStarts();
+    void fadeOut(int voice);
     void mixVoice(Voice& voice, float* stereo, int frames);
+    void mixTail(Tail& tail, float* stereo, int frames);
+    template <typename Fade> void mixClip(Voice& voice, float* stereo, int frames, Fade fadeAt);
     void mixMusic(float* stereo, int frames);
 
     mutable std::mutex m_mutex;
     const int m_rate;
     std::array<Voice, kVoices> m_voices;
+    std::array<Tail, kVoices> m_tails;
     Music m_music;
     std::vector<float> m_musicBlock; // the resampled music before its gains
     MasterBus m_bus;
     std::uint64_t m_clock = 0; // frames rendered so far
+    const std::uint64_t m_togetherFrames;
+    const int m_fadeFrames;
 };
 
 } // namespace sky

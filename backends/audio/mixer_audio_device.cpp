@@ -23,7 +23,7 @@ MixerAudioDevice::MixerAudioDevice(std::shared_ptr<AudioMixer> mixer)
 
 MixerAudioDevice::~MixerAudioDevice() {
     for (int slot = 0; slot < m_voices.count(); ++slot) {
-        m_mixer->stopVoice(slot);
+        m_mixer->cutVoice(slot);
     }
 }
 

@@ -95,7 +95,7 @@ void MixerSoundPool::release() {
         return;
     }
     for (int slot = 0; slot < m_streams.count(); ++slot) {
-        m_mixer->stopVoice(voiceOf(slot));
+        m_mixer->cutVoice(voiceOf(slot));
     }
     m_sounds.clear();
     m_streams.reset(0);

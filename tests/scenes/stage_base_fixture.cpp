@@ -29,7 +29,9 @@ void startState() {
 
 } // namespace
 
-StageBase::StageBase(const std::function<void(sky::World&)>& prepare, std::string_view scene) {
+StageBase::StageBase(const std::function<void(sky::World&)>& prepare, std::string_view scene,
+                     sky::Platform platform)
+    : world(std::move(platform)) {
     sky::Random::seed(20261224);
     startState();
     world.addScene(std::string(skylorn::kStageBaseScene),

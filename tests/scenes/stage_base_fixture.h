@@ -2,6 +2,7 @@
 
 #include "core/input_types.h"
 #include "engine/scene/world.h"
+#include "platform/platform.h"
 
 #include <functional>
 #include <string>
@@ -31,7 +32,8 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit StageBase(const std::function<void(sky::World&)>& prepare = {},
-                       std::string_view scene = "scene_stageBase");
+                       std::string_view scene = "scene_stageBase",
+                       sky::Platform platform = sky::makeHeadlessPlatform({}));
     StageBase(const StageBase&) = delete;
     StageBase& operator=(const StageBase&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/audio_mixer.h"
+#include "audio/master_bus.h"
 #include "audio/vorbis_stream.h"
 #include "platform/platform.h"
 
@@ -23,10 +24,17 @@ inline std::vector<float> decodedFile(const char* name) {
     return frames;
 }
 
-// A mixer at the game's sounds' own rate, so what it plays can be compared frame by frame.
+// A mixer at the game's sounds' own rate, so what it plays can be compared frame by frame. The
+// master bus hands each frame on late() frames after it was summed, at its headroom: what a
+// start or a change does is heard from frame late() of the next render on; what a stop ends
+// fades out over fade() frames.
 struct MixerAtFileRate {
     std::shared_ptr<AudioMixer> mixer = std::make_shared<AudioMixer>(32000);
     std::vector<float> out;
+
+    int late() const { return mixer->latencyFrames(); }
+    static int fade() { return int(32000 * AudioMixer::kFadeSeconds); } // a stopped voice's tail
+    static float heard(float summed) { return summed * MasterBus::kHeadroom; }
 
     float left(int frame) const { return out[std::size_t(2 * frame)]; }
     float right(int frame) const { return out[std::size_t(2 * frame + 1)]; }
@@ -34,8 +42,9 @@ struct MixerAtFileRate {
         out.assign(std::size_t(2 * frames), 1.0f);
         mixer->render(out.data(), frames);
     }
-    bool silent() const {
-        return std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; });
+    bool silent() const { return silentFrom(0); }
+    bool silentFrom(int frame) const {
+        return std::all_of(out.begin() + 2 * frame, out.end(), [](float s) { return s == 0.0f; });
     }
 };
 

@@ -1,5 +1,6 @@
 #include "audio/audio_mixer.h"
 
+#include "audio/master_bus.h"
 #include "audio/pcm_clip.h"
 #include "audio/resampler.h"
 #include "audio/sample_stream.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -60,46 +62,68 @@ private:
     std::int64_t m_at = 0;
 };
 
-struct Rendered {
-    std::vector<float> stereo;
-    float left(int frame) const { return stereo[std::size_t(2 * frame)]; }
-    float right(int frame) const { return stereo[std::size_t(2 * frame + 1)]; }
+// Everything the mixer has handed on so far, read by the frame of the mix each frame was summed
+// at: the master bus hands a frame on its look-ahead later. What a start or a change did is
+// read once hearAll() has rendered on past the look-ahead.
+class Heard {
+public:
+    explicit Heard(sky::AudioMixer& mixer) : m_mixer(mixer) {}
+
+    void render(int frames) {
+        const std::size_t from = m_stereo.size();
+        m_stereo.resize(from + std::size_t(2 * frames), 1.0f);
+        m_mixer.render(m_stereo.data() + from, frames);
+    }
+    void hearAll() { render(m_mixer.latencyFrames()); }
+
+    float left(int frame) const { return m_stereo.at(std::size_t(2 * (frame + late()))); }
+    float right(int frame) const { return m_stereo.at(std::size_t(2 * (frame + late()) + 1)); }
+    // Silent from `frame` to the last frame heard.
     bool silentFrom(int frame) const {
-        return std::all_of(stereo.begin() + 2 * frame, stereo.end(),
+        return std::all_of(m_stereo.begin() + 2 * (frame + late()), m_stereo.end(),
                            [](float s) { return s == 0.0f; });
     }
+
+private:
+    int late() const { return m_mixer.latencyFrames(); }
+
+    sky::AudioMixer& m_mixer;
+    std::vector<float> m_stereo;
 };
 
-Rendered render(sky::AudioMixer& mixer, int frames) {
-    Rendered out{std::vector<float>(std::size_t(2 * frames), 1.0f)};
-    mixer.render(out.stereo.data(), frames);
-    return out;
+// A sum as the master bus hands it on below its ceiling.
+float bus(float sum) {
+    return sum * sky::MasterBus::kHeadroom;
 }
 
 TEST(AudioMixer, AVoicePlaysItsClipAtTheGainOfEachSide) {
     sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
     const sky::PcmClip clip = rampClip(100);
     mixer.startVoice(3, clip, sky::VoiceStart{0.5f, 0.25f, false, 1.0f});
-    const Rendered out = render(mixer, 100);
-    for (int i = 0; i < 100; ++i) {
-        ASSERT_FLOAT_EQ(out.left(i), rampAt(i) * 0.5f) << i;
-        ASSERT_FLOAT_EQ(out.right(i), rampAt(i) * 0.25f) << i;
-    }
+    heard.render(100);
     EXPECT_FALSE(mixer.isSounding(3)) << "played once, to its end";
+    heard.hearAll();
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_FLOAT_EQ(heard.left(i), bus(rampAt(i) * 0.5f)) << i;
+        ASSERT_FLOAT_EQ(heard.right(i), bus(rampAt(i) * 0.25f)) << i;
+    }
 }
 
 TEST(AudioMixer, AStereoClipKeepsItsSides) {
     sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
     const sky::PcmClip clip = rampClip(10, 2);
     mixer.startVoice(0, clip, sky::VoiceStart{});
-    const Rendered out = render(mixer, 10);
+    heard.render(10);
+    heard.hearAll();
     for (int i = 0; i < 10; ++i) {
-        EXPECT_FLOAT_EQ(out.left(i), rampAt(i));
-        EXPECT_FLOAT_EQ(out.right(i), -rampAt(i));
+        EXPECT_FLOAT_EQ(heard.left(i), bus(rampAt(i)));
+        EXPECT_FLOAT_EQ(heard.right(i), bus(-rampAt(i)));
     }
 }
 
-TEST(AudioMixer, AOnceVoiceEndsWithItsClipALoopWrapsAndAStopSilencesAtOnce) {
+TEST(AudioMixer, AOnceVoiceEndsWithItsClipALoopWrapsAndAStopFadesOut) {
     const sky::PcmClip clip = rampClip(100);
     struct Case {
         const char* name;
@@ -111,89 +135,186 @@ TEST(AudioMixer, AOnceVoiceEndsWithItsClipALoopWrapsAndAStopSilencesAtOnce) {
                           Case{"stopped loop", true, true, false}}) {
         SCOPED_TRACE(c.name);
         sky::AudioMixer mixer(kRate);
+        Heard heard(mixer);
         mixer.startVoice(0, clip, sky::VoiceStart{1.0f, 1.0f, c.loop, 1.0f});
-        const Rendered first = render(mixer, 60);
+        heard.render(60);
         if (c.stopAfterFirstBlock) {
             mixer.stopVoice(0);
         }
-        const Rendered second = render(mixer, 190);
-        EXPECT_FLOAT_EQ(first.left(59), rampAt(59));
-        if (c.stopAfterFirstBlock) {
-            EXPECT_TRUE(second.silentFrom(0));
-        } else if (c.loop) {
-            EXPECT_FLOAT_EQ(second.left(39), rampAt(99));
-            EXPECT_FLOAT_EQ(second.left(40), rampAt(0)) << "the loop starts again";
-            EXPECT_FLOAT_EQ(second.left(189), rampAt(49));
-        } else {
-            EXPECT_FLOAT_EQ(second.left(39), rampAt(99));
-            EXPECT_TRUE(second.silentFrom(40));
-        }
+        heard.render(190);
         EXPECT_EQ(mixer.isSounding(0), c.soundsAfter);
+        heard.hearAll();
+        EXPECT_FLOAT_EQ(heard.left(59), bus(rampAt(59)));
+        if (c.stopAfterFirstBlock) {
+            const int fade = int(kRate * sky::AudioMixer::kFadeSeconds);
+            EXPECT_FLOAT_EQ(heard.left(60), bus(rampAt(60))) << "from where it was";
+            const int halfway = 60 + fade / 2;
+            EXPECT_NEAR(heard.left(halfway), bus(rampAt(halfway % 100) * 0.5f), 1e-6f)
+                << "halfway down, the loop going round";
+            EXPECT_TRUE(heard.silentFrom(60 + fade)) << "and gone in a few milliseconds";
+        } else if (c.loop) {
+            EXPECT_FLOAT_EQ(heard.left(99), bus(rampAt(99)));
+            EXPECT_FLOAT_EQ(heard.left(100), bus(rampAt(0))) << "the loop starts again";
+            EXPECT_FLOAT_EQ(heard.left(249), bus(rampAt(49)));
+        } else {
+            EXPECT_FLOAT_EQ(heard.left(99), bus(rampAt(99)));
+            EXPECT_TRUE(heard.silentFrom(100));
+        }
+    }
+}
+
+TEST(AudioMixer, AStartOverASoundingVoiceFadesOutWhatItPlayedAndAStopBeforeItSoundsIsSilent) {
+    const sky::PcmClip first = rampClip(1000);
+    sky::PcmClip second;
+    second.samples.assign(1000, 0.5f);
+    const int fade = int(kRate * sky::AudioMixer::kFadeSeconds);
+    sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
+    mixer.startVoice(0, first, sky::VoiceStart{});
+    heard.render(100);
+    mixer.startVoice(0, second, sky::VoiceStart{});
+    heard.render(200);
+    mixer.startVoice(1, first, sky::VoiceStart{});
+    mixer.stopVoice(1);
+    heard.render(100);
+    heard.hearAll();
+    EXPECT_FLOAT_EQ(heard.left(100), bus(0.5f + rampAt(100))) << "the new start and the old";
+    EXPECT_NEAR(heard.left(100 + fade / 2), bus(0.5f + rampAt(100 + fade / 2) * 0.5f), 1e-6f);
+    for (int i = 100 + fade; i < 400; ++i) {
+        ASSERT_FLOAT_EQ(heard.left(i), bus(0.5f)) << "only the new one, frame " << i;
     }
 }
 
 TEST(AudioMixer, RateTwoPlaysEveryOtherFrameAndHalfRateFillsInBetween) {
     sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
     const sky::PcmClip clip = rampClip(100);
     mixer.startVoice(0, clip, sky::VoiceStart{1.0f, 0.0f, false, 2.0f});
     mixer.startVoice(1, clip, sky::VoiceStart{0.0f, 1.0f, false, 0.5f});
-    const Rendered out = render(mixer, 200);
-    EXPECT_FLOAT_EQ(out.left(10), rampAt(20));
-    EXPECT_FLOAT_EQ(out.left(49), rampAt(98));
-    EXPECT_FLOAT_EQ(out.left(50), 0.0f) << "done in half the time";
-    EXPECT_FLOAT_EQ(out.right(21), (rampAt(10) + rampAt(11)) / 2);
-    EXPECT_FLOAT_EQ(out.right(198), rampAt(99));
+    heard.render(200);
     EXPECT_FALSE(mixer.isSounding(0));
+    heard.hearAll();
+    EXPECT_FLOAT_EQ(heard.left(10), bus(rampAt(20)));
+    EXPECT_FLOAT_EQ(heard.left(49), bus(rampAt(98)));
+    EXPECT_FLOAT_EQ(heard.left(50), 0.0f) << "done in half the time";
+    EXPECT_FLOAT_EQ(heard.right(21), bus((rampAt(10) + rampAt(11)) / 2));
+    EXPECT_FLOAT_EQ(heard.right(198), bus(rampAt(99)));
 }
 
-TEST(AudioMixer, VoicesAddUpAndTheMasterBusKeepsThemWithinFullScale) {
+TEST(AudioMixer, VoicesAddUpAndTheMasterBusHoldsTheirSumUnderItsCeiling) {
     sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
     sky::PcmClip loud;
-    loud.samples.assign(8, 0.8f);
+    loud.samples.assign(8, 0.9f);
+    sky::PcmClip quiet;
+    quiet.samples.assign(8, 0.5f);
     mixer.startVoice(0, loud, sky::VoiceStart{1.0f, 0.25f, false, 1.0f});
-    mixer.startVoice(1, loud, sky::VoiceStart{1.0f, 0.5f, false, 1.0f});
-    const Rendered out = render(mixer, 8);
-    EXPECT_FLOAT_EQ(out.left(0), 1.0f) << "1.6 clipped to full scale";
-    EXPECT_FLOAT_EQ(out.right(0), 0.6f) << "0.2 + 0.4";
+    mixer.startVoice(1, quiet, sky::VoiceStart{1.0f, 0.5f, false, 1.0f});
+    heard.render(8);
+    heard.hearAll();
+    ASSERT_GT(bus(1.4f), sky::MasterBus::kCeiling) << "0.9 + 0.5 is over it after the headroom";
+    EXPECT_NEAR(heard.left(0), sky::MasterBus::kCeiling, 1e-6f) << "held at the ceiling";
+    EXPECT_NEAR(heard.right(0), sky::MasterBus::kCeiling * 0.475f / 1.4f, 1e-6f)
+        << "0.225 + 0.25, by the same gain";
+}
+
+TEST(AudioMixer, StartsOfOneClipTogetherSoundAsOneLouderStartNotAsTheirSum) {
+    const sky::PcmClip clip = rampClip(200);
+    const std::vector<float> four(4, 0.25f);
+    const struct {
+        const char* name;
+        std::vector<float> gains; // one start each, in the same block
+        int stopped;              // of them, stopped again before the mix
+        float heardAs;            // the one voice the sum sounds as
+    } cases[] = {
+        {"alone", {0.25f}, 0, 0.25f},
+        {"two", {0.25f, 0.25f}, 0, 0.25f * std::sqrt(2.0f)},
+        {"a volley of four", four, 0, 0.5f},
+        {"eight, no louder than four", std::vector<float>(8, 0.25f), 0, 0.5f},
+        {"a loud one and a quiet one", {0.4f, 0.1f}, 0, std::sqrt(0.17f)},
+        {"four, three of them stopped", four, 3, 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sky::AudioMixer mixer(kRate);
+        Heard heard(mixer);
+        for (std::size_t v = 0; v < c.gains.size(); ++v) {
+            mixer.startVoice(int(v), clip, sky::VoiceStart{c.gains[v], c.gains[v], false, 1.0f});
+        }
+        for (int v = 1; v <= c.stopped; ++v) {
+            mixer.stopVoice(v);
+        }
+        heard.render(200);
+        heard.hearAll();
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_NEAR(heard.left(i), bus(rampAt(i) * c.heardAs), 1e-6f) << i;
+        }
+    }
+}
+
+TEST(AudioMixer, StartsApartOrOfAnotherClipOrRateAddUp) {
+    const sky::PcmClip clip = rampClip(1000);
+    const sky::PcmClip same = rampClip(1000); // the same sound, another clip
+    const int apart = int(sky::AudioMixer::kTogetherSeconds * kRate) + 1;
+    const float gain = 0.25f;
+    sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
+    mixer.startVoice(0, clip, sky::VoiceStart{gain, 0.0f, false, 1.0f});
+    mixer.startVoice(1, same, sky::VoiceStart{0.0f, gain, false, 1.0f});
+    mixer.startVoice(2, clip, sky::VoiceStart{0.0f, gain, false, 2.0f});
+    heard.render(apart);
+    mixer.startVoice(3, clip, sky::VoiceStart{gain, 0.0f, false, 1.0f});
+    heard.render(200);
+    heard.hearAll();
+    EXPECT_FLOAT_EQ(heard.left(apart + 50), bus(rampAt(apart + 50) * gain + rampAt(50) * gain));
+    EXPECT_FLOAT_EQ(heard.right(100), bus(rampAt(100) * gain + rampAt(200) * gain));
 }
 
 TEST(AudioMixer, MusicPlaysFromItsFrameLoopsPausesAndEnds) {
     sky::AudioMixer mixer(kRate);
+    Heard heard(mixer);
     RampStream stream(1000);
     sky::Resampler copy(kRate, kRate, 1);
     ASSERT_TRUE(mixer.startMusic(stream, copy, 900, true, 0.5f, 1.0f));
     EXPECT_EQ(mixer.musicState(stream), sky::MusicState::Playing);
-    Rendered out = render(mixer, 150);
-    EXPECT_FLOAT_EQ(out.left(0), rampAt(900) * 0.5f);
-    EXPECT_FLOAT_EQ(out.right(99), rampAt(999));
-    EXPECT_FLOAT_EQ(out.right(100), rampAt(0)) << "looped without a gap";
+    heard.render(150);
 
     mixer.setMusicPaused(true);
     EXPECT_EQ(mixer.musicState(stream), sky::MusicState::Paused);
-    EXPECT_TRUE(render(mixer, 64).silentFrom(0));
+    heard.render(64);
     mixer.setMusicPaused(false);
-    out = render(mixer, 1);
-    EXPECT_FLOAT_EQ(out.right(0), rampAt(50)) << "on from where it paused";
+    heard.render(1);
 
     ASSERT_TRUE(mixer.seekMusic(990));
     mixer.setMusicLooping(false);
-    out = render(mixer, 20);
-    EXPECT_FLOAT_EQ(out.right(9), rampAt(999));
-    EXPECT_TRUE(out.silentFrom(10));
+    heard.render(20);
     EXPECT_EQ(mixer.musicState(stream), sky::MusicState::Stopped) << "played to its end";
     EXPECT_FALSE(mixer.startMusic(stream, copy, 1000, false, 1, 1)) << "nothing there";
+    heard.hearAll();
+
+    EXPECT_FLOAT_EQ(heard.left(0), bus(rampAt(900) * 0.5f));
+    EXPECT_FLOAT_EQ(heard.right(99), bus(rampAt(999)));
+    EXPECT_FLOAT_EQ(heard.right(100), bus(rampAt(0))) << "looped without a gap";
+    for (int i = 150; i < 214; ++i) {
+        ASSERT_EQ(heard.left(i), 0.0f) << "paused, frame " << i;
+    }
+    EXPECT_FLOAT_EQ(heard.right(214), bus(rampAt(50))) << "on from where it paused";
+    EXPECT_FLOAT_EQ(heard.right(224), bus(rampAt(999)));
+    EXPECT_TRUE(heard.silentFrom(225));
 }
 
 TEST(AudioMixer, MusicAtAnotherRateIsResampledToTheMixersRate) {
     sky::AudioMixer mixer(44100);
+    Heard heard(mixer);
     RampStream stream(3200, kRate);
     sky::Resampler resampler(kRate, 44100, 1);
     ASSERT_TRUE(mixer.startMusic(stream, resampler, 0, false, 1.0f, 1.0f));
-    const Rendered out = render(mixer, 4500);
-    EXPECT_FALSE(out.silentFrom(4400)) << "0.1 s at 32 kHz lasts 4410 frames at 44.1 kHz";
-    EXPECT_TRUE(out.silentFrom(4410));
+    heard.render(4500);
+    heard.hearAll();
+    EXPECT_FALSE(heard.silentFrom(4400)) << "0.1 s at 32 kHz lasts 4410 frames at 44.1 kHz";
+    EXPECT_TRUE(heard.silentFrom(4410));
     // Along a run of the ramp, clear of its edges, the filter follows the straight line.
-    EXPECT_NEAR(out.left(2205), rampAt(1600), 1e-3);
+    EXPECT_NEAR(heard.left(2205), bus(rampAt(1600)), 1e-3);
 }
 
 TEST(AudioMixer, RenderingAllocatesNothing) {

@@ -26,18 +26,20 @@ TEST_F(MixerAudioDeviceTest, VolumeAndPanSetEachSide) {
         float left;
         float right;
     } cases[] = {{0.0f, 0.5f, 0.5f}, {-1.0f, 0.5f, 0.0f}, {0.5f, 0.25f, 0.5f}, {3.0f, 0.0f, 0.5f}};
-    int at = 0;
+    std::size_t at = 0; // where in the clip the mix is
     for (const auto& c : cases) {
         audio.setPan(voice, c.pan);
-        render(100);
-        for (int i = 0; i < 100; ++i, ++at) {
-            ASSERT_FLOAT_EQ(left(i), rocket[std::size_t(at)] * c.left) << c.pan;
-            ASSERT_FLOAT_EQ(right(i), rocket[std::size_t(at)] * c.right) << c.pan;
+        render(late() + 100);
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_FLOAT_EQ(left(late() + i), heard(rocket[at + std::size_t(i)] * c.left)) << c.pan;
+            ASSERT_FLOAT_EQ(right(late() + i), heard(rocket[at + std::size_t(i)] * c.right))
+                << c.pan;
         }
+        at += std::size_t(late() + 100);
     }
     audio.setVolume(voice, 2.0f);
-    render(1);
-    EXPECT_FLOAT_EQ(right(0), rocket[std::size_t(at)]) << "clamped to full";
+    render(late() + 1);
+    EXPECT_FLOAT_EQ(right(late()), heard(rocket[at])) << "clamped to full";
 }
 
 TEST_F(MixerAudioDeviceTest, TheOldestOnceVoiceGivesWayAndLoopsKeepTheirs) {
@@ -48,13 +50,14 @@ TEST_F(MixerAudioDeviceTest, TheOldestOnceVoiceGivesWayAndLoopsKeepTheirs) {
     for (int i = 2; i < sky::AudioMixer::kEmitterVoices; ++i) {
         ASSERT_GT(audio.play(clip, 0.0f, true), 0);
     }
-    render(10);
+    render(late() + 10);
+    EXPECT_FALSE(silentFrom(late()));
     const int next = audio.play(clip, 0.0f, false);
     EXPECT_GT(next, 0);
     EXPECT_FALSE(audio.isPlaying(oldest));
     EXPECT_TRUE(audio.isPlaying(younger));
-    render(10);
-    EXPECT_TRUE(silent()) << "the oldest, the only one heard, was stopped";
+    render(late() + fade() + 10);
+    EXPECT_TRUE(silentFrom(late() + fade())) << "the oldest, the only one heard, was stopped";
     audio.stop(younger);
     audio.stop(next);
     ASSERT_GT(audio.play(clip, 0.0f, true), 0);

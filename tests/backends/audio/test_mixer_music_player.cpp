@@ -14,13 +14,14 @@ class MixerMusicPlayerTest : public ::testing::Test, protected sky::test::MixerA
 protected:
     static void SetUpTestSuite() { title = sky::test::decodedFile("music_title.ogg"); }
 
-    // The output from now on is the title from `frame` at these volumes.
+    // What is heard from now on is the title from `frame` at these volumes; the mix has then
+    // gone `frames` + late() frames on.
     void expectTitleFrom(std::size_t frame, float left, float right, int frames = 600) {
-        render(frames);
+        render(late() + frames);
         for (int i = 0; i < frames; ++i) {
             const float s = title[(frame + std::size_t(i)) % title.size()];
-            ASSERT_FLOAT_EQ(this->left(i), s * left) << "frame " << i;
-            ASSERT_FLOAT_EQ(this->right(i), s * right) << "frame " << i;
+            ASSERT_FLOAT_EQ(this->left(late() + i), heard(s * left)) << "frame " << i;
+            ASSERT_FLOAT_EQ(this->right(late() + i), heard(s * right)) << "frame " << i;
         }
     }
 
@@ -50,10 +51,10 @@ TEST_F(MixerMusicPlayerTest, APauseHoldsItsPlaceAndPlayResumesThere) {
     music.pause(track);
     EXPECT_FALSE(music.isPlaying(track));
     render(700);
-    EXPECT_TRUE(silent());
+    EXPECT_TRUE(silentFrom(late()));
     music.play(track);
     EXPECT_TRUE(music.isPlaying(track));
-    expectTitleFrom(500, 1, 1);
+    expectTitleFrom(std::size_t(500 + late()), 1, 1);
 }
 
 TEST_F(MixerMusicPlayerTest, ALoopGoesOnFromTheTopAndATrackPlayedOnceEnds) {
@@ -67,9 +68,9 @@ TEST_F(MixerMusicPlayerTest, ALoopGoesOnFromTheTopAndATrackPlayedOnceEnds) {
 
     music.setLooping(track, false); // holds at once, for the play under way
     music.seekTo(track, 38390);
-    render(400);
-    EXPECT_FLOAT_EQ(left(319), title.back());
-    EXPECT_EQ(left(320), 0.0f);
+    render(late() + 400);
+    EXPECT_FLOAT_EQ(left(late() + 319), heard(title.back()));
+    EXPECT_EQ(left(late() + 320), 0.0f);
     EXPECT_FALSE(music.isPlaying(track));
     music.play(track);
     expectTitleFrom(0, 1, 1, 100); // a new play starts from the top
@@ -85,7 +86,7 @@ TEST_F(MixerMusicPlayerTest, ANewTrackStopsTheOldAndAReleasedOneIsGone) {
     EXPECT_TRUE(music.isPlaying(arena));
     music.release(arena);
     EXPECT_FALSE(music.isPlaying(arena));
-    render(100);
+    render(late() + 100);
     EXPECT_TRUE(silent());
     music.play(arena);
     EXPECT_FALSE(music.isPlaying(arena));

@@ -17,12 +17,17 @@ protected:
         cheer = sky::test::decodedFile("unlockYayFx02.ogg");
     }
 
-    // The output is `sound` from its start at these gains.
-    void expectSound(const std::vector<float>& sound, float left, float right, int frames = 400) {
-        render(frames);
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_FLOAT_EQ(this->left(i), sound[std::size_t(i)] * left) << "frame " << i;
-            ASSERT_FLOAT_EQ(this->right(i), sound[std::size_t(i)] * right) << "frame " << i;
+    // What is heard from now on is `sound` from its start at these gains (from its frame
+    // `from` on, when what it took over fades out before); the mix has then gone `frames` +
+    // late() frames into it.
+    void expectSound(const std::vector<float>& sound, float left, float right, int frames = 400,
+                     int from = 0) {
+        render(late() + frames);
+        for (int i = from; i < frames; ++i) {
+            ASSERT_FLOAT_EQ(this->left(late() + i), heard(sound[std::size_t(i)] * left))
+                << "frame " << i;
+            ASSERT_FLOAT_EQ(this->right(late() + i), heard(sound[std::size_t(i)] * right))
+                << "frame " << i;
         }
     }
 
@@ -42,8 +47,9 @@ TEST_F(MixerSoundPoolTest, TheSoundsVolumeAndThePlaysMultiplyOnEachSide) {
     ASSERT_GT(pool.play(sound, 0.5f, sky::SoundPool::kSameAsLeft, 1, false, 1.0f), 0);
     expectSound(click, 0.25f, 0.125f, 200);
     pool.setVolume(sound, 1.0f);
-    render(1);
-    EXPECT_FLOAT_EQ(left(0), click[200] * 0.5f) << "a playing stream follows its sound's volume";
+    render(late() + 1);
+    EXPECT_FLOAT_EQ(left(late()), heard(click[std::size_t(200 + late())] * 0.5f))
+        << "a playing stream follows its sound's volume";
 }
 
 TEST_F(MixerSoundPoolTest, APlayTakesTheStreamOfALowerPriorityOnly) {
@@ -55,10 +61,11 @@ TEST_F(MixerSoundPoolTest, APlayTakesTheStreamOfALowerPriorityOnly) {
     EXPECT_EQ(pool.play(cheerSound, 1, 1, 1, false, 1), 0) << "the only stream outranks it";
     expectSound(click, 1, 1, 200);
     EXPECT_GT(pool.play(cheerSound, 1, 1, 2, false, 1), held) << "equals: the oldest gives way";
-    expectSound(cheer, 1, 1);
+    expectSound(cheer, 1, 1, 400, fade());
     pool.stop(held);
-    render(10);
-    EXPECT_FLOAT_EQ(left(0), cheer[400]) << "a stale stream id stops nothing";
+    render(late() + 10);
+    EXPECT_FLOAT_EQ(left(late()), heard(cheer[std::size_t(400 + late())]))
+        << "a stale stream id stops nothing";
 }
 
 TEST_F(MixerSoundPoolTest, AFinishedStreamIsFreeAgain) {
@@ -83,9 +90,9 @@ TEST_F(MixerSoundPoolTest, TheRateChangesThePitchWithinAnOctave) {
     const int sound = pool.load(audioFile("menuSelectFx.ogg"));
     for (const float rate : {2.0f, 10.0f}) {
         ASSERT_GT(pool.play(sound, 1, 1, 1, false, rate), 0);
-        render(int(click.size()) / 2 + 1);
-        EXPECT_FLOAT_EQ(left(100), click[200]) << rate;
-        EXPECT_EQ(left(int(click.size()) / 2), 0.0f) << "over in half the time";
+        render(late() + int(click.size()) / 2 + 1);
+        EXPECT_FLOAT_EQ(left(late() + 100), heard(click[200])) << rate;
+        EXPECT_EQ(left(late() + int(click.size()) / 2), 0.0f) << "over in half the time";
     }
 }
 
@@ -99,7 +106,7 @@ TEST_F(MixerSoundPoolTest, ReleaseSilencesAndForgetsTheSounds) {
     const int sound = pool.load(audioFile("menuSelectFx.ogg"));
     pool.play(sound, 1, 1, 1, true, 1);
     pool.release();
-    render(100);
+    render(late() + 100);
     EXPECT_TRUE(silent());
     EXPECT_EQ(pool.play(sound, 1, 1, 1, false, 1), 0);
 }

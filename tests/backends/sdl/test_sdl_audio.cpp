@@ -1,4 +1,5 @@
 #include "audio/audio_mixer.h"
+#include "audio/master_bus.h"
 #include "audio/mixer_audio_device.h"
 #include "audio/mixer_music_player.h"
 #include "audio/mixer_sound_pool.h"
@@ -278,8 +279,8 @@ std::size_t firstSound(const std::vector<std::int16_t>& samples) {
 }
 
 // SDL's disk driver writes what the device is handed to a file, so the real output can be
-// read back: a loop at half volume comes out as its clip at half, on both sides, through the
-// loop's turn.
+// read back: a loop at half volume comes out as its clip at half, less the master bus's
+// headroom, on both sides, through the loop's turn.
 TEST_F(SdlAudio, TheRealOutputIsTheMixInSixteenBits) {
     const std::filesystem::path file = testing::TempDir() + "skylorn_disk_output.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -307,12 +308,13 @@ TEST_F(SdlAudio, TheRealOutputIsTheMixInSixteenBits) {
     const std::size_t start = firstSound(written);
     ASSERT_GT(written.size(), start + wanted);
     std::size_t lead = 0; // where the clip's own first sound is
-    while (std::lrint(clip->samples[lead] * 0.5f * 32767.0f) == 0) {
+    const auto heard = [](float sample) { return sample * 0.5f * sky::MasterBus::kHeadroom; };
+    while (std::lrint(heard(clip->samples[lead]) * 32767.0f) == 0) {
         ++lead;
     }
     int worst = 0;
     for (std::size_t i = 0; i < wanted / 2; ++i) {
-        const float s = clip->samples[(lead + i) % clip->samples.size()] * 0.5f;
+        const float s = heard(clip->samples[(lead + i) % clip->samples.size()]);
         const int expected = int(std::lrint(s * 32767.0f));
         worst = std::max({worst, std::abs(written[start + 2 * i] - expected),
                           std::abs(written[start + 2 * i + 1] - expected)});
