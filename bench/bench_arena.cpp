@@ -228,8 +228,7 @@ struct PeakArena {
         }
         for (std::size_t i = skybench::ActiveIn(pool->l_shoot02); i < load.homing(); ++i) {
             ++renewed;
-            pool->ActivateShootBall02({float(i) * 3.0f - kArenaHalf, 0.0f, kArenaHalf - 2.0f},
-                                      {0.0f, 180.0f, 0.0f}, 5, 200);
+            pool->ActivateShootBall02(skybench::HomingPlace(int(i)), {0.0f, 180.0f, 0.0f}, 5, 200);
         }
         for (std::size_t i = skybench::ActiveIn(pool->l_coreBall); i < std::size_t(load.cores);
              ++i) {

@@ -251,6 +251,12 @@ inline sky::Vec3 CorePlace(int i) {
     return {x, 0.0f, z};
 }
 
+// Where the i-th homing shot of a held load starts: in rows of 22 along the far edge, each
+// further row 2 m nearer.
+inline sky::Vec3 HomingPlace(int i) {
+    return {float(i % 22) * 3.0f - kArenaHalf, 0.0f, kArenaHalf - 2.0f - 2.0f * float(i / 22)};
+}
+
 // Straight shots in ten rows of 20 over the arena, each further 200 a little aside.
 inline void FillPools(skylorn::ObjPool& pool, int straight, int homing, int cores) {
     for (int i = 0; i < straight; ++i) {
@@ -259,11 +265,8 @@ inline void FillPools(skylorn::ObjPool& pool, int straight, int homing, int core
         const float z = float((i / 20) % 10) * 6.0f - kArenaHalf + 3.0f * float(layer / 2 % 2);
         pool.ActivateShootBall01({x, 0, z}, {0, float(i * 37), 0}, 1 + i % 5, 100 + i % 6);
     }
-    // Homing shots in rows of 22 along the far edge, each further row 2 m nearer.
     for (int i = 0; i < homing; ++i) {
-        pool.ActivateShootBall02(
-            {float(i % 22) * 3.0f - kArenaHalf, 0, kArenaHalf - 2.0f - 2.0f * float(i / 22)},
-            {0, 180, 0}, 5, 200);
+        pool.ActivateShootBall02(HomingPlace(i), {0, 180, 0}, 5, 200);
     }
     for (int i = 0; i < cores; ++i) {
         pool.ActivateCoreBall(CorePlace(i));

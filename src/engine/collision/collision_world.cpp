@@ -395,8 +395,9 @@ struct CollisionWorld::Native {
     std::vector<TriggerBroadphase::Candidate> candidates;
     std::vector<SceneObject*> newBodies; // whose colliders may belong to another body now
     std::vector<TriggerPair> pairs;      // overlapping now, sorted; ended ones stay till the step
-    std::vector<PairLinks> pairLinks;    // beside the pairs
+    std::vector<PairLinks> pairLinks;    // beside the pairs, once a collider leaves
     std::uint64_t pairStep = 0;          // counts the lists of pairs linked
+    bool pairsLinked = false;
     std::vector<TriggerPair> found;
     std::vector<PendingMessage> messages;
 
@@ -434,8 +435,13 @@ struct CollisionWorld::Native {
         return it->ended ? nullptr : &*it;
     }
 
-    // Each collider's pairs chained in the list's order, from its first.
+    // Each collider's pairs chained in the list's order, from its first: at the first collider
+    // to leave after a step, as most frames see none leave.
     void linkPairs() {
+        if (pairsLinked) {
+            return;
+        }
+        pairsLinked = true;
         ++pairStep;
         pairLinks.resize(pairs.size());
         for (std::size_t i = pairs.size(); i-- > 0;) {
@@ -534,6 +540,7 @@ void CollisionWorld::remove(Collider& collider) {
     last->liveIndex = e->liveIndex;
     n.live.pop_back();
     n.triggers.remove(*e);
+    n.linkPairs();
     // Exits at once, one pair at a time in the pairs' order: a handler may take other
     // colliders away too, ending pairs of this one.
     for (std::uint32_t at = n.firstPairOf(*e); at != kNoPair;) {
@@ -690,7 +697,7 @@ void CollisionWorld::step() {
         }
     }
     n.pairs.swap(n.found);
-    n.linkPairs();
+    n.pairsLinked = false;
     deliver();
 }
 

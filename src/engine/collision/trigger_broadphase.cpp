@@ -156,22 +156,25 @@ void TriggerBroadphase::sort() {
         std::size_t j = i;
         for (; j > 0 && before(key, m_keys[j - 1]); --j) {
             m_keys[j] = m_keys[j - 1];
+            m_keys[j].volume->key = j;
         }
         m_keys[j] = key;
+        key.volume->key = j;
     }
     const auto added = m_keys.begin() + std::ptrdiff_t(m_sortedKeys);
     if (added != m_keys.end()) {
         std::sort(added, m_keys.end(), before);
+        // The merge keeps the sorted keys before the first added one where they are.
+        const std::size_t moved =
+            std::size_t(std::upper_bound(m_keys.begin(), added, *added, before) - m_keys.begin());
         m_merged.resize(m_keys.size());
         std::merge(m_keys.begin(), added, added, m_keys.end(), m_merged.begin(), before);
         m_keys.swap(m_merged);
+        for (std::size_t k = moved; k < m_keys.size(); ++k) {
+            m_keys[k].volume->key = k;
+        }
     }
     m_sortedKeys = m_keys.size();
-    // The refresh has just read every volume, so telling each where its key now sits costs
-    // little.
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        m_keys[k].volume->key = k;
-    }
 }
 
 void TriggerBroadphase::gatherRuns() {

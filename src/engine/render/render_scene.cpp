@@ -117,38 +117,43 @@ template <class T> void RenderScene::addListed(std::vector<T*>& list, T& item) {
     list.push_back(&item);
 }
 
-template <class T> void RenderScene::removeListed(std::vector<T*>& list, T& item) {
+template <class T>
+void RenderScene::removeListed(std::vector<T*>& list, std::size_t& holes, T& item) {
     if (item.m_renderSlot < list.size() && list[item.m_renderSlot] == &item) {
         list[item.m_renderSlot] = nullptr;
-        m_listHoles = true;
+        ++holes;
     }
 }
 
-// In the order they came, as if each had been taken out as it left.
-template <class T> void RenderScene::closeUp(std::vector<T*>& list) {
+// In the order they came, as if each had been taken out as it left. Once the empty places
+// are an eighth of the list: a frame passes over a few empty places for less than a
+// close-up costs.
+template <class T> void RenderScene::closeUp(std::vector<T*>& list, std::size_t& holes) {
+    if (holes * 8 <= list.size()) {
+        return;
+    }
+    holes = 0;
     std::size_t kept = 0;
-    for (T* item : list) {
-        if (item) {
-            item->m_renderSlot = kept;
-            list[kept++] = item;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        T* item = list[i];
+        if (item && kept++ != i) {
+            item->m_renderSlot = kept - 1;
+            list[kept - 1] = item;
         }
     }
     list.resize(kept);
 }
 
 void RenderScene::closeUpLists() {
-    if (m_listHoles) {
-        m_listHoles = false;
-        closeUp(m_meshRenderers);
-        closeUp(m_particleSystems);
-    }
+    closeUp(m_meshRenderers, m_meshHoles);
+    closeUp(m_particleSystems, m_particleHoles);
 }
 
 void RenderScene::add(MeshRenderer& renderer) {
     addListed(m_meshRenderers, renderer);
 }
 void RenderScene::remove(MeshRenderer& renderer) {
-    removeListed(m_meshRenderers, renderer);
+    removeListed(m_meshRenderers, m_meshHoles, renderer);
 }
 void RenderScene::remove(TextLabel& label) {
     removeFrom(m_labels, label);
@@ -160,7 +165,7 @@ void RenderScene::add(ParticleSystem& system) {
     addListed(m_particleSystems, system);
 }
 void RenderScene::remove(ParticleSystem& system) {
-    removeListed(m_particleSystems, system);
+    removeListed(m_particleSystems, m_particleHoles, system);
 }
 void RenderScene::remove(LightProjector& projector) {
     removeFrom(m_projectors, projector);
@@ -180,7 +185,7 @@ Light* RenderScene::mainLight() const {
 }
 
 void RenderScene::stepParticles(float dt) {
-    closeUpLists(); // every frame, drawn or not, so the emptied places never pile up
+    closeUpLists(); // every frame, drawn or not, so the empty places never pile up
     m_particleTime += double(std::max(dt, 0.0f));
     if (m_drawnEveryFrame) {
         // The systems lie apart on the heap: fetching the next one while this one steps
@@ -190,7 +195,9 @@ void RenderScene::stepParticles(float dt) {
             if (i + 1 < count) {
                 __builtin_prefetch(m_particleSystems[i + 1]);
             }
-            m_particleSystems[i]->catchUp(m_particleTime);
+            if (ParticleSystem* system = m_particleSystems[i]) {
+                system->catchUp(m_particleTime);
+            }
         }
     }
 }
@@ -210,7 +217,6 @@ const DrawList& RenderScene::buildDrawList(const Camera* camera) {
     if (!camera) {
         return m_drawList;
     }
-    closeUpLists();
     CameraView& view = m_drawList.camera;
     view.view = camera->viewMatrix();
     view.projection = camera->projectionMatrix();
@@ -252,7 +258,7 @@ void RenderScene::collectMeshes() {
     m_pending.clear();
     const std::array<Vec4, 6> planes = frustumPlanes(m_drawList.camera.viewProjection);
     for (const MeshRenderer* renderer : m_meshRenderers) {
-        if (!renderer->visible()) {
+        if (!renderer || !renderer->visible()) {
             continue;
         }
         const Mesh& mesh = *renderer->mesh();
@@ -426,6 +432,9 @@ void RenderScene::collectOverlay() {
         list.text += label->text();
     }
     for (ParticleSystem* system : m_particleSystems) {
+        if (!system) {
+            continue;
+        }
         const std::span<const Particle> live = system->particles();
         if (live.empty()) {
             continue;

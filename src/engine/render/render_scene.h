@@ -22,8 +22,7 @@ class TextLabel;
 // The world's registry of everything that draws: components add themselves when they are
 // enabled on an active object and leave when disabled, so the lists hold only live ones,
 // in the order they came. Meshes and particle systems, which pools enable and disable by
-// the hundred, leave at once: the place is emptied, and the list closes up before the
-// frame reads it.
+// the hundred, leave at once: the place is emptied, passed over, and closed up now and then.
 class RenderScene {
 public:
     RenderScene();
@@ -78,9 +77,9 @@ public:
     void forgetDrawList();
 
 private:
-    template <class T> void addListed(std::vector<T*>& list, T& item);
-    template <class T> void removeListed(std::vector<T*>& list, T& item);
-    template <class T> static void closeUp(std::vector<T*>& list);
+    template <class T> static void addListed(std::vector<T*>& list, T& item);
+    template <class T> static void removeListed(std::vector<T*>& list, std::size_t& holes, T& item);
+    template <class T> static void closeUp(std::vector<T*>& list, std::size_t& holes);
     void closeUpLists();
     void collectMeshes();
     void addMeshBatches();
@@ -96,12 +95,13 @@ private:
     int m_viewportHeight = 720;
     double m_particleTime = 0.0;
     bool m_drawnEveryFrame = false;
-    bool m_listHoles = false; // a mesh or particle system left its place empty
 
-    std::vector<MeshRenderer*> m_meshRenderers;
+    std::vector<MeshRenderer*> m_meshRenderers; // with empty places, m_meshHoles of them
+    std::size_t m_meshHoles = 0;
     std::vector<TextLabel*> m_labels;
     std::vector<SpriteRenderer*> m_sprites;
-    std::vector<ParticleSystem*> m_particleSystems;
+    std::vector<ParticleSystem*> m_particleSystems; // with m_particleHoles empty places
+    std::size_t m_particleHoles = 0;
     std::vector<LightProjector*> m_projectors;
     std::vector<ShadowReceiver*> m_receivers;
     std::vector<Light*> m_lights;
