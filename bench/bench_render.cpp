@@ -8,8 +8,9 @@
 #include "engine/render/render_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "gl/gl_renderer.h"
 #include "platform/platform.h"
-#include "sdl/gl_renderer.h"
+#include "sdl/desktop_gl_surface.h"
 #include "sdl/sdl_window.h"
 
 #include <benchmark/benchmark.h>
@@ -86,7 +87,8 @@ void BM_RenderFrame(benchmark::State& state) {
     options.hidden = true;
     options.samples = 0;
     auto window = sky::SdlWindow::open(options);
-    std::unique_ptr<sky::GlRenderer> renderer = window ? sky::GlRenderer::create(*window) : nullptr;
+    std::unique_ptr<sky::GlRenderer> renderer =
+        window ? sky::GlRenderer::create(sky::desktopGlSurface(*window)) : nullptr;
     if (!renderer) {
         state.SkipWithError("no OpenGL 3.3 window could be opened");
         return;

@@ -1,5 +1,5 @@
+#include "BusyScene.h"
 #include "engine/scene/world.h"
-#include "scenes/BusyScene.h"
 
 #include <benchmark/benchmark.h>
 

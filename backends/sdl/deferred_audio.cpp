@@ -1,12 +1,12 @@
 #include "sdl/deferred_audio.h"
 
+#include "audio/mixer_audio_device.h"
+#include "audio/mixer_music_player.h"
+#include "audio/mixer_sound_pool.h"
 #include "platform/headless/recording_audio_device.h"
 #include "platform/headless/recording_music_player.h"
 #include "platform/headless/recording_sound_pool.h"
-#include "sdl/sdl_audio_device.h"
-#include "sdl/sdl_mixer.h"
-#include "sdl/sdl_music_player.h"
-#include "sdl/sdl_sound_pool.h"
+#include "sdl/sdl_audio_output.h"
 
 #include <SDL.h>
 
@@ -15,12 +15,12 @@ namespace sky {
 AudioOpening::AudioOpening() {
     m_opener = SDL_CreateThread(
         [](void* self) {
-            static_cast<AudioOpening*>(self)->m_mixer = SdlMixer::open();
+            static_cast<AudioOpening*>(self)->m_output = SdlAudioOutput::open();
             return 0;
         },
         "sound opening", this);
     if (!m_opener) {
-        m_mixer = SdlMixer::open(); // no thread to be had: open here, as the game always did
+        m_output = SdlAudioOutput::open(); // no thread to be had: open here, as the game always did
     }
 }
 
@@ -34,13 +34,13 @@ void AudioOpening::finish() {
     }
     SDL_WaitThread(m_opener, nullptr);
     m_opener = nullptr;
-    if (m_mixer) {
-        m_audio = std::make_unique<SdlAudioDevice>(m_mixer);
-        m_music = std::make_unique<SdlMusicPlayer>(m_mixer);
-        m_soundPool = std::make_unique<SdlSoundPool>(m_mixer);
+    if (m_output) {
+        m_audio = std::make_unique<MixerAudioDevice>(m_output->mixer());
+        m_music = std::make_unique<MixerMusicPlayer>(m_output->mixer());
+        m_soundPool = std::make_unique<MixerSoundPool>(m_output->mixer());
         return;
     }
-    // SdlMixer::open has said why; the game plays on without sound and without a call log.
+    // SdlAudioOutput::open has said why; the game plays on without sound and without a call log.
     constexpr bool keepLog = false;
     m_audio = std::make_unique<RecordingAudioDevice>(keepLog);
     m_music = std::make_unique<RecordingMusicPlayer>(keepLog);

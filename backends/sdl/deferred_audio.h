@@ -10,7 +10,7 @@ struct SDL_Thread;
 
 namespace sky {
 
-class SdlMixer;
+class SdlAudioOutput;
 
 // The sound output, opened on a thread of its own: probing the devices and greeting a sound
 // server can take longer than everything else before the first frame, which needs no sound.
@@ -30,7 +30,7 @@ public:
 private:
     void finish();
 
-    std::shared_ptr<SdlMixer> m_mixer; // first, so it closes after the backends
+    std::unique_ptr<SdlAudioOutput> m_output; // first, so it closes after the backends
     // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (the error
     // text among it) only for threads it started.
     SDL_Thread* m_opener = nullptr;

@@ -1,9 +1,10 @@
 #include "sdl/desktop_platform.h"
 
 #include "engine/render/render_settings.h"
+#include "gl/gl_renderer.h"
 #include "platform/platform.h"
+#include "sdl/desktop_gl_surface.h"
 #include "sdl/desktop_services.h"
-#include "sdl/gl_renderer.h"
 #include "sdl/sdl_display.h"
 #include "sdl/sdl_input_source.h"
 #include "sdl/sdl_window.h"
@@ -29,7 +30,7 @@ Platform makeDesktopPlatform(const PlatformOptions& options) {
     const RenderSettings look;
     display->showBlank(look.clearColour.r, look.clearColour.g, look.clearColour.b);
     platform.startup.mark("blank_frame");
-    auto renderer = GlRenderer::create(display->window(), &platform.startup);
+    auto renderer = GlRenderer::create(desktopGlSurface(display->window()), &platform.startup);
     if (!renderer) {
         return {};
     }

@@ -1,7 +1,7 @@
 #include "sdl/sdl_display.h"
 
 #include "core/log.h"
-#include "sdl/gl_renderer.h"
+#include "gl/gl_renderer.h"
 #include "sdl/sdl_input_source.h"
 #include "sdl/sdl_window.h"
 
@@ -84,7 +84,7 @@ void SdlDisplay::onWindowEvent(int event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (m_renderer) {
-            m_renderer->resized();
+            m_renderer->resized(m_window->drawableSize());
         }
         break;
     default:

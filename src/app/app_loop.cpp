@@ -2,6 +2,7 @@
 
 #include "app/autopilot.h"
 #include "app/platform_choice.h"
+#include "app/preview/PreviewScenes.h"
 #include "app/replay_run.h"
 #include "app/round_log.h"
 #include "engine/input/input.h"
@@ -127,8 +128,9 @@ int AppLoop::run() {
         m_walk.emplace();
     }
     AddGameScenes(world);
+    AddPreviewScenes(world, m_options.previews);
     world.platform().startup.mark("world");
-    const std::string_view opening = OpeningScene();
+    const std::string_view opening = OpeningScene(m_options.previews);
     world.loadSceneNow(arenaFirst && opening == kFirstScene ? kStageBaseScene : opening);
     world.platform().startup.mark("scene");
     return play(world);

@@ -1,9 +1,12 @@
 #include "app/command_line.h"
 
+#include "app/preview/MainMenuPreview.h"
 #include "core/printable_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 namespace skylorn {
@@ -26,14 +29,63 @@ std::string quoted(std::string_view argument) {
     return "'" + sky::printableText(argument) + "'";
 }
 
-// Walks the arguments; the first problem found becomes the one-line error.
+// A look for developers: its flag, the environment variable that asks for it as well, what
+// a good value is, and how the value is read (false: it names nothing).
+struct Look {
+    std::string_view flag;
+    std::string_view variable;
+    bool takesValue;
+    std::string_view needs;
+    bool (*read)(PreviewOptions&, std::string_view);
+};
+
+constexpr std::array<Look, 6> kLooks{{
+    {"--main-panel", "SKYLORN_MAIN_PANEL", true, "a main-menu panel from 0 to 10, or 12",
+     [](PreviewOptions& o, std::string_view v) {
+         o.mainPanel = ParseMainMenuPanel(v);
+         return o.mainPanel.has_value();
+     }},
+    {"--menu-preview", "SKYLORN_MENU_PREVIEW", true,
+     "an arena panel from 0 to 9, then a language code (ENG, POR-BRA, ESP, FRA, ITA)",
+     [](PreviewOptions& o, std::string_view v) {
+         o.menuPanel = ParseMenuPreview(v);
+         return o.menuPanel.has_value();
+     }},
+    {"--view", "SKYLORN_VIEW", true, "words separated by commas",
+     [](PreviewOptions& o, std::string_view v) {
+         o.view = v;
+         return true;
+     }},
+    {"--round-preview", "SKYLORN_ROUND_PREVIEW", true, "blink or abduct",
+     [](PreviewOptions& o, std::string_view v) {
+         o.roundLook = ParseRoundLook(v);
+         return o.roundLook.has_value();
+     }},
+    {"--robots-preview", "SKYLORN_ROBOTS_PREVIEW", false, "",
+     [](PreviewOptions& o, std::string_view) {
+         o.robots = true; // any value of the variable asks for them
+         return true;
+     }},
+    {"--services-screen", "SKYLORN_SERVICES_SCREEN", true, "signin, leaderboards or achievements",
+     [](PreviewOptions& o, std::string_view v) {
+         o.serviceScreen = ParseServiceScreen(v);
+         return o.serviceScreen.has_value();
+     }},
+}};
+
+// Walks the arguments, then the environment; the first problem found becomes the one-line
+// error.
 class Parser {
 public:
-    explicit Parser(std::span<const std::string_view> args) : m_args(args) {}
+    Parser(std::span<const std::string_view> args, const Environment& environment)
+        : m_args(args), m_environment(environment) {}
 
     CommandLineResult run() {
         while (m_next < m_args.size() && m_result.error.empty()) {
             option(m_args[m_next++]);
+        }
+        if (m_result.error.empty()) {
+            readEnvironment();
         }
         if (m_result.error.empty()) {
             checkCombinations();
@@ -104,8 +156,44 @@ private:
             if (o.seconds && !(std::isfinite(*o.seconds) && *o.seconds > 0.0f)) {
                 fail(std::string(name) + " needs a positive number of seconds");
             }
-        } else {
+        } else if (!lookFlag(name)) {
             fail("unknown option " + quoted(name));
+        }
+    }
+
+    bool lookFlag(std::string_view name) {
+        for (std::size_t i = 0; i < kLooks.size(); ++i) {
+            const Look& look = kLooks[i];
+            if (name != look.flag) {
+                continue;
+            }
+            m_lookGiven[i] = true;
+            const std::optional<std::string_view> value =
+                look.takesValue ? argument(name) : std::string_view();
+            if (value && !look.read(m_result.options.previews, *value)) {
+                fail(std::string(name) + " needs " + std::string(look.needs) + ", not " +
+                     quoted(*value));
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // A variable left empty counts as not set; a flag given wins over its variable. Asking
+    // for help or the version reads none, so that a bad one does not hide them.
+    void readEnvironment() {
+        const CommandLine& o = m_result.options;
+        if (!m_environment || o.help || o.version || o.listComponents) {
+            return;
+        }
+        for (std::size_t i = 0; i < kLooks.size(); ++i) {
+            const Look& look = kLooks[i];
+            const std::optional<std::string> value =
+                m_lookGiven[i] ? std::nullopt : m_environment(look.variable);
+            if (value && !value->empty() && !look.read(m_result.options.previews, *value)) {
+                fail(std::string(look.variable) + " needs " + std::string(look.needs) + ", not " +
+                     quoted(std::string_view(*value)));
+            }
         }
     }
 
@@ -157,14 +245,26 @@ private:
     }
 
     std::span<const std::string_view> m_args;
+    const Environment& m_environment;
     std::size_t m_next = 0;
+    std::array<bool, kLooks.size()> m_lookGiven{};
     CommandLineResult m_result;
 };
 
 } // namespace
 
-CommandLineResult parseCommandLine(std::span<const std::string_view> args) {
-    return Parser(args).run();
+Environment processEnvironment() {
+    return [](std::string_view name) -> std::optional<std::string> {
+        if (const char* value = std::getenv(std::string(name).c_str())) {
+            return std::string(value);
+        }
+        return std::nullopt;
+    };
+}
+
+CommandLineResult parseCommandLine(std::span<const std::string_view> args,
+                                   const Environment& environment) {
+    return Parser(args, environment).run();
 }
 
 std::string commandLineUsage() {
@@ -195,7 +295,25 @@ std::string commandLineUsage() {
            "  --stats                print where the start-up time went, up to the first\n"
            "                         frame, as one JSON line on stderr; add frame times, draw\n"
            "                         calls, triangles and allocations to the summaries;\n"
-           "                         with --replay, the recorded round's frame times too\n";
+           "                         with --replay, the recorded round's frame times too\n"
+           "\n"
+           "Looks for developers, each also asked for by the environment variable in\n"
+           "brackets (a flag wins over its variable):\n"
+           "  --main-panel N         the main menu, flown to panel N: 0 title, 1 play mode,\n"
+           "                         2 stage, 3 settings, 4 options, 5 power-up, 6 character,\n"
+           "                         7 robot skin, 8 scores, 9 statistics, 10 information,\n"
+           "                         12 the quit question [SKYLORN_MAIN_PANEL]\n"
+           "  --menu-preview \"P L\"   arena panel P (1 game over, 3 settings, 5 power-up,\n"
+           "                         8 quit question, 9 pause) over a held round, in language\n"
+           "                         L: ENG, POR-BRA, ESP, FRA or ITA [SKYLORN_MENU_PREVIEW]\n"
+           "  --view LIST            the arena's content without a round, words separated by\n"
+           "                         commas: stage1 to stage3, char1 to char8, intro,\n"
+           "                         characters, shield, or a clip they play [SKYLORN_VIEW]\n"
+           "  --round-preview LOOK   blink or abduct: the character so from a second into\n"
+           "                         play [SKYLORN_ROUND_PREVIEW]\n"
+           "  --robots-preview       the five robots at work [SKYLORN_ROBOTS_PREVIEW]\n"
+           "  --services-screen S    signin, leaderboards or achievements, open over the\n"
+           "                         arena from its start [SKYLORN_SERVICES_SCREEN]\n";
 }
 
 bool StartsFullScreen(const CommandLine& options, int storedChoice) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/preview/PreviewOptions.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +33,7 @@ struct CommandLine {
     std::optional<int> stage;                        // 1..3, instead of the stored choice
     std::optional<int> rounds;                       // rounds to finish, then quit
     std::optional<std::filesystem::path> replay;     // a round to play back
+    PreviewOptions previews; // a look at one part of the game instead of playing
 };
 
 // The store key that remembers the player's F11 choice of full screen.
@@ -44,8 +48,14 @@ struct CommandLineResult {
     std::string error; // one line; empty when the arguments were good
 };
 
-// Arguments without the program name.
-CommandLineResult parseCommandLine(std::span<const std::string_view> args);
+// One environment variable's value, or nothing when it is not set.
+using Environment = std::function<std::optional<std::string>(std::string_view name)>;
+Environment processEnvironment();
+
+// Arguments without the program name. The looks for developers are read from the
+// environment too (SKYLORN_VIEW and the others); a flag wins over its variable.
+CommandLineResult parseCommandLine(std::span<const std::string_view> args,
+                                   const Environment& environment = {});
 std::string commandLineUsage();
 
 } // namespace skylorn

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    skylorn::CommandLineResult parsed = skylorn::parseCommandLine(args);
+    skylorn::CommandLineResult parsed =
+        skylorn::parseCommandLine(args, skylorn::processEnvironment());
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "skylorn: %s (see --help)\n", parsed.error.c_str());
         return 2;

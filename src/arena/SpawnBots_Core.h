@@ -39,7 +39,8 @@ public:
 
     static inline int numberCoreTotal = 0; // the round's score: cores collected
     static inline int corecheck = 0;       // keyed checksum of the score shadow
-    static inline int camTimeStart = 9;    // seconds of the first round's camera intro
+    static constexpr int kCamTimeStart = 9;
+    static inline int camTimeStart = kCamTimeStart; // seconds of the first round's camera intro
 
     int& BotCount(int botType); // bot01Count..bot05Count by type 1..5
     int BotMax(int botType) const;

@@ -266,8 +266,7 @@ void InGame_Navigation::RestartGame(bool firstArenaPlay) {
     }
     m_PauseSettings[0]->sceneObject().setActive(true);
     m_Pointer->setActive(false);
-    DataHolder::GamePaused(false);
-    DataHolder::GameOver(false);
+    DataHolder::ResetRound();
     gameOverShown = false;
     roundSaved = false;
     navigating = changingMenu = true;

@@ -19,8 +19,8 @@ public:
     // A sound id above 0; 0 when there is no pool or the file cannot be read (logged).
     virtual int load(const std::filesystem::path& file) = 0;
     virtual void setVolume(int sound, float left, float right = kSameAsLeft) = 0;
-    // A stream id above 0, or 0 when the sound is unknown or no stream could be had. The
-    // rate is recorded, but every backend so far plays at the normal rate.
+    // A stream id above 0, or 0 when the sound is unknown or no stream could be had. The rate
+    // changes speed and pitch together (2 an octave up), within an octave either way.
     virtual int play(int sound, float left, float right, int priority, bool loop, float rate) = 0;
     virtual void stop(int stream) = 0;
     virtual void release() = 0; // the pool and its sounds; makePool starts a new one

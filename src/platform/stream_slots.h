@@ -5,7 +5,7 @@
 
 namespace sky {
 
-// The fixed set of streams (mixer channels) a sound player owns, and who may take one when
+// The fixed set of streams (the mixer's voices) a sound player owns, and who may take one when
 // all are busy. Stream ids grow without reuse, so an id whose stream was taken over or has
 // finished stays harmless.
 class StreamSlots {

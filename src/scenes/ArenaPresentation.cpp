@@ -5,14 +5,12 @@
 #include "core/log.h"
 #include "engine/render/light_projector.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "player/Character_Life.h"
 #include "player/Pintinho_AI.h"
 #include "player/player_animations.h"
 #include "state/DataHolder.h"
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -23,49 +21,6 @@ namespace {
 constexpr const char* kShadowGroup = "group_shadows";
 constexpr const char* kChickGroup = "grp_pintinhos";
 constexpr const char* kChickTargets = "chick_targets";
-constexpr float kPreviewAfter = 1.0f; // seconds of play before the look is shown
-
-// SKYLORN_ROUND_PREVIEW=blink holds the character blinking once play begins, =abduct has it
-// caught then, to look at either in a round.
-class RoundPreview : public sky::Component {
-public:
-    explicit RoundPreview(bool abduct) : m_abduct(abduct) {}
-
-    void update() override {
-        if (!DataHolder::CanControl() && m_played == 0.0f) {
-            return;
-        }
-        m_played += time().deltaTime;
-        if (m_played < kPreviewAfter) {
-            return;
-        }
-        Character_Life& life = DataHolder::player01->component<Character_Life>();
-        if (!m_abduct) {
-            life.flashing = true;
-        } else if (life.LifePoints() > 0) {
-            life.LifePoints(Character_Life::kCaught);
-            DataHolder::CanControl(false);
-        }
-    }
-
-private:
-    bool m_abduct;
-    float m_played = 0.0f;
-};
-
-void AddRoundPreview(sky::World& world) {
-    const char* chosen = std::getenv("SKYLORN_ROUND_PREVIEW");
-    if (!chosen) {
-        return;
-    }
-    const std::string_view look(chosen);
-    if (look != "blink" && look != "abduct") {
-        sky::logWarning(std::string("SKYLORN_ROUND_PREVIEW=") + chosen +
-                        " names no look (blink, abduct)");
-        return;
-    }
-    world.createObject("round_preview").addComponent<RoundPreview>(look == "abduct");
-}
 
 // The chicks stay at the scene's root, so they walk the floor on their own.
 void AddChicks(sky::World& world, player_animations& anim, sky::SceneObject& targets,
@@ -117,7 +72,6 @@ void AddCharacterPresentation(sky::World& world, InGame_Navigation& nav) {
             AddChicks(world, *anim, *targets, shadows);
         }
     }
-    AddRoundPreview(world);
 }
 
 } // namespace skylorn

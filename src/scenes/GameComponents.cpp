@@ -6,7 +6,6 @@
 #include "menus/menus_components.h"
 #include "player/player_components.h"
 #include "robots/robots_components.h"
-#include "scenes/MainMenuPreview.h"
 
 namespace skylorn {
 
@@ -18,7 +17,6 @@ const sky::ComponentRegistry& GameComponents() {
         RegisterPlayerComponents(filled);
         RegisterRobotComponents(filled);
         RegisterMenusComponents(filled);
-        filled.bind<MainMenuPreview>("MainMenuPreview").field("panel", &MainMenuPreview::panel);
         return filled;
     }();
     return registry;

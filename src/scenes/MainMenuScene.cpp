@@ -3,6 +3,7 @@
 #include "arena_control/IconPulse.h"
 #include "core/log.h"
 #include "core/maths.h"
+#include "engine/anim/clip_cache.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/sound_emitter.h"
@@ -31,16 +32,13 @@
 #include "platform/app_display.h"
 #include "scenes/ArenaMenus.h"
 #include "scenes/GameComponents.h"
-#include "scenes/MainMenuPreview.h"
 #include "scenes/PanelWidgets.h"
 #include "scenes/StageBaseScene.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,16 +150,11 @@ std::shared_ptr<const Texture> skyGradient() {
     return gradient;
 }
 
-// The camera's flights and the title robot's clips, kept for every visit: clip players hold
-// pointers into the library.
-const sky::ClipLibrary& MenuClips(const std::filesystem::path& assets) {
-    static const sky::ClipLibrary clips = [&] {
-        sky::ClipLibrary library;
-        library.loadFile((assets / "clips" / "main_menu.json").string());
-        library.loadFile((assets / "clips" / "title" / "title_robot.json").string());
-        return library;
-    }();
-    return clips;
+// The camera's flights and the title robot's clips, read once per world.
+const sky::ClipLibrary& MenuClips(World& world) {
+    const std::filesystem::path clips = world.platform().assetDir / "clips";
+    return world.clipCache().library(
+        {clips / "main_menu.json", clips / "title" / "title_robot.json"});
 }
 
 constexpr PanelStyle kMainPanels{kButtonSize, kRowStep, kButtonWidth, kInk, 5};
@@ -664,7 +657,7 @@ void AddBars(Builder& b, SceneObject& camera, SceneObject& serviceBar, SceneObje
 
 void BuildMainMenuScene(World& world) {
     const auto assets = world.platform().assetDir;
-    const sky::ClipLibrary& clips = MenuClips(assets);
+    const sky::ClipLibrary& clips = MenuClips(world);
     if (!world.hasTemplate(kManagerTemplate)) {
         sky::TemplateLoader loader(world, clips, GameComponents(), assets);
         loader.loadFile(assets / "templates" / "main_menu.json");
@@ -713,17 +706,6 @@ void BuildMainMenuScene(World& world) {
     nav.c_audioS_GUI = &gui.addComponent<sky::SoundEmitter>();
     world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
     manager.setActive(true);
-
-    if (const char* chosen = std::getenv("SKYLORN_MAIN_PANEL")) {
-        const std::optional<int> panel = MainMenuPreview::Parse(chosen);
-        if (!panel) {
-            sky::logWarning(std::string("SKYLORN_MAIN_PANEL=") + chosen +
-                            " names no main-menu panel (\"0\" to \"10\", or \"12\")");
-        }
-        auto& preview = manager.addComponent<MainMenuPreview>();
-        preview.panel = panel.value_or(MainMenu_Navigation::kTitle);
-        preview.nav = &nav;
-    }
 }
 
 } // namespace skylorn

@@ -9,6 +9,7 @@
 #include "arena_control/UnsavedNotice.h"
 #include "core/log.h"
 #include "core/maths.h"
+#include "engine/anim/clip_cache.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/sound_emitter.h"
@@ -34,10 +35,9 @@
 #include "state/DataHolder.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace skylorn {
 
@@ -133,26 +133,9 @@ void AddPools(World& world, SceneObject& gameManager, ObjPool& pool) {
     }
 }
 
-// The game-services screens; SKYLORN_SERVICES_SCREEN=signin, leaderboards or achievements
-// opens one at the start, to look at it.
+// Where the game-services screens (sign-in, leaderboards, achievements) show.
 void AddServiceScreens(World& world, SceneObject& camera) {
     world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
-    sky::GameServices* services = world.platform().services.get();
-    const char* chosen = std::getenv("SKYLORN_SERVICES_SCREEN");
-    if (!services || !chosen) {
-        return;
-    }
-    const std::string_view screen(chosen);
-    if (screen == "signin") {
-        services->signIn(nullptr);
-    } else if (screen == "leaderboards") {
-        services->showLeaderboards();
-    } else if (screen == "achievements") {
-        services->showAchievements();
-    } else {
-        sky::logWarning(std::string("SKYLORN_SERVICES_SCREEN=") + chosen +
-                        " names no screen (signin, leaderboards, achievements)");
-    }
 }
 
 // The character panel's choice on the stage behind it: a question mark for the random
@@ -240,17 +223,11 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
 }
 
 const sky::ClipLibrary& ArenaClips(World& world) {
-    static const std::unique_ptr<sky::ClipLibrary> clips = [&] {
-        auto library = std::make_unique<sky::ClipLibrary>();
-        for (const auto& entry :
-             std::filesystem::directory_iterator(world.platform().assetDir / "clips")) {
-            if (entry.path().extension() == ".json" && entry.path().stem() != "test_clips") {
-                library->loadFile(entry.path().string());
-            }
-        }
-        return library;
-    }();
-    return *clips;
+    std::vector<std::filesystem::path> files =
+        sky::clipFilesIn(world.platform().assetDir / "clips");
+    std::erase_if(files,
+                  [](const std::filesystem::path& file) { return file.stem() == "test_clips"; });
+    return world.clipCache().library(files);
 }
 
 void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {

@@ -36,7 +36,7 @@ void BuildStageBaseScene(sky::World& world, const sky::ClipLibrary& clips);
 // before): the main menu's showcase reads the characters from them too.
 void LoadArenaTemplates(sky::World& world, const sky::ClipLibrary& clips);
 
-// The clips of assets/clips/, loaded once for the process.
+// The clips of assets/clips/ (but the suite's own test_clips.json), read once per world.
 const sky::ClipLibrary& ArenaClips(sky::World& world);
 
 } // namespace skylorn

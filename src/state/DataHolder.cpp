@@ -34,6 +34,29 @@ int Level(int amount, int perLevel, int maxLevel) {
 
 } // namespace
 
+void DataHolder::Reset() {
+    op_Settings = {};
+    op_Options = {};
+    op_Statistics = {};
+    player01 = nullptr;
+    conectedGPG = false;
+    ResetRound();
+    canControl = false;
+    nucleoTotal = 0;
+    firstAccess = false;
+    firstPlay = true;
+    gameMode = 0;
+    gameStage = 0;
+    tiltCenter = {0.0f, 0.0f};
+    playerScoreNormal = {};
+    playerScoreDaily = {};
+}
+
+void DataHolder::ResetRound() {
+    gamePaused = false;
+    gameOver = false;
+}
+
 std::array<int, 7> DataHolder::FirstLaunchSettings(std::string_view systemLanguage,
                                                    bool gamepadConnected) {
     std::array<int, 7> settings{0, 0, 10, 10, 0, 0, 2};

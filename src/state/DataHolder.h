@@ -28,6 +28,12 @@ public:
     static inline sky::SceneObject* player01 = nullptr; // the character's root in the arena
     static inline bool conectedGPG = false;             // signed in to the game services
 
+    // Every value as the process starts with it: no settings, statistics or scores, the
+    // first play still to come.
+    static void Reset();
+    // The round's flags as a round starts: neither paused nor over.
+    static void ResetRound();
+
     static bool GamePaused() { return gamePaused; }
     static void GamePaused(bool value) { gamePaused = value; }
     static bool GameOver() { return gameOver; }

@@ -67,6 +67,21 @@ for bad in "--bogus" "--seconds" "--seconds -1" "--frames 0" "--seed x" "--headl
   [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "'$bad' printed more than one line: $err"
 done
 
+# A look for developers that names nothing stops the run as a bad flag does, by its variable
+# as by its flag; a good one runs.
+for bad in "SKYLORN_MAIN_PANEL=99" "SKYLORN_MENU_PREVIEW=9 fra" "SKYLORN_ROUND_PREVIEW=wink" \
+  "SKYLORN_SERVICES_SCREEN=shop"; do
+  err=$(env "$bad" "$game" --headless --frames 1 2>&1 >/dev/null)
+  status=$?
+  [ $status -eq 2 ] || fail "'$bad' exited with $status, not 2"
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "'$bad' printed more than one line: $err"
+  printf '%s' "$err" | grep -qF "${bad%%=*} needs" || fail "'$bad' was not named: $err"
+done
+err=$("$game" --headless --frames 1 --round-preview wink 2>&1 >/dev/null)
+[ $? -eq 2 ] || fail "'--round-preview wink' did not exit with 2: $err"
+SKYLORN_ROBOTS_PREVIEW=1 SKYLORN_SERVICES_SCREEN=achievements "$game" --headless --frames 30 \
+  --round-preview blink >/dev/null 2>&1 || fail "good looks exited with $?"
+
 # What the player typed is quoted back as one line that the terminal shows as it is.
 err=$("$game" --stage $'1\n2' 2>&1 >/dev/null)
 status=$?
@@ -94,6 +109,7 @@ status=$?
 
 "$game" --version | grep -qE '^skylorn [0-9]+\.[0-9]+' || fail "--version"
 "$game" --help | grep -q -- '--screenshot' || fail "--help"
+SKYLORN_MAIN_PANEL=99 "$game" --help | grep -q -- 'SKYLORN_VIEW' || fail "--help with a bad look"
 # Engine and game classes alike, each with its fields; it needs no window.
 listing=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --list-components) || fail "--list-components exited with $?"
 printf '%s\n' "$listing" | grep -qx 'MeshRenderer' || fail "--list-components lacks MeshRenderer"

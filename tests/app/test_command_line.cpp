@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,15 @@ namespace {
 
 CommandLineResult parse(std::vector<std::string_view> args) {
     return parseCommandLine(args);
+}
+
+// The arguments with these environment variables set, and no other.
+CommandLineResult parse(std::vector<std::string_view> args,
+                        std::map<std::string, std::string, std::less<>> variables) {
+    return parseCommandLine(args, [variables](std::string_view name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        return found == variables.end() ? std::nullopt : std::optional(found->second);
+    });
 }
 
 TEST(CommandLine, NoArgumentsOpensTheGameWindowed) {
@@ -131,11 +141,144 @@ TEST(CommandLine, AScreenshotAfterSomeSecondsKnowsItsLastFrame) {
 
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = commandLineUsage();
-    for (const char* flag :
-         {"--help", "--version", "--list-components", "--fullscreen", "--windowed", "--data-dir",
-          "--services-dir", "--seed", "--headless", "--seconds", "--screenshot", "--frames",
-          "--autoplay", "--menus", "--stage", "--rounds", "--stats"}) {
+    for (const char* flag : {"--help",
+                             "--version",
+                             "--list-components",
+                             "--fullscreen",
+                             "--windowed",
+                             "--data-dir",
+                             "--services-dir",
+                             "--seed",
+                             "--headless",
+                             "--seconds",
+                             "--screenshot",
+                             "--frames",
+                             "--autoplay",
+                             "--menus",
+                             "--stage",
+                             "--rounds",
+                             "--stats",
+                             "--main-panel",
+                             "--menu-preview",
+                             "--view",
+                             "--round-preview",
+                             "--robots-preview",
+                             "--services-screen",
+                             "SKYLORN_MAIN_PANEL",
+                             "SKYLORN_MENU_PREVIEW",
+                             "SKYLORN_VIEW",
+                             "SKYLORN_ROUND_PREVIEW",
+                             "SKYLORN_ROBOTS_PREVIEW",
+                             "SKYLORN_SERVICES_SCREEN"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
+
+TEST(CommandLine, WithoutLooksTheGamePlaysAsItShips) {
+    const PreviewOptions looks = parse({}, {}).options.previews;
+    EXPECT_FALSE(looks.mainPanel);
+    EXPECT_FALSE(looks.menuPanel);
+    EXPECT_EQ(looks.view, "");
+    EXPECT_FALSE(looks.robots);
+    EXPECT_FALSE(looks.roundLook);
+    EXPECT_FALSE(looks.serviceScreen);
+}
+
+// Each look asked for by its variable or its flag, read into the same option.
+TEST(CommandLine, EveryLookIsReadFromItsVariableOrItsFlag) {
+    struct Case {
+        const char* variable;
+        const char* value;
+        std::vector<std::string_view> flag;
+        bool (*asked)(const PreviewOptions&);
+    };
+    const Case cases[] = {
+        {"SKYLORN_MAIN_PANEL",
+         "12",
+         {"--main-panel", "12"},
+         [](const PreviewOptions& o) { return o.mainPanel == 12; }},
+        {"SKYLORN_MENU_PREVIEW",
+         "9 FRA",
+         {"--menu-preview", "9 FRA"},
+         [](const PreviewOptions& o) {
+             return o.menuPanel && o.menuPanel->panel == 9 && o.menuPanel->language == 3;
+         }},
+        {"SKYLORN_VIEW",
+         "stage2,char6",
+         {"--view", "stage2,char6"},
+         [](const PreviewOptions& o) { return o.view == "stage2,char6"; }},
+        {"SKYLORN_ROUND_PREVIEW",
+         "abduct",
+         {"--round-preview", "abduct"},
+         [](const PreviewOptions& o) { return o.roundLook == RoundLook::Abduct; }},
+        {"SKYLORN_ROBOTS_PREVIEW",
+         "1",
+         {"--robots-preview"},
+         [](const PreviewOptions& o) { return o.robots; }},
+        {"SKYLORN_SERVICES_SCREEN",
+         "leaderboards",
+         {"--services-screen", "leaderboards"},
+         [](const PreviewOptions& o) {
+             return o.serviceScreen == ServiceScreenLook::Leaderboards;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        const CommandLineResult byVariable = parse({"--headless"}, {{c.variable, c.value}});
+        ASSERT_EQ(byVariable.error, "");
+        EXPECT_TRUE(c.asked(byVariable.options.previews));
+        const CommandLineResult byFlag = parse(c.flag, {});
+        ASSERT_EQ(byFlag.error, "");
+        EXPECT_TRUE(c.asked(byFlag.options.previews));
+        const CommandLineResult empty = parse({}, {{c.variable, ""}});
+        ASSERT_EQ(empty.error, "");
+        EXPECT_FALSE(c.asked(empty.options.previews)) << "an empty variable counts as unset";
+    }
+}
+
+TEST(CommandLine, AFlagWinsOverItsVariable) {
+    const CommandLineResult r = parse({"--main-panel", "3", "--services-screen", "signin"},
+                                      {{"SKYLORN_MAIN_PANEL", "99"},
+                                       {"SKYLORN_SERVICES_SCREEN", "achievements"},
+                                       {"SKYLORN_ROUND_PREVIEW", "blink"}});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.previews.mainPanel, 3);
+    EXPECT_EQ(r.options.previews.serviceScreen, ServiceScreenLook::SignIn);
+    EXPECT_EQ(r.options.previews.roundLook, RoundLook::Blink);
+}
+
+TEST(CommandLine, ALookThatNamesNothingIsOneLineNamingItsVariableOrFlag) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::map<std::string, std::string, std::less<>> variables;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {{}, {{"SKYLORN_MAIN_PANEL", "11"}}, "SKYLORN_MAIN_PANEL needs a main-menu panel"},
+        {{}, {{"SKYLORN_MAIN_PANEL", "3x"}}, "not '3x'"},
+        {{}, {{"SKYLORN_MENU_PREVIEW", "9 fra"}}, "SKYLORN_MENU_PREVIEW needs an arena panel"},
+        {{}, {{"SKYLORN_MENU_PREVIEW", "10 ENG"}}, "not '10 ENG'"},
+        {{}, {{"SKYLORN_ROUND_PREVIEW", "wink"}}, "SKYLORN_ROUND_PREVIEW needs blink or abduct"},
+        {{}, {{"SKYLORN_SERVICES_SCREEN", "scores\n"}}, "not 'scores\\n'"},
+        {{"--main-panel", "-1"}, {}, "--main-panel needs a main-menu panel"},
+        {{"--menu-preview", "9 XX"}, {}, "--menu-preview needs"},
+        {{"--round-preview", "--headless"}, {}, "--round-preview needs a value"},
+        {{"--services-screen", "shop"}, {}, "--services-screen needs signin"},
+        {{"--view"}, {}, "--view needs a value"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r = parse(c.args, c.variables);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << "error '" << r.error << "' for " << c.mentions;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+// A bad variable does not stand between the player and the help or the version.
+TEST(CommandLine, HelpAndVersionReadNoVariable) {
+    for (const std::string_view flag : {"--help", "--version", "--list-components"}) {
+        const CommandLineResult r = parse({flag}, {{"SKYLORN_MAIN_PANEL", "99"}});
+        EXPECT_EQ(r.error, "") << flag;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/collision/sphere_collider.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
 #include <cstdint>
@@ -23,17 +24,9 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20261223;
 
-void resetGameState(int startDelay) {
-    using skylorn::DataHolder;
-    DataHolder::op_Settings = {0, 0, 10, 10, 0, 0, startDelay};
-    DataHolder::op_Options.fill(0);
-    DataHolder::GamePaused(false);
-    DataHolder::GameOver(false);
-    DataHolder::CanControl(false);
-    skylorn::SpawnBots_Core::numberCoreTotal = 0;
-    skylorn::SpawnBots_Core::corecheck = 0;
-    DataHolder::NucleoTotal(0);
-    skylorn::SpawnBots_Core::camTimeStart = 9;
+void startState(int startDelay) {
+    skylorn::ResetGameState();
+    skylorn::DataHolder::op_Settings = {0, 0, 10, 10, 0, 0, startDelay};
 }
 
 sky::Template plainTemplate(std::string name, std::string tag) {
@@ -55,7 +48,7 @@ sky::Template effectTemplate(std::string name) {
 
 ArenaScene::ArenaScene(int startDelay) {
     sky::Random::seed(kSeed);
-    resetGameState(startDelay);
+    startState(startDelay);
     addTemplates();
 
     world.createObject("group_shadows");
@@ -108,7 +101,7 @@ ArenaScene::ArenaScene(int startDelay) {
 }
 
 ArenaScene::~ArenaScene() {
-    skylorn::DataHolder::player01 = nullptr;
+    skylorn::ResetGameState();
 }
 
 void ArenaScene::addTemplates() {

@@ -5,6 +5,7 @@
 #include "engine/anim/clip_player.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,7 @@ class Camera_InGameTest : public ::testing::Test {
 protected:
     Camera_InGameTest()
         : intro("cam_intro", 8.0f), shake("cam_shake_01", 0.5f, sky::WrapMode::Loop) {
-        DataHolder::GameStage(0);
-        DataHolder::CanControl(false);
+        skylorn::ResetGameState();
         intro.addPositionKey("", 0.0f, {0.0f, 40.0f, -30.0f});
         intro.addPositionKey("", 8.0f, {48.0f, 40.0f, -30.0f});
         shake.addPositionKey("", 0.0f, {0.0f, 1.0f, 0.0f});
@@ -55,11 +55,7 @@ protected:
         DataHolder::player01 = &player;
         world.step(kFrame);
     }
-    ~Camera_InGameTest() override {
-        DataHolder::player01 = nullptr;
-        DataHolder::CanControl(false);
-        DataHolder::GameStage(0);
-    }
+    ~Camera_InGameTest() override { skylorn::ResetGameState(); }
 
     void finishIntro() {
         cam->StartCamAnimation();

@@ -10,6 +10,7 @@
 #include "platform/headless/scripted_input_source.h"
 #include "platform/sound_pool.h"
 #include "scenes/ArenaMenus.h"
+#include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 class InGame_NavigationTest : public testing::Test {
 protected:
     InGame_NavigationTest() {
+        skylorn::ResetGameState();
         DataHolder::op_Settings = DataHolder::FirstLaunchSettings("en", false);
-        DataHolder::op_Options = {};
-        DataHolder::op_Statistics = {};
-        DataHolder::TiltCenter({0.0f, 0.0f});
-        DataHolder::GamePaused(false);
-        DataHolder::GameOver(false);
         DataHolder::CanControl(true);
         world.render().setViewportSize(1280, 720);
         cameraObject.setTag("MainCamera");
@@ -50,12 +47,7 @@ protected:
         nav->LanguageApply();
         step();
     }
-    ~InGame_NavigationTest() override {
-        DataHolder::GamePaused(false);
-        DataHolder::GameOver(false);
-        DataHolder::CanControl(false);
-        DataHolder::op_Settings = {};
-    }
+    ~InGame_NavigationTest() override { skylorn::ResetGameState(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

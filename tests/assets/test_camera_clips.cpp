@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ const char* const kIntros[] = {"cam_intro_stage01", "cam_intro_stage02", "cam_in
 class CameraIntroduction : public ::testing::TestWithParam<int> {
 protected:
     CameraIntroduction() {
+        skylorn::ResetGameState();
         library.loadFile(clipFile());
         DataHolder::GameStage(GetParam());
         camera.setActive(false);
@@ -49,11 +51,7 @@ protected:
         DataHolder::player01 = &character;
         world.step(1.0f / 60.0f);
     }
-    ~CameraIntroduction() override {
-        DataHolder::player01 = nullptr;
-        DataHolder::CanControl(false);
-        DataHolder::GameStage(0);
-    }
+    ~CameraIntroduction() override { skylorn::ResetGameState(); }
 
     sky::ClipLibrary library;
     sky::World world;

@@ -1,9 +1,9 @@
+#include "gl/font_face.h"
+#include "gl/utf8.h"
 #include "menus/TextDocument.h"
 #include "platform/platform.h"
 #include "platform/xml_document.h"
 #include "platform/xml_node.h"
-#include "sdl/font_face.h"
-#include "sdl/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "menus/MainMenu_Navigation.h"
 
+#include "app/preview/PreviewScenes.h"
 #include "arena_control/IconPulse.h"
 #include "engine/collision/box_collider.h"
 #include "engine/render/camera.h"
@@ -20,6 +21,7 @@
 #include "platform/key_value_store.h"
 #include "platform/offline_game_services.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GameState.h"
 #include "scenes/MainMenuScene.h"
 #include "state/DataHolder.h"
 
@@ -154,31 +156,14 @@ private:
 class MainMenuTest : public testing::Test {
 protected:
     MainMenuTest() {
-        DataHolder::op_Settings = {};
-        DataHolder::op_Options = {};
-        DataHolder::op_Statistics = {};
-        DataHolder::TiltCenter({0.0f, 0.0f});
-        DataHolder::FirstPlay(true);
-        DataHolder::GameMode(0);
-        DataHolder::GameStage(0);
-        DataHolder::conectedGPG = false;
-        for (int stage = 0; stage < 3; ++stage) {
-            SetBest(stage, 0, 0);
-        }
+        skylorn::ResetGameState();
         world.platform().services = std::make_unique<TestServices>();
         world.addScene("scene_stageBase", [](sky::World&) {});
         world.addScene(std::string(skylorn::kMainMenuScene), skylorn::BuildMainMenuScene);
         world.render().setViewportSize(1280, 720);
         display().setLocalDate({2026, 3, 5});
     }
-    ~MainMenuTest() override {
-        DataHolder::FirstPlay(true);
-        DataHolder::FirstAccess(false);
-        DataHolder::conectedGPG = false;
-        DataHolder::op_Settings = {};
-        DataHolder::op_Options = {};
-        DataHolder::op_Statistics = {};
-    }
+    ~MainMenuTest() override { skylorn::ResetGameState(); }
 
     static void SetBest(int stage, int normal, int daily) {
         using Setter = void (*)(int);
@@ -984,7 +969,7 @@ TEST_F(MainMenuTest, AStageFromTheMenuPlaysInTheArenaAndItsQuitComesBackToTheMen
     sky::World game;
     skylorn::AddGameScenes(game);
     game.render().setViewportSize(1280, 720);
-    game.loadSceneNow(skylorn::OpeningScene());
+    game.loadSceneNow(skylorn::OpeningScene({}));
     ASSERT_EQ(game.sceneName(), skylorn::kMainMenuScene);
     auto* menu = &game.object("Menu_Manager").component<Nav>();
     game.advance(kOpening);

@@ -8,6 +8,7 @@
 #include "platform/headless/scripted_input_source.h"
 #include "platform/platform.h"
 #include "platform/service_catalog.h"
+#include "scenes/GameState.h"
 #include "scenes/MainMenuScene.h"
 #include "sqlite/local_game_services.h"
 #include "state/DataHolder.h"
@@ -75,11 +76,13 @@ struct Profile {
 
 class SharedServicesTest : public testing::Test {
 protected:
-    SharedServicesTest() { DataHolder::FirstPlay(false); }
+    SharedServicesTest() {
+        skylorn::ResetGameState();
+        DataHolder::FirstPlay(false);
+    }
     ~SharedServicesTest() override {
         SavedGameRecord::ToMemory({});
-        DataHolder::conectedGPG = false;
-        DataHolder::FirstPlay(true);
+        skylorn::ResetGameState();
     }
 
     static SavedGameRecord::Record Record(int best, int cores) {

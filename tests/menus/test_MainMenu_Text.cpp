@@ -1,6 +1,7 @@
 #include "menus/MainMenu_Text.h"
 #include "menus/TextDocument.h"
 #include "platform/platform.h"
+#include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,8 @@ std::vector<std::string> Strings(int language) {
 
 class MainMenu_TextTest : public testing::Test {
 protected:
-    ~MainMenu_TextTest() override {
-        DataHolder::op_Settings = {};
-        DataHolder::op_Options = {};
-        DataHolder::op_Statistics = {};
-        DataHolder::TiltCenter({0.0f, 0.0f});
-        DataHolder::GameMode(0);
-        DataHolder::GameStage(0);
-        DataHolder::NormalScore2(0);
-        DataHolder::DailyScore2(0);
-    }
+    MainMenu_TextTest() { skylorn::ResetGameState(); }
+    ~MainMenu_TextTest() override { skylorn::ResetGameState(); }
     const std::vector<std::string> eng = Strings(0);
 };
 

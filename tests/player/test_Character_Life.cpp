@@ -60,14 +60,6 @@ protected:
         arena.world.step(skytest::ArenaScene::kFrame);
     }
 
-    ~Character_LifeTest() override {
-        DataHolder::op_Statistics = {};
-        DataHolder::op_Options = {};
-        DataHolder::GameOver(false);
-        DataHolder::CanControl(false);
-        DataHolder::GamePaused(false);
-    }
-
     sky::SceneObject& fire(ShotKind kind, int botType, Vec3 at = {30.5f, 1.0f, 20.5f}) {
         skylorn::ObjPool& pool = *arena.objPool;
         if (kind == ShotKind::Straight) {

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "platform/headless/scripted_input_source.h"
 #include "player/VirtualJoystick_Position.h"
+#include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +36,12 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-void resetDataHolder() {
-    DataHolder::op_Settings = {};
-    DataHolder::op_Options = {};
-    DataHolder::CanControl(false);
-    DataHolder::GamePaused(false);
-    DataHolder::TiltCenter({0.0f, 0.0f});
-}
-
 // The arena's camera looks down at the floor along +z, as in a round; the character stands
 // at its start point with control given, as after the camera's introduction.
 class ControlsTest : public ::testing::Test {
 protected:
     ControlsTest() {
-        resetDataHolder();
+        skylorn::ResetGameState();
         world.render().setViewportSize(kWidth, kHeight);
         script.setScreenSize(kWidth, kHeight);
 
@@ -71,7 +64,7 @@ protected:
         world.step(kFrame);
         DataHolder::CanControl(true);
     }
-    ~ControlsTest() override { resetDataHolder(); }
+    ~ControlsTest() override { skylorn::ResetGameState(); }
 
     void useScheme(int scheme) { DataHolder::op_Settings[4] = scheme; }
 

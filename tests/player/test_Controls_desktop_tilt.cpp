@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "platform/platform.h"
 #include "player/Controls.h"
+#include "scenes/GameState.h"
 #include "sdl/sdl_input_source.h"
 #include "state/DataHolder.h"
 
@@ -31,7 +32,7 @@ protected:
         platform.input = std::move(input);
         world = std::make_unique<sky::World>(std::move(platform));
 
-        DataHolder::TiltCenter({0.0f, 0.0f});
+        skylorn::ResetGameState();
         DataHolder::op_Settings[4] = Controls::Tilt;
         sky::SceneObject& joystick = world->createObject("joystick");
         joystick.addComponent<sky::SpriteRenderer>();
@@ -43,10 +44,7 @@ protected:
         world->step(kFrame);
         DataHolder::CanControl(true);
     }
-    ~ControlsDesktopTilt() override {
-        DataHolder::op_Settings = {};
-        DataHolder::CanControl(false);
-    }
+    ~ControlsDesktopTilt() override { skylorn::ResetGameState(); }
 
     void rightButton(Uint32 type, int x, int y) {
         SDL_Event event{};

@@ -19,6 +19,7 @@
 #include "player/Character_Life.h"
 #include "robots/Bot_AI.h"
 #include "scenes/GameComponents.h"
+#include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,9 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20261224;
 
-void resetGameState() {
-    using skylorn::DataHolder;
-    DataHolder::op_Settings = {0, 0, 10, 10, 0, 0, 2};
-    DataHolder::op_Options.fill(0);
-    DataHolder::op_Statistics.fill(0);
-    DataHolder::GamePaused(false);
-    DataHolder::GameOver(false);
-    DataHolder::CanControl(false);
+void startState() {
+    skylorn::ResetGameState();
+    skylorn::DataHolder::op_Settings = {0, 0, 10, 10, 0, 0, 2};
 }
 
 // The character's life with the objects it switches: shield, display and score labels.
@@ -67,7 +63,7 @@ skylorn::Character_Life& addLife(sky::World& world, sky::SceneObject& character)
 
 RobotArena::RobotArena() {
     sky::Random::seed(kSeed);
-    resetGameState();
+    startState();
     const std::filesystem::path assets = world.platform().assetDir;
     for (const char* file : {"pool_fx.json", "robots.json", "camera.json"}) {
         clips.loadFile((assets / "clips" / file).string());
@@ -120,7 +116,7 @@ RobotArena::RobotArena() {
 }
 
 RobotArena::~RobotArena() {
-    skylorn::DataHolder::player01 = nullptr;
+    skylorn::ResetGameState();
 }
 
 sky::SceneObject& RobotArena::drop(int botType, float x, float z) {

@@ -7,8 +7,8 @@
 #include "engine/scene/scene_object.h"
 #include "platform/headless/scripted_input_source.h"
 #include "player/Character_Life.h"
+#include "scenes/GameState.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/MenuPreview.h"
 #include "scenes/StageBaseScene.h"
 #include "state/DataHolder.h"
 
@@ -20,24 +20,9 @@ namespace {
 
 using skylorn::DataHolder;
 
-void resetGameState() {
+void startState() {
+    skylorn::ResetGameState();
     DataHolder::op_Settings = {0, 0, 10, 10, 5, 0, 2};
-    DataHolder::op_Options.fill(0);
-    DataHolder::op_Statistics.fill(0);
-    DataHolder::GamePaused(false);
-    DataHolder::GameOver(false);
-    DataHolder::CanControl(false);
-    DataHolder::GameMode(0);
-    DataHolder::GameStage(0);
-    DataHolder::conectedGPG = false;
-    for (int stage = 0; stage < 3; ++stage) {
-        DataHolder::BestScore(stage, false, 0);
-        DataHolder::BestScore(stage, true, 0);
-    }
-    skylorn::SpawnBots_Core::numberCoreTotal = 0;
-    skylorn::SpawnBots_Core::corecheck = 0;
-    DataHolder::NucleoTotal(0);
-    skylorn::SpawnBots_Core::camTimeStart = 9;
     // A round comes after the main menu's start-up, so going back there reads no store.
     DataHolder::FirstPlay(false);
 }
@@ -46,11 +31,10 @@ void resetGameState() {
 
 StageBase::StageBase(const std::function<void(sky::World&)>& prepare, std::string_view scene) {
     sky::Random::seed(20261224);
-    resetGameState();
+    startState();
     world.addScene(std::string(skylorn::kStageBaseScene),
                    [](sky::World& w) { skylorn::BuildStageBaseScene(w, skylorn::ArenaClips(w)); });
     world.addScene(std::string(skylorn::kMainMenuScene), skylorn::BuildMainMenuScene);
-    world.addScene(std::string(skylorn::kMenuPreviewScene), skylorn::BuildMenuPreviewScene);
     if (prepare) {
         prepare(world);
     }
@@ -64,12 +48,7 @@ StageBase::StageBase(const std::function<void(sky::World&)>& prepare, std::strin
 }
 
 StageBase::RoundStateReset::~RoundStateReset() {
-    DataHolder::player01 = nullptr;
-    DataHolder::CanControl(false);
-    DataHolder::GamePaused(false);
-    DataHolder::GameOver(false);
-    DataHolder::GameMode(0);
-    DataHolder::FirstPlay(true);
+    skylorn::ResetGameState();
 }
 
 void StageBase::step(int frames) {

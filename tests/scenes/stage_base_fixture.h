@@ -17,8 +17,8 @@ class SpawnBots_Core;
 namespace skytest {
 
 // The real arena scene, headless, for the stage DataHolder names, with its real content.
-// Static game state is reset first; `prepare` may change it (or the world's platform)
-// before the scene loads.
+// Static game state is reset first (and again at the end); `prepare` may change it, the
+// world's platform or its scenes before the scene loads.
 class StageBase {
     // Resets the static state a round leaves once the world (declared after it) has gone, so
     // the scene ends on the round's own state, as it does when the game ends.

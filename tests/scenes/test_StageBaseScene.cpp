@@ -3,6 +3,7 @@
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/anim/clip_library.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
@@ -21,16 +22,20 @@
 #include "scenes/StageBaseScene.h"
 #include "scenes/stage_base_fixture.h"
 #include "state/DataHolder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using sky::Key;
 using skylorn::DataHolder;
 using skylorn::InGame_Navigation;
@@ -456,3 +461,27 @@ INSTANTIATE_TEST_SUITE_P(Keys, StageBaseRun,
                                          RunCase{"Back", sky::Key::S, {0, 0, -1}},
                                          RunCase{"Forward", sky::Key::Up, {0, 0, 1}}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+// Each world reads the clips of its own content folder, whichever world asked first.
+TEST(ArenaClips, EachWorldHasTheClipsOfItsOwnContentFolder) {
+    const skytest::TempFolder folder;
+    fs::create_directories(folder.path() / "clips");
+    std::ofstream(folder.path() / "clips" / "own.json")
+        << R"({ "clips": [ { "name": "own_walk", "length": 1, "joints": { "": { "position": [[0, 0, 0, 0]] } } } ] })";
+    sky::World game;
+    const sky::ClipLibrary& shipped = skylorn::ArenaClips(game);
+    sky::PlatformOptions options;
+    options.assetDir = folder.path();
+    sky::World other(sky::makeHeadlessPlatform(options));
+    const sky::ClipLibrary& own = skylorn::ArenaClips(other);
+    EXPECT_NE(own.find("own_walk"), nullptr);
+    EXPECT_EQ(own.find("cam_intro_stage01"), nullptr);
+    EXPECT_EQ(shipped.find("own_walk"), nullptr);
+    EXPECT_NE(shipped.find("cam_intro_stage01"), nullptr);
+    EXPECT_EQ(shipped.find("test_bob"), nullptr) << "the suite's own clips stay out";
+    EXPECT_EQ(&skylorn::ArenaClips(game), &shipped) << "read once";
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "state/DataHolder.h"
 
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,8 @@ namespace {
 
 class DataHolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetDefaults(); }
-    void TearDown() override { resetDefaults(); }
-
-    static void resetDefaults() {
-        DataHolder::op_Settings.fill(0);
-        DataHolder::op_Statistics.fill(0);
-        DataHolder::GameMode(0);
-        DataHolder::GameStage(0);
-        DataHolder::FirstPlay(true);
-        DataHolder::TiltCenter({0.0f, 0.0f});
-    }
+    void SetUp() override { DataHolder::Reset(); }
+    void TearDown() override { DataHolder::Reset(); }
 };
 
 TEST_F(DataHolderTest, ScorePropertiesMapStagesToTheirOwnSlot) {
@@ -168,6 +160,64 @@ TEST_F(DataHolderTest, CountingPastTheLargestIntegerStaysThere) {
     EXPECT_EQ(DataHolder::op_Statistics[6], std::numeric_limits<int>::max());
     DataHolder::AddStatistic(0);
     EXPECT_EQ(DataHolder::op_Statistics[0], 1);
+}
+
+// Every value away from where a process starts it, as a test or a round leaves them.
+void SetEveryValue(sky::SceneObject& character) {
+    DataHolder::op_Settings.fill(3);
+    DataHolder::op_Options.fill(2);
+    DataHolder::op_Statistics.fill(9);
+    DataHolder::player01 = &character;
+    DataHolder::conectedGPG = true;
+    DataHolder::GamePaused(true);
+    DataHolder::GameOver(true);
+    DataHolder::CanControl(true);
+    DataHolder::NucleoTotal(77);
+    DataHolder::FirstAccess(true);
+    DataHolder::FirstPlay(false);
+    DataHolder::GameMode(1);
+    DataHolder::GameStage(2);
+    DataHolder::TiltCenter({0.5f, -0.5f});
+    for (int stage = 0; stage < 3; ++stage) {
+        DataHolder::BestScore(stage, false, 10 + stage);
+        DataHolder::BestScore(stage, true, 20 + stage);
+    }
+}
+
+TEST_F(DataHolderTest, ResetPutsEveryValueBackAsAProcessStartsWithIt) {
+    sky::World world;
+    SetEveryValue(world.createObject("player01"));
+    DataHolder::Reset();
+    EXPECT_EQ(DataHolder::op_Settings, (std::array<int, 7>{}));
+    EXPECT_EQ(DataHolder::op_Options, (std::array<int, 3>{}));
+    EXPECT_EQ(DataHolder::op_Statistics, (std::array<int, 11>{}));
+    EXPECT_EQ(DataHolder::player01, nullptr);
+    EXPECT_FALSE(DataHolder::conectedGPG);
+    EXPECT_FALSE(DataHolder::GamePaused());
+    EXPECT_FALSE(DataHolder::GameOver());
+    EXPECT_FALSE(DataHolder::CanControl());
+    EXPECT_EQ(DataHolder::NucleoTotal(), 0);
+    EXPECT_FALSE(DataHolder::FirstAccess());
+    EXPECT_TRUE(DataHolder::FirstPlay());
+    EXPECT_EQ(DataHolder::GameMode(), 0);
+    EXPECT_EQ(DataHolder::GameStage(), 0);
+    EXPECT_EQ(DataHolder::TiltCenter(), sky::Vec2(0.0f, 0.0f));
+    for (int stage = 0; stage < 3; ++stage) {
+        EXPECT_EQ(DataHolder::BestScore(stage, false), 0) << stage;
+        EXPECT_EQ(DataHolder::BestScore(stage, true), 0) << stage;
+    }
+}
+
+TEST_F(DataHolderTest, ResetRoundClearsTheRoundsFlagsAndNothingElse) {
+    sky::World world;
+    SetEveryValue(world.createObject("player01"));
+    DataHolder::ResetRound();
+    EXPECT_FALSE(DataHolder::GamePaused());
+    EXPECT_FALSE(DataHolder::GameOver());
+    EXPECT_TRUE(DataHolder::CanControl());
+    EXPECT_EQ(DataHolder::GameStage(), 2);
+    EXPECT_EQ(DataHolder::op_Statistics[0], 9);
+    EXPECT_NE(DataHolder::player01, nullptr);
 }
 
 } // namespace

@@ -25,14 +25,10 @@ using Step = sky::ScriptedGameServices::Step;
 class OnlineReportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataHolder::GameMode(0);
-        DataHolder::GameStage(0);
+        DataHolder::Reset();
         services.setSignedIn(true);
     }
-    void TearDown() override {
-        DataHolder::GameMode(0);
-        DataHolder::GameStage(0);
-    }
+    void TearDown() override { DataHolder::Reset(); }
 
     // The account's view: what reached it, by the game's names.
     std::vector<std::string> kept() {

@@ -24,17 +24,8 @@ using List = RoundResults::UnlockList;
 
 class RoundResultsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-
-    static void Reset() {
-        DataHolder::op_Statistics.fill(0);
-        DataHolder::GameMode(0);
-        DataHolder::GameStage(0);
-        for (int stage = 0; stage < 3; ++stage) {
-            SetScores(stage, 0, 0);
-        }
-    }
+    void SetUp() override { DataHolder::Reset(); }
+    void TearDown() override { DataHolder::Reset(); }
 
     static void SetScores(int stage, int normal, int daily) {
         switch (stage) {
@@ -122,7 +113,7 @@ TEST_F(RoundResultsTest, OnlyAScoreAboveTheModesBestIsANewBest) {
         {"DailyEqualsItsBest", 1, 2, 3, 12, 12, false, 12, 3, 12},
     };
     for (const Case& c : cases) {
-        Reset();
+        DataHolder::Reset();
         DataHolder::GameMode(c.mode);
         DataHolder::GameStage(c.stage);
         SetScores(c.stage, c.normal, c.daily);

@@ -46,8 +46,7 @@ TEST(SavedGameRecord, ReadsAndWritesBestScoresThenStatisticsInOrder) {
     EXPECT_EQ(DataHolder::DailyScore1(), 40);
     EXPECT_EQ(DataHolder::NormalScore1(), 0);
     EXPECT_EQ(DataHolder::op_Statistics[10], 99);
-    DataHolder::op_Statistics = {};
-    SavedGameRecord::ToMemory(Record{});
+    DataHolder::Reset();
 }
 
 TEST(SavedGameRecord, NeverWritesANegativeValue) {

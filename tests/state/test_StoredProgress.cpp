@@ -27,30 +27,14 @@ using Settings = std::array<int, 7>;
 class StoredProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
+        DataHolder::Reset();
         sky::setLogCapture(true);
         sky::clearCapturedLog();
     }
     void TearDown() override {
-        Reset();
+        DataHolder::Reset();
         sky::setLogCapture(false);
         sky::clearCapturedLog();
-    }
-
-    static void Reset() {
-        DataHolder::op_Settings.fill(0);
-        DataHolder::op_Options.fill(0);
-        DataHolder::op_Statistics.fill(0);
-        DataHolder::NormalScore1(0);
-        DataHolder::NormalScore2(0);
-        DataHolder::NormalScore3(0);
-        DataHolder::DailyScore1(0);
-        DataHolder::DailyScore2(0);
-        DataHolder::DailyScore3(0);
-        DataHolder::TiltCenter({0.0f, 0.0f});
-        DataHolder::FirstAccess(false);
-        DataHolder::GameMode(0);
-        DataHolder::GameStage(0);
     }
 
     // What a later start in another process finds in the file.
@@ -96,7 +80,7 @@ TEST_F(StoredProgressTest, FirstStartOnASpanishSystemWithAGamepadWritesItsDefaul
          {"opOptions0", "opOptions1", "opOptions2", "tiltCenterX", "tiltCenterY"}) {
         EXPECT_TRUE(later.hasKey(key)) << key;
     }
-    Reset();
+    DataHolder::Reset();
     StoredProgress::Load(later, "fr", false);
     EXPECT_FALSE(DataHolder::FirstAccess());
     EXPECT_EQ(DataHolder::op_Settings, expected) << "the later start reads what the first wrote";
@@ -113,7 +97,7 @@ TEST_F(StoredProgressTest, AFirstStartSteersWithTheKeysOnlyWithoutAPadOrATouchSc
                          Case{true, false, true, false}, Case{false, false, false, false}}) {
         SCOPED_TRACE(testing::Message() << "first " << c.firstStart << " pad " << c.gamepad
                                         << " touch " << c.touchScreen);
-        Reset();
+        DataHolder::Reset();
         sky::SqliteKeyValueStore fresh(folder.path() /
                                        ("case" + std::to_string(c.firstStart) +
                                         std::to_string(c.gamepad) + std::to_string(c.touchScreen)));
@@ -209,7 +193,7 @@ TEST_F(StoredProgressTest, AFirstStartRunAgainAfterACrashMovesNothingTwice) {
     StoredProgress::Load(store, "en", false);
     store.deleteKey("FirstAccess");    // as if the process died before the marker
     store.setInt("opStatistics0", 95); // and a round was saved meanwhile
-    Reset();
+    DataHolder::Reset();
     StoredProgress::Load(store, "en", false);
     EXPECT_EQ(DataHolder::op_Statistics[0], 95);
     EXPECT_EQ(DataHolder::NormalScore2(), 14);
@@ -233,7 +217,7 @@ TEST_F(StoredProgressTest, AMigrationTheFileRefusesKeepsTheOldKeysForTheNextStar
     EXPECT_FALSE(store.hasKey("FirstAccess")) << "so the next start migrates again";
     ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    Reset();
+    DataHolder::Reset();
     StoredProgress::Load(store, "en", false);
     EXPECT_EQ(store.getInt("opStatistics8"), 6);
     EXPECT_FALSE(store.hasKey("statsBot4_1"));
@@ -517,7 +501,7 @@ TEST_F(StoredProgressTest, CloudBestScoresReachTheStoreAtOnce) {
     DataHolder::NormalScore1(5);
     DataHolder::DailyScore3(7);
     ASSERT_TRUE(StoredProgress::SaveBestScores(store));
-    Reset();
+    DataHolder::Reset();
     store.setInt("FirstAccess", 1);
     StoredProgress::Load(store, "en", false);
     EXPECT_EQ(DataHolder::NormalScore1(), 5);

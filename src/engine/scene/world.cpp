@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include "core/log.h"
+#include "engine/anim/clip_cache.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -13,8 +14,8 @@
 namespace sky {
 
 World::World(Platform platform)
-    : m_platform(std::move(platform)), m_routines(m_time),
-      m_collision(std::make_unique<CollisionWorld>(*this)), m_animation(*this),
+    : m_platform(std::move(platform)), m_clipCache(std::make_unique<ClipCache>()),
+      m_routines(m_time), m_collision(std::make_unique<CollisionWorld>(*this)), m_animation(*this),
       m_audioClips(m_platform.audio.get(),
                    (m_platform.assetDir.empty() ? resolveAssetDir({}) : m_platform.assetDir) /
                        "audio") {

@@ -20,6 +20,7 @@
 
 namespace sky {
 
+class ClipCache;
 class Component;
 class SceneObject;
 
@@ -81,6 +82,7 @@ public:
     AnimationSystem& animation() { return m_animation; }
     RenderScene& render() { return m_render; }
     AudioClipLibrary& audioClips() { return m_audioClips; }
+    ClipCache& clipCache() { return *m_clipCache; } // the clip files' libraries, read once
     Platform& platform() { return m_platform; }
     bool quitRequested() const { return m_quitRequested; }
     // Frames stepped while off are not drawn: a replay runs ahead to where it is shown.
@@ -127,6 +129,8 @@ private:
     void removeTimersOf(const Component& c);
 
     Platform m_platform;
+    // Outlives everything below: templates, clip players and the animation point into it.
+    std::unique_ptr<ClipCache> m_clipCache;
     Time m_time;
     double m_elapsedTime = 0.0;
     double m_elapsedUnscaledTime = 0.0;

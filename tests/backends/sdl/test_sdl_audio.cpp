@@ -1,8 +1,10 @@
+#include "audio/audio_mixer.h"
+#include "audio/mixer_audio_device.h"
+#include "audio/mixer_music_player.h"
+#include "audio/mixer_sound_pool.h"
+#include "audio/pcm_clip.h"
 #include "sdl/deferred_audio.h"
-#include "sdl/sdl_audio_device.h"
-#include "sdl/sdl_mixer.h"
-#include "sdl/sdl_music_player.h"
-#include "sdl/sdl_sound_pool.h"
+#include "sdl/sdl_audio_output.h"
 
 #include "core/log.h"
 #include "engine/audio/sound_emitter.h"
@@ -17,8 +19,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +64,8 @@ protected:
     void TearDown() override {
         sky::setLogCapture(false);
         ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        ::unsetenv("SDL_DISKAUDIODELAY");
     }
 };
 
@@ -98,15 +110,17 @@ protected:
     void SetUp() override {
         SdlAudio::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mixer = sky::SdlMixer::open();
-        ASSERT_NE(mixer, nullptr) << sky::capturedLog();
+        output = sky::SdlAudioOutput::open();
+        ASSERT_NE(output, nullptr) << sky::capturedLog();
+        mixer = output->mixer();
     }
 
-    std::shared_ptr<sky::SdlMixer> mixer;
+    std::unique_ptr<sky::SdlAudioOutput> output;
+    std::shared_ptr<sky::AudioMixer> mixer;
 };
 
 TEST_F(DummyDriver, EmitterVoicesPlayLoopsUntilStopped) {
-    sky::SdlAudioDevice audio(mixer);
+    sky::MixerAudioDevice audio(mixer);
     const int clip = audio.loadClip(audioFile("rocket01.ogg"));
     ASSERT_GT(clip, 0);
     EXPECT_EQ(audio.loadClip(audioFile("rocket01.ogg")), clip);
@@ -128,16 +142,16 @@ TEST_F(DummyDriver, EmitterVoicesPlayLoopsUntilStopped) {
 }
 
 TEST_F(DummyDriver, LoopsHoldTheirVoicesAndTheNextPlayIsDropped) {
-    sky::SdlAudioDevice audio(mixer);
+    sky::MixerAudioDevice audio(mixer);
     const int clip = audio.loadClip(audioFile("rocket02.ogg"));
-    for (int i = 0; i < sky::SdlMixer::kEmitterChannels; ++i) {
+    for (int i = 0; i < sky::AudioMixer::kEmitterVoices; ++i) {
         ASSERT_GT(audio.play(clip, 1.0f, true), 0);
     }
     EXPECT_EQ(audio.play(clip, 1.0f, false), 0);
 }
 
 TEST_F(DummyDriver, MusicPlaysPausesResumesAndGivesWayToTheNextTrack) {
-    sky::SdlMusicPlayer music(mixer);
+    sky::MixerMusicPlayer music(mixer);
     const int title = music.load(audioFile("music_title.ogg"));
     const int arena = music.load(audioFile("music_arena01.ogg"));
     ASSERT_GT(title, 0);
@@ -166,7 +180,7 @@ TEST_F(DummyDriver, MusicPlaysPausesResumesAndGivesWayToTheNextTrack) {
 
 TEST_F(DummyDriver, ASeekPastTheEndWrapsALoopAndEndsAnyOtherTrack) {
     constexpr int kTenHours = 10 * 3600 * 1000; // longer than any track
-    sky::SdlMusicPlayer music(mixer);
+    sky::MixerMusicPlayer music(mixer);
     const int looping = music.load(audioFile("music_arena01.ogg"));
     music.setLooping(looping, true);
     music.seekTo(looping, kTenHours);
@@ -183,7 +197,7 @@ TEST_F(DummyDriver, ASeekPastTheEndWrapsALoopAndEndsAnyOtherTrack) {
 }
 
 TEST_F(DummyDriver, PoolStreamsFollowPriorityAndReleaseForgetsTheSounds) {
-    sky::SdlSoundPool pool(mixer);
+    sky::MixerSoundPool pool(mixer);
     EXPECT_EQ(pool.load(audioFile("menuSelectFx.ogg")), 0) << "no pool yet";
     pool.makePool(1);
     const int click = pool.load(audioFile("menuSelectFx.ogg"));
@@ -207,14 +221,15 @@ TEST_F(DummyDriver, PoolStreamsFollowPriorityAndReleaseForgetsTheSounds) {
 
 TEST_F(DummyDriver, DesktopServicesUseTheMixerWhenThereIsOne) {
     mixer.reset();
+    output.reset();
     sky::PlatformOptions options;
     sky::Platform platform;
     sky::addDesktopServices(platform, options);
-    EXPECT_NE((behind<sky::SdlAudioDevice, sky::DeferredAudioDevice>(platform.audio.get())),
+    EXPECT_NE((behind<sky::MixerAudioDevice, sky::DeferredAudioDevice>(platform.audio.get())),
               nullptr);
-    EXPECT_NE((behind<sky::SdlMusicPlayer, sky::DeferredMusicPlayer>(platform.music.get())),
+    EXPECT_NE((behind<sky::MixerMusicPlayer, sky::DeferredMusicPlayer>(platform.music.get())),
               nullptr);
-    EXPECT_NE((behind<sky::SdlSoundPool, sky::DeferredSoundPool>(platform.soundPool.get())),
+    EXPECT_NE((behind<sky::MixerSoundPool, sky::DeferredSoundPool>(platform.soundPool.get())),
               nullptr);
 }
 
@@ -222,6 +237,7 @@ TEST_F(DummyDriver, DesktopServicesUseTheMixerWhenThereIsOne) {
 // never made a sound closes cleanly with the opening still under way or done.
 TEST_F(DummyDriver, TheFirstCallWaitsForTheOpeningAndAnUnusedOneCloses) {
     mixer.reset();
+    output.reset();
     sky::PlatformOptions options;
     {
         sky::Platform unused;
@@ -242,6 +258,66 @@ TEST_F(DummyDriver, TheFirstCallWaitsForTheOpeningAndAnUnusedOneCloses) {
     const int voice = audio.play(audio.loadClip(audioFile("rocket01.ogg")), 0.5f, true);
     EXPECT_TRUE(audio.isPlaying(voice));
     EXPECT_EQ(sky::capturedLog(), "");
+}
+
+// 16-bit stereo frames as the disk driver wrote them.
+std::vector<std::int16_t> recording(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+}
+
+std::size_t firstSound(const std::vector<std::int16_t>& samples) {
+    std::size_t i = 0;
+    while (i < samples.size() && samples[i] == 0) {
+        ++i;
+    }
+    return i - i % 2;
+}
+
+// SDL's disk driver writes what the device is handed to a file, so the real output can be
+// read back: a loop at half volume comes out as its clip at half, on both sides, through the
+// loop's turn.
+TEST_F(SdlAudio, TheRealOutputIsTheMixInSixteenBits) {
+    const std::filesystem::path file = testing::TempDir() + "skylorn_disk_output.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1); // a block a millisecond: faster than it plays
+    std::string problem;
+    const auto clip = sky::loadPcmClip(audioFile("rocket01.ogg"), 44100, problem);
+    ASSERT_TRUE(clip) << problem;
+    const std::size_t wanted = 2 * std::size_t(clip->frames() * 3 / 2); // one and a half turns
+    {
+        const auto output = sky::SdlAudioOutput::open();
+        ASSERT_NE(output, nullptr) << sky::capturedLog();
+        sky::MixerAudioDevice audio(output->mixer());
+        ASSERT_GT(audio.play(audio.loadClip(audioFile("rocket01.ogg")), 0.5f, true), 0);
+        for (int wait = 0; wait < 3000; ++wait) { // a minute at most on a loaded machine
+            const std::vector<std::int16_t> sofar = recording(file);
+            if (sofar.size() > firstSound(sofar) + wanted) {
+                break;
+            }
+            SDL_Delay(20);
+        }
+    }
+    const std::vector<std::int16_t> written = recording(file);
+    std::filesystem::remove(file);
+    const std::size_t start = firstSound(written);
+    ASSERT_GT(written.size(), start + wanted);
+    std::size_t lead = 0; // where the clip's own first sound is
+    while (std::lrint(clip->samples[lead] * 0.5f * 32767.0f) == 0) {
+        ++lead;
+    }
+    int worst = 0;
+    for (std::size_t i = 0; i < wanted / 2; ++i) {
+        const float s = clip->samples[(lead + i) % clip->samples.size()] * 0.5f;
+        const int expected = int(std::lrint(s * 32767.0f));
+        worst = std::max({worst, std::abs(written[start + 2 * i] - expected),
+                          std::abs(written[start + 2 * i + 1] - expected)});
+    }
+    EXPECT_LE(worst, 1) << "in 16-bit steps";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "platform/platform.h"
+#include "platform/render_device.h"
 #include "sdl/desktop_platform.h"
 #include "sdl/sdl_window.h"
 
@@ -74,6 +75,17 @@ TEST_F(SdlDisplayTest, ClosingTheWindowQuits) {
     SDL_PushEvent(&quit);
     EXPECT_EQ(eventsOfNextFrame(), std::vector{AppEvent::CloseRequested});
     EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(SdlDisplayTest, ResizingTheWindowResizesTheViewport) {
+    eventsOfNextFrame();
+    SDL_SetWindowSize(display->window().handle(), 400, 240);
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, display->window().id());
+    eventsOfNextFrame();
+    const glm::ivec2 pixels = display->window().drawableSize();
+    ASSERT_NE(pixels, glm::ivec2(320, 200)) << "the window kept its size";
+    EXPECT_EQ(world->platform().renderer->viewportWidth(), pixels.x);
+    EXPECT_EQ(world->platform().renderer->viewportHeight(), pixels.y);
 }
 
 TEST_F(SdlDisplayTest, ReportsTheScreenAndTheApp) {

@@ -1,6 +1,6 @@
+#include "BusyScene.h"
 #include "core/heap_allocations.h"
 #include "engine/scene/world.h"
-#include "scenes/BusyScene.h"
 
 #include <gtest/gtest.h>
 

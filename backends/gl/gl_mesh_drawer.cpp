@@ -1,0 +1,239 @@
+#include "gl/gl_mesh_drawer.h"
+
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh.h"
+#include "gl/gl_mesh_cache.h"
+#include "gl/gl_programs.h"
+#include "gl/gl_texture_cache.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace sky {
+
+namespace {
+
+constexpr GLuint kModelLocation = 4; // four columns: 4 to 7
+
+const void* byteOffset(std::size_t offset) {
+    return reinterpret_cast<const void*>(offset);
+}
+
+void setBlend(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        return;
+    case BlendMode::AlphaBlend:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        return;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        return;
+    }
+}
+
+} // namespace
+
+GlMeshDrawer::GlMeshDrawer(GlPrograms& programs, GlMeshCache& meshes, GlTextureCache& textures)
+    : m_programs(programs), m_meshes(meshes), m_textures(textures) {
+    glGenBuffers(1, &m_instanceBuffer);
+}
+
+GlMeshDrawer::~GlMeshDrawer() {
+    glDeleteBuffers(1, &m_instanceBuffer);
+}
+
+void GlMeshDrawer::beginFrame(const DrawList& list, const GlFrame& frame) {
+    m_list = &list;
+    m_frame = frame;
+    m_program = nullptr;
+    m_material = kNoMaterial;
+    m_framesSet = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.instances.size() * sizeof(Mat4)),
+                 list.instances.empty() ? nullptr : list.instances.data(), GL_STREAM_DRAW);
+}
+
+void GlMeshDrawer::setFrameUniforms(const GlShader& shader, const MeshUniforms& u) {
+    const unsigned bit = &shader == &m_programs.toon ? 1u : 2u;
+    if (m_framesSet & bit) {
+        return;
+    }
+    m_framesSet |= bit;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(m_frame.viewProjection));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(m_frame.cameraPosition));
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(m_frame.lightDirection));
+    glUniform3fv(u.lightColour, 1, glm::value_ptr(m_frame.lightColour));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(m_frame.ambient));
+    glUniform3fv(u.fog, 1, glm::value_ptr(m_frame.fog));
+    glUniform3fv(u.fogColour, 1, glm::value_ptr(m_frame.fogColour));
+}
+
+const MeshUniforms* GlMeshDrawer::useProgram(const MaterialView& material) {
+    const GlShader& shader = material.lit ? m_programs.toon : m_programs.unlit;
+    const MeshUniforms& uniforms =
+        material.lit ? m_programs.toonUniforms : m_programs.unlitUniforms;
+    if (m_program != &shader) {
+        shader.use();
+        m_program = &shader;
+        m_material = kNoMaterial;
+    }
+    setFrameUniforms(shader, uniforms);
+    return &uniforms;
+}
+
+void GlMeshDrawer::applyMaterial(std::uint32_t index, const MeshUniforms& u) {
+    if (m_material == index) {
+        return;
+    }
+    m_material = index;
+    const MaterialView& material = m_list->materials[index];
+    glUniform4fv(u.colour, 1, glm::value_ptr(linearColour(material.colour)));
+    glUniform4fv(u.mainTransform, 1, glm::value_ptr(material.mainTransform));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_textures.get(material.mainTexture, TextureUse::Colour));
+    if (u.specularColour < 0) {
+        return; // unlit
+    }
+    glUniform4fv(u.specularColour, 1, glm::value_ptr(linearColour(material.specularColour)));
+    glUniform1f(u.shininess, material.shininess);
+    glUniform1f(u.bumpStrength, material.bumpStrength);
+    glUniform1f(u.hasBump, material.bumpMap ? 1.0f : 0.0f);
+    glUniform4fv(u.bumpTransform, 1, glm::value_ptr(material.bumpTransform));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_textures.get(material.bumpMap, TextureUse::Data));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlMeshDrawer::bindMesh(const Mesh& mesh) {
+    const GlMesh gl = m_meshes.get(mesh);
+    glBindVertexArray(gl.vertexArray);
+    m_indexType = gl.indexType;
+    m_indexSize = gl.indexSize;
+}
+
+void GlMeshDrawer::bindInstances(std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    const std::size_t base = std::size_t(firstInstance) * sizeof(Mat4);
+    for (GLuint column = 0; column < 4; ++column) {
+        const GLuint location = kModelLocation + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              byteOffset(base + column * sizeof(Vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+// One matrix for every vertex: a constant attribute instead of the instance array.
+void GlMeshDrawer::bindSingleMatrix(const Mat4& matrix) {
+    for (GLuint column = 0; column < 4; ++column) {
+        glDisableVertexAttribArray(kModelLocation + column);
+        glVertexAttrib4fv(kModelLocation + column, glm::value_ptr(matrix[int(column)]));
+    }
+}
+
+int GlMeshDrawer::drawSubMesh(const Mesh& mesh, std::uint32_t subMesh, std::uint32_t instances) {
+    const std::vector<SubMesh>& parts = mesh.subMeshes();
+    if (parts.empty() || instances == 0) {
+        return 0;
+    }
+    const SubMesh& part = parts[std::min<std::size_t>(subMesh, parts.size() - 1)];
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), m_indexType,
+                            byteOffset(std::size_t(part.firstIndex) * m_indexSize),
+                            GLsizei(instances));
+    return 1;
+}
+
+int GlMeshDrawer::drawWholeMesh(const Mesh& mesh, std::uint32_t instances) {
+    if (mesh.indexCount() == 0 || instances == 0) {
+        return 0;
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh.indexCount()), m_indexType, nullptr,
+                            GLsizei(instances));
+    return 1;
+}
+
+int GlMeshDrawer::drawBatch(const MeshBatch& batch) {
+    const MeshUniforms* uniforms = useProgram(m_list->materials[batch.material]);
+    applyMaterial(batch.material, *uniforms);
+    bindMesh(*batch.mesh);
+    bindInstances(batch.firstInstance);
+    return drawSubMesh(*batch.mesh, batch.subMesh, batch.instanceCount);
+}
+
+int GlMeshDrawer::drawOpaque() {
+    int calls = 0;
+    setBlend(BlendMode::Opaque);
+    for (const MeshBatch& batch : m_list->opaque) {
+        calls += drawBatch(batch);
+    }
+    return calls;
+}
+
+int GlMeshDrawer::drawTransparent(const MeshBatch& batch) {
+    const BlendMode blend = m_list->materials[batch.material].blend;
+    setBlend(blend == BlendMode::Opaque ? BlendMode::AlphaBlend : blend);
+    return drawBatch(batch);
+}
+
+void GlMeshDrawer::markReceiver(const Mesh& mesh, const Mat4& world) {
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    bindMesh(mesh);
+    bindSingleMatrix(world);
+    drawWholeMesh(mesh, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// Each receiver is first marked in the stencil where it is seen; shadows then darken only
+// marked pixels and unmark them, so where two casters overlap the shadow is not doubled.
+int GlMeshDrawer::drawShadows() {
+    if (m_list->shadows.empty()) {
+        return 0;
+    }
+    int calls = 0;
+    const GlShader& flat = m_programs.flat;
+    flat.use();
+    m_program = &flat;
+    glUniformMatrix4fv(m_programs.flatUniforms.viewProjection, 1, GL_FALSE,
+                       glm::value_ptr(m_frame.viewProjection));
+    glEnable(GL_STENCIL_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE); // flattened triangles face either way
+    setBlend(BlendMode::AlphaBlend);
+    for (const ShadowPass& pass : m_list->shadows) {
+        if (!pass.receiverMesh || pass.batchCount == 0) {
+            continue;
+        }
+        glClear(GL_STENCIL_BUFFER_BIT);
+        markReceiver(*pass.receiverMesh, pass.receiverWorld);
+        ++calls;
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
+        glUniform4f(m_programs.flatUniforms.colour, pass.colour.r, pass.colour.g, pass.colour.b,
+                    pass.colour.a);
+        for (std::uint32_t i = 0; i < pass.batchCount; ++i) {
+            const ShadowBatch& batch = m_list->shadowBatches[pass.firstBatch + i];
+            bindMesh(*batch.mesh);
+            bindInstances(batch.firstInstance);
+            calls += drawWholeMesh(*batch.mesh, batch.instanceCount);
+        }
+    }
+    setBlend(BlendMode::Opaque);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_STENCIL_TEST);
+    return calls;
+}
+
+} // namespace sky

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "gl/gl_frame.h"
+
+#include <cstdint>
+
+namespace sky {
+
+class GlMeshCache;
+class GlPrograms;
+class GlShader;
+class GlTextureCache;
+class Mesh;
+struct DrawList;
+struct MaterialView;
+struct MeshBatch;
+struct MeshUniforms;
+
+// Draws the draw list's mesh batches, each as one instanced call, and the projected shadows.
+class GlMeshDrawer {
+public:
+    GlMeshDrawer(GlPrograms& programs, GlMeshCache& meshes, GlTextureCache& textures);
+    ~GlMeshDrawer();
+    GlMeshDrawer(const GlMeshDrawer&) = delete;
+    GlMeshDrawer& operator=(const GlMeshDrawer&) = delete;
+
+    // Uploads the frame's instance matrices; the list must outlive the frame's draws.
+    void beginFrame(const DrawList& list, const GlFrame& frame);
+    // Each returns the number of draw calls it made.
+    int drawOpaque();
+    int drawTransparent(const MeshBatch& batch); // with the depth mask as the caller left it
+    int drawShadows();
+
+private:
+    static constexpr std::uint32_t kNoMaterial = ~std::uint32_t(0);
+
+    int drawBatch(const MeshBatch& batch);
+    const MeshUniforms* useProgram(const MaterialView& material);
+    void setFrameUniforms(const GlShader& shader, const MeshUniforms& u);
+    void applyMaterial(std::uint32_t material, const MeshUniforms& u);
+    void bindMesh(const Mesh& mesh);
+    void bindInstances(std::uint32_t firstInstance);
+    void bindSingleMatrix(const Mat4& matrix);
+    int drawSubMesh(const Mesh& mesh, std::uint32_t subMesh, std::uint32_t instances);
+    int drawWholeMesh(const Mesh& mesh, std::uint32_t instances);
+    void markReceiver(const Mesh& mesh, const Mat4& world);
+
+    GlPrograms& m_programs;
+    GlMeshCache& m_meshes;
+    GlTextureCache& m_textures;
+    unsigned m_instanceBuffer = 0;
+    const DrawList* m_list = nullptr;
+    GlFrame m_frame;
+    const GlShader* m_program = nullptr; // in use
+    // The list's material whose values are in the program's uniforms; none when above
+    // the list's.
+    std::uint32_t m_material = kNoMaterial;
+    unsigned m_framesSet = 0; // programs given this frame's uniforms, as bits
+    unsigned m_indexType = 0; // of the bound mesh
+    unsigned m_indexSize = 0;
+};
+
+} // namespace sky

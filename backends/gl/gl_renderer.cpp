@@ -1,0 +1,126 @@
+#include "gl/gl_renderer.h"
+
+#include "core/log.h"
+#include "engine/render/draw_list.h"
+#include "gl/gl_font.h"
+#include "gl/gl_frame.h"
+#include "gl/gl_mesh_cache.h"
+#include "gl/gl_mesh_drawer.h"
+#include "gl/gl_mipmaps.h"
+#include "gl/gl_overlay_drawer.h"
+#include "gl/gl_program_cache.h"
+#include "gl/gl_programs.h"
+#include "gl/gl_texture_cache.h"
+#include "gl/png_file.h"
+#include "platform/startup_phases.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <vector>
+
+namespace sky {
+
+namespace {
+
+// Bold reads best at small sizes and suits the chunky look.
+std::unique_ptr<GlFont> loadFont() {
+    const auto file = FontFace::find("DejaVu Sans:bold");
+    if (!file) {
+        logWarning("no font found; text labels will not be drawn");
+        return nullptr;
+    }
+    auto face = FontFace::load(*file);
+    return face ? std::make_unique<GlFont>(std::move(face)) : nullptr;
+}
+
+void defaultState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our triangles are clockwise seen from the front, and the projection keeps that.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(const GlSurface& surface, StartupPhases* phases) {
+    const std::unique_ptr<GlProgramCache> cache =
+        surface.programCacheFolder ? GlProgramCache::open(*surface.programCacheFolder) : nullptr;
+    auto programs = std::make_unique<GlPrograms>(cache.get());
+    if (!programs->valid()) {
+        logError("the renderer's shaders do not build on this OpenGL");
+        return nullptr;
+    }
+    if (phases) {
+        phases->mark("shaders");
+    }
+    std::unique_ptr<GlFont> font = loadFont();
+    if (phases) {
+        phases->mark("font");
+    }
+    return std::unique_ptr<GlRenderer>(
+        new GlRenderer(surface.drawableSize, std::move(programs), std::move(font)));
+}
+
+GlRenderer::GlRenderer(glm::ivec2 drawableSize, std::unique_ptr<GlPrograms> programs,
+                       std::unique_ptr<GlFont> font)
+    : m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
+      m_mipmaps(std::make_unique<GlMipmapPass>(m_programs->mipmap)),
+      m_textures(std::make_unique<GlTextureCache>(m_mipmaps.get())), m_font(std::move(font)),
+      m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_programs, *m_meshes, *m_textures)),
+      m_overlayDrawer(std::make_unique<GlOverlayDrawer>(*m_programs, *m_textures, *m_meshDrawer,
+                                                        m_font.get())) {
+    resized(drawableSize);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::resized(glm::ivec2 drawableSize) {
+    m_width = drawableSize.x;
+    m_height = drawableSize.y;
+}
+
+void GlRenderer::render(const DrawList& list) {
+    m_drawCalls = 0;
+    glViewport(0, 0, m_width, m_height);
+    defaultState();
+    const Color clear = list.settings.clearColour;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (list.hasCamera) {
+        const GlFrame frame = GlFrame::from(list);
+        m_meshDrawer->beginFrame(list, frame);
+        m_drawCalls += m_meshDrawer->drawOpaque();
+        m_drawCalls += m_meshDrawer->drawShadows();
+        m_drawCalls += m_overlayDrawer->draw(list, frame);
+    }
+    glBindVertexArray(0);
+    m_meshes->collect();
+    m_textures->collect();
+}
+
+bool GlRenderer::saveScreenshot(const std::filesystem::path& file) {
+    const auto rowBytes = std::size_t(m_width) * 3;
+    std::vector<std::uint8_t> bottomUp(rowBytes * std::size_t(m_height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (std::size_t row = 0; row < std::size_t(m_height); ++row) {
+        std::memcpy(topDown.data() + row * rowBytes,
+                    bottomUp.data() + (std::size_t(m_height) - 1 - row) * rowBytes, rowBytes);
+    }
+    if (const std::string problem = writePng(file, m_width, m_height, topDown); !problem.empty()) {
+        logError("cannot write the screenshot " + file.string() + ": " + problem);
+        return false;
+    }
+    return true;
+}
+
+} // namespace sky

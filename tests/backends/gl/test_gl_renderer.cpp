@@ -1,0 +1,150 @@
+#include "gl/gl_renderer.h"
+
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
+#include "gl/gl_program_cache.h"
+#include "sdl/desktop_gl_surface.h"
+#include "support/hidden_gl_window.h"
+#include "support/temp_folder.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pixels = std::vector<std::uint8_t>;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 96;
+
+// Needs a GL context: the desktop_display test runs this under a virtual X server.
+class GlRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!skytest::WindowTestsRun()) {
+            GTEST_SKIP() << "needs a display; run by the desktop_display test";
+        }
+        window = skytest::OpenHiddenGlWindow(kWidth, kHeight);
+        ASSERT_NE(window, nullptr);
+        renderer = sky::GlRenderer::create(sky::desktopGlSurface(*window));
+        ASSERT_NE(renderer, nullptr);
+    }
+
+    Pixels draw(const sky::DrawList& list) {
+        renderer->render(list);
+        Pixels rgb(std::size_t(kWidth) * kHeight * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
+
+    std::unique_ptr<sky::SdlWindow> window;
+    std::unique_ptr<sky::GlRenderer> renderer;
+};
+
+// One pixel per unit, y up, looking down +Z at the XY plane.
+sky::DrawList screenList() {
+    sky::DrawList list;
+    list.hasCamera = true;
+    list.camera.pixelWidth = kWidth;
+    list.camera.pixelHeight = kHeight;
+    list.camera.orthographic = true;
+    list.camera.projection = glm::ortho(0.0f, float(kWidth), 0.0f, float(kHeight), -1.0f, 1.0f);
+    list.camera.viewProjection = list.camera.projection;
+    list.settings.clearColour = {0.0f, 0.0f, 0.0f, 1.0f};
+    return list;
+}
+
+void addText(sky::DrawList& list, const std::string& text, sky::Vec2 topLeft, float size) {
+    sky::TextRun run;
+    run.world = glm::translate(sky::Mat4(1.0f), sky::Vec3(topLeft, 0.0f));
+    run.characterSize = size;
+    run.firstChar = std::uint32_t(list.text.size());
+    run.charCount = std::uint32_t(text.size());
+    list.text += text;
+    list.overlay.push_back({sky::OverlayKind::Text, std::uint32_t(list.texts.size())});
+    list.texts.push_back(run);
+}
+
+void addSprite(sky::DrawList& list, const sky::Texture& texture, sky::Vec2 min, sky::Vec2 max) {
+    sky::SpriteQuad sprite;
+    sprite.corners = {sky::Vec3(min.x, min.y, 0.0f), sky::Vec3(max.x, min.y, 0.0f),
+                      sky::Vec3(max.x, max.y, 0.0f), sky::Vec3(min.x, max.y, 0.0f)};
+    sprite.texture = &texture;
+    list.overlay.push_back({sky::OverlayKind::Sprite, std::uint32_t(list.sprites.size())});
+    list.sprites.push_back(sprite);
+}
+
+std::size_t litPixels(const Pixels& rgb) {
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0 ? 1 : 0;
+    }
+    return lit;
+}
+
+std::size_t differingPixels(const Pixels& a, const Pixels& b) {
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i + 2 < std::min(a.size(), b.size()); i += 3) {
+        differ += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] ? 1 : 0;
+    }
+    return differ;
+}
+
+// On the first frame every texture is new and every glyph still to be packed: making them
+// binds their textures while quads wait to be drawn, so text next to a new sprite, and a
+// sprite before new glyphs, must still come out as they do once everything is made.
+TEST_F(GlRendererTest, TheFirstFrameDrawsWhatTheNextDraws) {
+    struct Case {
+        const char* name;
+        int side;       // of the sprite's texture; square powers of two take another upload
+        float textSize; // a size of its own, so its glyphs are new too
+    };
+    const Case cases[] = {{"square texture", 16, 28.0f}, {"odd-sized texture", 12, 34.0f}};
+    for (const Case& k : cases) {
+        const Pixels green = [&] {
+            Pixels rgba;
+            for (int i = 0; i < k.side * k.side; ++i) {
+                rgba.insert(rgba.end(), {40, 220, 90, 255});
+            }
+            return rgba;
+        }();
+        const auto texture = sky::Texture::fromPixels(k.name, k.side, k.side, green);
+        sky::DrawList list = screenList();
+        addText(list, "Ag", {4.0f, 92.0f}, k.textSize);
+        addSprite(list, *texture, {70.0f, 40.0f}, {110.0f, 80.0f});
+        addText(list, "Wy", {4.0f, 40.0f}, k.textSize + 2.0f);
+
+        const Pixels first = draw(list);
+        const Pixels second = draw(list);
+        EXPECT_GT(litPixels(second), 1600u) << k.name << ": the sprite and the text show";
+        EXPECT_LT(litPixels(second), std::size_t(kWidth) * kHeight / 3) << k.name;
+        EXPECT_EQ(differingPixels(first, second), 0u) << k.name;
+    }
+}
+
+// The surface, not the renderer, says how big the viewport is and where programs are kept.
+TEST_F(GlRendererTest, TakesItsSizeAndProgramFolderFromTheSurface) {
+    const skytest::TempFolder folder;
+    const std::filesystem::path programs = folder.path() / "programs";
+    const auto given = sky::GlRenderer::create(sky::GlSurface{{kWidth / 2, kHeight / 4}, programs});
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->viewportWidth(), kWidth / 2);
+    EXPECT_EQ(given->viewportHeight(), kHeight / 4);
+    if (!sky::GlProgramCache::open(programs)) {
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(programs) && !std::filesystem::is_empty(programs));
+}
+
+} // namespace
