@@ -15,7 +15,7 @@ template <class F> void EachRobot(const ObjPool& pools, F&& f) {
          {&pools.l_bot01, &pools.l_bot02, &pools.l_bot03, &pools.l_bot04, &pools.l_bot05}) {
         for (const sky::SceneObject* robot : *pool) {
             if (const auto* ai = robot->getComponent<Bot_AI>()) {
-                f(ai->thisBotID, robot->activeInHierarchy());
+                f(ai->thisBotID, *robot);
             }
         }
     }
@@ -33,7 +33,8 @@ void RobotArrivals::clear() {
 }
 
 void RobotArrivals::afterFrame(const ObjPool& pools) {
-    EachRobot(pools, [this](int id, bool active) {
+    EachRobot(pools, [this](int id, const sky::SceneObject& robot) {
+        const bool active = robot.activeInHierarchy();
         auto seen =
             std::find_if(m_seen.begin(), m_seen.end(), [id](const Seen& s) { return s.id == id; });
         if (seen == m_seen.end()) {
@@ -53,11 +54,11 @@ int RobotArrivals::arrivalOf(int robotId) const {
     return seen == m_seen.end() ? 0 : seen->arrival;
 }
 
-int RobotArrivals::robotArrived(int arrival, const ObjPool& pools) const {
-    int found = 0;
-    EachRobot(pools, [&](int id, bool active) {
-        if (active && arrivalOf(id) == arrival) {
-            found = id;
+const sky::SceneObject* RobotArrivals::robotArrived(int arrival, const ObjPool& pools) const {
+    const sky::SceneObject* found = nullptr;
+    EachRobot(pools, [&](int id, const sky::SceneObject& robot) {
+        if (robot.activeInHierarchy() && arrivalOf(id) == arrival) {
+            found = &robot;
         }
     });
     return found;

@@ -153,12 +153,12 @@ InGame_Navigation& AddArenaMenus(sky::World& world, SceneObject& gameManager, Sc
     nav.inGameScore = {&score};
 
     // 1: game over, with the round's score above its buttons.
-    SceneObject& gameOver = l.panel("menu_gameOver", {1.9f, 1.55f});
+    SceneObject& gameOver = l.panel("menu_gameOver", {1.9f, 1.8f});
     nav.m_Text_ops[9] = &l.label(gameOver, "txt_scoreCaption", {0.0f, 0.62f}, kValueSize,
                                  sky::TextAnchor::MiddleCentre, kValueText);
     nav.m_Text_ops[10] = &l.label(gameOver, "txt_gameOverScore", {0.0f, 0.45f}, kCaptionSize,
                                   sky::TextAnchor::MiddleCentre);
-    nav.m_GameOver = l.column(gameOver, "btn_gameOver", 5, kListColumn, 0.2f);
+    nav.m_GameOver = l.column(gameOver, "btn_gameOver", 6, kListColumn, 0.2f);
     AddCelebration(world, gameOver, *nav.m_Text_ops[10], nav);
 
     // 2: scores.
