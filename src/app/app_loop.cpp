@@ -172,7 +172,7 @@ int AppLoop::play(sky::World& world) {
     sky::AppDisplay* display = world.platform().display.get();
     sky::RenderDevice* renderer = world.platform().renderer.get();
     const bool printing = m_options.headless || m_options.stats;
-    int frames = 0;
+    int& frames = m_frames;
     while (!finished(world, frames)) {
         const auto frameStart = FrameStats::Clock::now();
         if (m_walk) {
@@ -318,9 +318,12 @@ bool AppLoop::watchingAgain(sky::World& world) {
             m_watch = std::make_unique<WatchAgain>(*round);
             m_watch->start(world);
             if (m_options.stats) {
-                std::fprintf(
-                    m_err, "{\"watch_again_ms\":%.1f,\"round_frames\":%d,\"shown_from\":%d}\n",
-                    m_watch->startMilliseconds(), round->frameCount, m_watch->firstShownFrame());
+                // The run's frame that shows it first, for a picture of it.
+                std::fprintf(m_err,
+                             "{\"watch_again_ms\":%.1f,\"round_frames\":%d,\"shown_from\":%d,"
+                             "\"run_frame\":%d}\n",
+                             m_watch->startMilliseconds(), round->frameCount,
+                             m_watch->firstShownFrame(), m_frames + 1);
             }
             return true;
         }

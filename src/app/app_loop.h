@@ -55,6 +55,7 @@ private:
     std::uint64_t m_seed = 0;
     double m_lastFrameStart = -1.0;
     double m_frameTimeCarry = 0.0; // what rounding a window's frame times left over
+    int m_frames = 0;              // of the run
     FrameStats m_stats;
     RoundLog m_rounds{0};
     std::optional<ReplayRecorder> m_recorder;
