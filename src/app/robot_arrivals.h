@@ -20,14 +20,16 @@ public:
     void afterFrame(const ObjPool& pools);
     int arrivalOf(int robotId) const; // 0 when that robot has not arrived in this round
     // The robot of that arrival while it is in the arena, else null.
-    const sky::SceneObject* robotArrived(int arrival, const ObjPool& pools) const;
+    const sky::SceneObject* robotArrived(int arrival) const;
 
 private:
     struct Seen {
+        const sky::SceneObject* robot;
         int id;
         int arrival;
         bool active;
     };
+    Seen& seen(const sky::SceneObject& robot);
     std::vector<Seen> m_seen; // every robot object of the arena, once
     int m_arrivals = 0;
 };

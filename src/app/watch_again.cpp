@@ -3,6 +3,8 @@
 #include "app/replay_audio.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/render/camera.h"
+#include "engine/render/text_label.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -11,6 +13,7 @@
 #include "state/OnlineReports.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace skylorn {
 
@@ -19,6 +22,8 @@ namespace {
 constexpr const char* kMarker = "watch_again_marker";
 constexpr float kMarkerHeight = 4.2f; // over a robot's head
 constexpr int kMostFramesAtOnce = 8;
+constexpr const char* kCaption = "watch_again_caption";
+constexpr std::size_t kCaptionString = 45; // of the arena's texts: "Watch again"
 
 InGame_Navigation* Arena(sky::World& world) {
     sky::SceneObject* manager = world.find("Game_Manager");
@@ -108,6 +113,8 @@ void WatchAgain::start(sky::World& world) {
     }
     m_audio->setSilent(false);
     world.setRendering(true);
+    caption(world, false);
+    markFatalRobot(world);
     if (!m_player.finished()) {
         stepUnseen(world); // the first frame shown
     }
@@ -146,17 +153,29 @@ void WatchAgain::skip(sky::World& world) {
 void WatchAgain::frame(sky::World& world, double realSeconds) {
     const bool slow = secondsToFatalHit() <= kSlowSeconds && secondsToFatalHit() > 0.0;
     m_due += realSeconds * (slow ? kSlowSpeed : 1.0);
-    for (int i = 0; i < kMostFramesAtOnce && !m_player.finished(); ++i) {
-        const double next = double(m_player.nextFrameTime());
-        if (m_due < next * 0.5) {
-            break; // the frame after this one is nearer the clock
+    // The frames the clock owes, each at least half due; the last of them is drawn.
+    int steps = 0;
+    const int next = m_player.frame();
+    const int last = int(m_times.size()) - 1;
+    for (double owed = m_due; steps < kMostFramesAtOnce && next + steps < last; ++steps) {
+        const double length =
+            m_times[std::size_t(next + steps + 1)] - m_times[std::size_t(next + steps)];
+        if (owed < length * 0.5) {
+            break;
         }
-        m_due -= next;
-        world.setRendering(false);
+        owed -= length;
+    }
+    for (int i = 0; i < steps; ++i) {
+        m_due -= double(m_player.nextFrameTime());
+        world.setRendering(i == steps - 1);
         stepUnseen(world);
     }
-    markFatalRobot(world);
     world.setRendering(true);
+    markFatalRobot(world);
+    caption(world, slow);
+    if (steps == 0) {
+        world.redraw(); // slow motion shows a frame twice
+    }
 }
 
 void WatchAgain::markFatalRobot(sky::World& world) {
@@ -167,8 +186,7 @@ void WatchAgain::markFatalRobot(sky::World& world) {
     if (!m_marker) {
         m_marker = &world.instantiate(world.templateNamed(kMarker));
     }
-    const sky::SceneObject* robot =
-        m_arrivals.robotArrived(m_round.header.fatalRobot, *nav->s_ObjPool);
+    const sky::SceneObject* robot = m_arrivals.robotArrived(m_round.header.fatalRobot);
     m_marker->setActive(robot != nullptr);
     if (robot) {
         m_marker->transform().setPosition(robot->transform().position() +
@@ -176,10 +194,35 @@ void WatchAgain::markFatalRobot(sky::World& world) {
     }
 }
 
+// "Watch again" over the view, the whole time it shows, with the half speed when it slows.
+void WatchAgain::caption(sky::World& world, bool slow) {
+    if (!m_caption) {
+        sky::Camera* camera = sky::Camera::main(world);
+        InGame_Navigation* nav = Arena(world);
+        if (!camera || !nav || nav->stringList.size() <= kCaptionString) {
+            return;
+        }
+        m_captionText = nav->stringList[kCaptionString];
+        sky::SceneObject& label = world.createObject(kCaption, &camera->sceneObject());
+        const float halfHeight = std::tan(glm::radians(camera->effectiveFieldOfView()) * 0.5f);
+        label.transform().setLocalPosition({0.0f, halfHeight * 0.86f, 1.0f});
+        m_caption = &label.addComponent<sky::TextLabel>();
+        m_caption->characterSize = halfHeight * 0.075f;
+        m_caption->colour = {0.95f, 0.12f, 0.16f, 1.0f};
+        m_caption->anchor = sky::TextAnchor::MiddleCentre;
+        m_caption->sortingOrder = 200;
+    }
+    m_caption->setText(slow ? m_captionText + "  \u00bd\u00d7" : m_captionText);
+}
+
 void WatchAgain::finish(sky::World& world) {
     if (m_marker) {
         world.destroy(*m_marker);
         m_marker = nullptr;
+    }
+    if (m_caption) {
+        world.destroy(m_caption->sceneObject());
+        m_caption = nullptr;
     }
     m_player.stop(world);
     sky::Platform& platform = world.platform();

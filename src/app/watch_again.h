@@ -7,10 +7,12 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sky {
 class SceneObject;
+class TextLabel;
 class World;
 } // namespace sky
 
@@ -54,6 +56,7 @@ private:
 
     void stepUnseen(sky::World& world);
     void markFatalRobot(sky::World& world);
+    void caption(sky::World& world, bool slow);
     double secondsToFatalHit() const;
 
     ReplayFile m_round;
@@ -66,6 +69,8 @@ private:
     bool m_started = false;
     RobotArrivals m_arrivals;
     sky::SceneObject* m_marker = nullptr;
+    sky::TextLabel* m_caption = nullptr;
+    std::string m_captionText;
     ReplayAudio* m_audio = nullptr;
     std::unique_ptr<OnlineReports> m_reports; // the arena's, kept from the replay
 };

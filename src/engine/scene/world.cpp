@@ -82,6 +82,12 @@ void World::step(float realDeltaTime) {
     }
 }
 
+void World::redraw() {
+    if (m_platform.renderer) {
+        m_platform.renderer->render(m_render.buildDrawList(Camera::main(*this)));
+    }
+}
+
 void World::advance(float seconds, float realStep) {
     const double end = m_elapsedTime + seconds - 1e-9;
     while (m_elapsedTime < end) {

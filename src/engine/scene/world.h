@@ -87,6 +87,8 @@ public:
     bool quitRequested() const { return m_quitRequested; }
     // Frames stepped while off are not drawn: a replay runs ahead to where it is shown.
     void setRendering(bool on) { m_rendering = on; }
+    // Draws the scene as it stands, without a step: a frame shown twice, for slow motion.
+    void redraw();
     void requestQuit() { m_quitRequested = true; }
 
     // Method timers (Component::invoke and friends).
