@@ -7,6 +7,7 @@
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/anim/clip_library.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/content/template_loader.h"
 #include "engine/scene/scene_object.h"

@@ -474,7 +474,7 @@ Node robotRoot(const std::string& name, RobotShape shape, std::vector<std::strin
 // The behaviour component with the robot's own objects and sounds.
 Json behaviour(int type, const std::string& body, const std::string& muzzle, bool damage) {
     Json b{{"type", "Bot0" + std::to_string(type) + "_AI"},
-           {"meshRenderer", body},
+           {"meshRenderer", Json::array({body})},
            {"thisMesh", body},
            {"shoot01Fx", "shoot01Fx.ogg"},
            {"groundImpact", "groundImpact.ogg"},

@@ -1,6 +1,6 @@
 #include "gl/gl_frame.h"
 
-#include "engine/render/draw_list.h"
+#include "platform/render/draw_list.h"
 
 #include <cmath>
 

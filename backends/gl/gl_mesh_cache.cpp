@@ -1,7 +1,7 @@
 #include "gl/gl_mesh_cache.h"
 
-#include "engine/render/mesh.h"
 #include "gl/gl_stale_sweep.h"
+#include "platform/render/mesh.h"
 
 #include <epoxy/gl.h>
 

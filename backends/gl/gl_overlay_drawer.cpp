@@ -1,10 +1,10 @@
 #include "gl/gl_overlay_drawer.h"
 
-#include "engine/render/draw_list.h"
 #include "gl/gl_mesh_drawer.h"
 #include "gl/gl_mipmaps.h"
 #include "gl/gl_programs.h"
 #include "gl/gl_texture_cache.h"
+#include "platform/render/draw_list.h"
 
 #include <epoxy/gl.h>
 

@@ -1,7 +1,6 @@
 #include "gl/gl_renderer.h"
 
 #include "core/log.h"
-#include "engine/render/draw_list.h"
 #include "gl/gl_font.h"
 #include "gl/gl_frame.h"
 #include "gl/gl_mesh_cache.h"
@@ -12,6 +11,7 @@
 #include "gl/gl_programs.h"
 #include "gl/gl_texture_cache.h"
 #include "gl/png_file.h"
+#include "platform/render/draw_list.h"
 #include "platform/startup_phases.h"
 
 #include <epoxy/gl.h>

@@ -1,8 +1,8 @@
 #include "gl/gl_texture_cache.h"
 
-#include "engine/render/texture.h"
 #include "gl/gl_mipmaps.h"
 #include "gl/gl_stale_sweep.h"
+#include "platform/render/texture.h"
 
 #include <epoxy/gl.h>
 

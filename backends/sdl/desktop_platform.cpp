@@ -1,8 +1,8 @@
 #include "sdl/desktop_platform.h"
 
-#include "engine/render/render_settings.h"
 #include "gl/gl_renderer.h"
 #include "platform/platform.h"
+#include "platform/render/render_settings.h"
 #include "sdl/desktop_gl_surface.h"
 #include "sdl/desktop_services.h"
 #include "sdl/sdl_display.h"

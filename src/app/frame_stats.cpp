@@ -2,8 +2,8 @@
 
 #include "core/heap_allocations.h"
 
-#include "engine/render/draw_list.h"
-#include "engine/render/mesh.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/mesh.h"
 #include "platform/startup_phases.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "arena/ObjPool.h"
 
-#include "arena_control/InGame_Navigation.h"
 #include "core/maths.h"
 #include "engine/audio/sound_emitter.h"
-#include "engine/content/template.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "round/RoundEvents.h"
 #include "state/DataHolder.h"
 
 #include <algorithm>
@@ -101,7 +101,7 @@ void freeRows(ObjPool::KillTracker& tracker, int id) {
 
 void ObjPool::awake() {
     sky::World& w = world();
-    s_goCTRL = &w.object("Game_Manager").component<InGame_Navigation>();
+    s_goCTRL = &w.object("Game_Manager").component<RoundEvents>();
     grupo[kGroupRobots] = &w.object("group_robots");
     grupo[kGroupShoots] = &w.object("group_shoots");
     grupo[kGroupItensFx] = &w.object("group_itens_fx");

@@ -17,7 +17,7 @@ struct Template;
 
 namespace skylorn {
 
-class InGame_Navigation;
+class RoundEvents;
 
 // Everything that comes and goes in a round lives here and is never destroyed while the
 // round runs: an inactive object is free, and taking one reactivates it at a new place. Shots
@@ -73,7 +73,7 @@ public:
     KillTracker bot02AchievCount{};
     KillTracker bot04AchievCount{};
 
-    InGame_Navigation* s_goCTRL = nullptr;
+    RoundEvents* s_goCTRL = nullptr; // the arena controller
 
     void InstantiateThings();
     void ActivateShootBall01(sky::Vec3 shootPos, sky::Vec3 shootRot, int botNumb, int bot_ID);

@@ -4,15 +4,12 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
 #include "arena_control/Camera_InGame.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
 #include "engine/collision/collision_world.h"
-#include "engine/content/content_path.h"
-#include "engine/content/template.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -22,12 +19,15 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"
 #include "platform/app_display.h"
+#include "platform/content_path.h"
 #include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/music_player.h"
@@ -47,13 +47,10 @@ namespace skylorn {
 
 namespace {
 
-constexpr int kEffectsRow = 0;
-constexpr int kMusicRow = 1;
-constexpr int kSchemeRow = 2;
-constexpr int kTiltRow = 3;
-constexpr int kDelayRow = 4;
-constexpr int kSettingRows = 5;
+using DH = DataHolder;
+
 constexpr int kFirstArrowOfChoices = 8;
+constexpr std::size_t kResumeRow = 0; // of the pause panel
 
 // Strings of the arena's document.
 constexpr std::size_t kBackString = 0;
@@ -82,14 +79,23 @@ constexpr int kQuitRow = 5; // scores, settings and options before it are the pa
 constexpr int kCharacterChoices = 9; // random, then characters 1..8
 constexpr sky::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-int Clamped(int value, int setting) {
-    const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[std::size_t(setting)];
+int Clamped(int value, std::size_t setting) {
+    const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[setting];
     return std::clamp(value, limits.min, limits.max);
 }
 
-int Wrapped(int value, int setting) {
-    const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[std::size_t(setting)];
+int Wrapped(int value, std::size_t setting) {
+    const DataHolder::SettingLimits limits = DataHolder::kSettingLimits[setting];
     return value > limits.max ? limits.min : value < limits.min ? limits.max : value;
+}
+
+std::size_t Choice(std::size_t option) {
+    return std::size_t(DataHolder::op_Options[option]);
+}
+
+// A choice's marker stands where the chosen icon does.
+void PlaceMarker(sky::SpriteRenderer& marker, const sky::SpriteRenderer& chosen) {
+    marker.transform().setLocalPosition(chosen.transform().localPosition());
 }
 
 } // namespace
@@ -150,7 +156,7 @@ void InGame_Navigation::StartUp() {
     soundYay = platform.soundPool->load(sounds.file("unlockYayFx02.ogg"));
     SetVolumeANA(); // the stored effects volume from the first click and cheer on
 
-    if (DataHolder::op_Settings[0] != 0) {
+    if (DataHolder::op_Settings[DH::kSimpleGraphics] != 0) {
         SetShader(kUnlitShader);
         if (sky::SceneObject* shadows = world().find("group_shadows")) {
             shadows->setActive(false);
@@ -190,15 +196,11 @@ void InGame_Navigation::FirstRoundSetUp() {
     } else if (!services.isSignedIn()) {
         GreyScoreRows();
     }
-    if (m_Icons.size() > 3 && m_Icons[3]) {
-        m_Icons[3]->transform().setLocalPosition(
-            m_Icons[std::size_t(DataHolder::op_Options[0] + 4)]->transform().localPosition());
+    PlaceMarker(*powerUpMarker, *powerUpIcons[Choice(DH::kPowerUpChoice)]);
+    if (skinMarker && !skinIcons.empty()) {
+        PlaceMarker(*skinMarker, *skinIcons[Choice(DH::kSkinChoice)]);
     }
-    if (m_Icons.size() > 15 && m_Icons[10]) {
-        m_Icons[10]->transform().setLocalPosition(
-            m_Icons[std::size_t(DataHolder::op_Options[2] + 11)]->transform().localPosition());
-    }
-    m_Text_ops[1]->sceneObject().setActive(false);
+    leavingCaption->sceneObject().setActive(false);
     RestartGame(true);
 }
 
@@ -229,16 +231,15 @@ void InGame_Navigation::RestartGame(bool firstArenaPlay) {
         platform.music->seekTo(musicGame, start * 1000);
         s_ObjPool->InstantiateThings();
     }
-    platform.music->setVolume(musicGame, float(DataHolder::op_Settings[3]) * 0.1f);
+    platform.music->setVolume(musicGame, float(DataHolder::op_Settings[DH::kMusicVolume]) * 0.1f);
     platform.music->play(musicGame);
     musicPlaying = true;
     s_Controls->WhatPowerUp();
     for (sky::TextLabel* score : inGameScore) {
         score->setText("0");
     }
-    if (m_Icons.size() > 16 && m_Icons[16] &&
-        std::size_t(DataHolder::op_Options[0] + 6) < sprites.size()) {
-        m_Icons[16]->texture = sprites[std::size_t(DataHolder::op_Options[0] + 6)];
+    if (roundPowerUpIcon) {
+        roundPowerUpIcon->texture = powerUpPictures[Choice(DH::kPowerUpChoice)];
     }
     menuID = kRound;
     m_Menus[kRound]->setActive(true);
@@ -258,19 +259,18 @@ void InGame_Navigation::RestartGame(bool firstArenaPlay) {
         charListIndex = int(randomCharList.size()) - 1;
     }
     CharacterSelect();
-    for (std::size_t i = 0; i < 3; ++i) {
-        Icon(i, false);
+    for (sky::SpriteRenderer* notice : unlockNotices) {
+        notice->sceneObject().setActive(false);
     }
     unlockData = {DataHolder::UnlockedSkins(), u + 1, DataHolder::UnlockedStages(),
                   DataHolder::UnlockedPowerUps()};
+    // The last row quits during a round; after one it goes back.
     if (!stringList.empty()) {
-        m_PauseSettings[6]->setText(String(14));
-        m_PauseSettings[0]->setText(String(kResumeString));
+        m_Settings[kSettingRows]->setText(String(kSettingButtons + kSettingRows));
+        m_PauseSettings[kResumeRow]->setText(String(kResumeString));
     }
-    if (highScoreParticle) {
-        highScoreParticle->setActive(false);
-    }
-    m_PauseSettings[0]->sceneObject().setActive(true);
+    highScoreParticle->setActive(false);
+    m_PauseSettings[kResumeRow]->sceneObject().setActive(true);
     m_Pointer->setActive(false);
     DataHolder::ResetRound();
     gameOverShown = false;
@@ -283,7 +283,7 @@ void InGame_Navigation::CharacterSelect() {
     for (sky::SceneObject* model : playerChars) {
         model->setActive(false);
     }
-    const int choice = DataHolder::op_Options[1];
+    const int choice = DataHolder::op_Options[DH::kCharacterChoice];
     int a = 0;
     if (choice != 0 && DataHolder::CharacterUnlocked(choice)) {
         a = choice - 1;
@@ -294,7 +294,7 @@ void InGame_Navigation::CharacterSelect() {
     sky::SceneObject& model = *playerChars[std::size_t(a)];
     model.setActive(true);
     if (Shadow_Manager* shadows =
-            DataHolder::op_Settings[0] == 0 ? ShadowManager(world()) : nullptr) {
+            DataHolder::op_Settings[DH::kSimpleGraphics] == 0 ? ShadowManager(world()) : nullptr) {
         shadows->CharShadow();
     }
     if (s_CharLife && s_CharLife->audioSource &&
@@ -304,22 +304,16 @@ void InGame_Navigation::CharacterSelect() {
 }
 
 void InGame_Navigation::ChangeShader(bool b) {
-    if (DataHolder::op_Settings[0] == 1) {
+    if (DataHolder::op_Settings[DH::kSimpleGraphics] == 1) {
         SetShader(b ? kToonShader : kUnlitShader);
     }
 }
 
 void InGame_Navigation::SetShader(const char* shader) {
-    for (const std::size_t i : {std::size_t(2), std::size_t(0)}) {
-        if (i < materials.size() && materials[i]) {
-            materials[i]->setShader(shader);
+    for (sky::Material* material : {charactersMaterial.get(), robotsMaterial.get()}) {
+        if (material) {
+            material->setShader(shader);
         }
-    }
-}
-
-void InGame_Navigation::Icon(std::size_t i, bool shown) {
-    if (i < m_Icons.size() && m_Icons[i]) {
-        m_Icons[i]->sceneObject().setActive(shown);
     }
 }
 
@@ -332,8 +326,8 @@ void InGame_Navigation::onDestroy() {
     *m_alive = false;
     if (!stagesList.empty()) {
         // The scene's other objects may be gone already: only the choice itself is mended.
-        if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
-            DataHolder::op_Options[1] = 0;
+        if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[DH::kCharacterChoice])) {
+            DataHolder::op_Options[DH::kCharacterChoice] = 0;
         }
         SaveRoundResult(); // a round still in its abduction
         SaveProgress();
@@ -456,7 +450,7 @@ void InGame_Navigation::ResumeSequence() {
     m_Menus[kRound]->setActive(true);
     m_Menus[kPausePanel]->setActive(false);
     unPausing = changingMenu = true;
-    const int scheme = DataHolder::op_Settings[4];
+    const int scheme = DataHolder::op_Settings[DH::kControlScheme];
     if (scheme == 0 || scheme == 1) {
         ShowJoystick(true);
     }
@@ -539,77 +533,69 @@ void InGame_Navigation::HorizontalNav(int d) {
 
 // Over all nine choices, locked or not; the lock shows on a locked one.
 void InGame_Navigation::CharacterChange(int d) {
-    int v = DataHolder::op_Options[1] + d;
+    int v = DataHolder::op_Options[DH::kCharacterChoice] + d;
     v = v >= kCharacterChoices ? 0 : v < 0 ? kCharacterChoices - 1 : v;
-    DataHolder::op_Options[1] = v;
-    Icon(9, !DataHolder::CharacterUnlocked(v));
+    DataHolder::op_Options[DH::kCharacterChoice] = v;
+    characterLock->sceneObject().setActive(!DataHolder::CharacterUnlocked(v));
     SelectCharacter();
     toSave = true;
 }
 
 void InGame_Navigation::SkinChange(int d) {
     const int limit = DataHolder::UnlockedSkins();
-    const int v = DataHolder::op_Options[2] + d;
+    const int v = DataHolder::op_Options[DH::kSkinChoice] + d;
     const int skin = v > limit ? 0 : v < 0 ? limit : v;
-    DataHolder::op_Options[2] = skin;
-    if (m_Icons.size() > 15 && m_Icons[10]) {
-        m_Icons[10]->transform().setLocalPosition(
-            m_Icons[std::size_t(11 + skin)]->transform().localPosition());
+    DataHolder::op_Options[DH::kSkinChoice] = skin;
+    if (skinMarker && !skinIcons.empty()) {
+        PlaceMarker(*skinMarker, *skinIcons[std::size_t(skin)]);
     }
-    if (!materials.empty() && materials[0] && std::size_t(skin) < botTextures.size()) {
-        materials[0]->setMainTexture(botTextures[std::size_t(skin)]);
+    if (robotsMaterial) {
+        robotsMaterial->setMainTexture(botTextures[std::size_t(skin)]);
     }
     toSave = true;
 }
 
 // Every way out of the character panel passes here: a locked choice goes back to random.
 void InGame_Navigation::LeaveCharacters() {
-    if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
-        DataHolder::op_Options[1] = 0;
+    if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[DH::kCharacterChoice])) {
+        DataHolder::op_Options[DH::kCharacterChoice] = 0;
         SelectCharacter();
-        Icon(9, false);
+        characterLock->sceneObject().setActive(false);
         toSave = true;
     }
 }
 
 void InGame_Navigation::SelectCharacter() {
-    const int choice = DataHolder::op_Options[1];
+    const int choice = DataHolder::op_Options[DH::kCharacterChoice];
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        sky::SceneObject* parent = chars[i]->parent();
-        sky::SceneObject& shown = i == 0 || !parent ? *chars[i] : *parent;
-        shown.setActive(int(i) == choice);
+        chars[i]->setActive(int(i) == choice);
     }
 }
 
 void InGame_Navigation::ChangePowerUpIcons() {
     const int limit = DataHolder::UnlockedPowerUps();
     for (int p = 1; p <= 4; ++p) {
-        const auto icon = std::size_t(4 + p);
-        if (icon < m_Icons.size() && m_Icons[icon] && std::size_t(6 + p) < sprites.size()) {
-            m_Icons[icon]->texture = sprites[std::size_t(p > limit ? 5 : 6 + p)];
-        }
+        powerUpIcons[std::size_t(p)]->texture =
+            p > limit ? lockPicture : powerUpPictures[std::size_t(p)];
     }
 }
 
 void InGame_Navigation::ChangeCharLock() {
     const int limit = DataHolder::UnlockedCharacters();
-    if (materials.size() < 4) {
+    if (!charactersMaterial || !lockedMaterial) {
         return;
     }
     for (std::size_t e = 2; e < chars.size(); ++e) {
-        if (auto* renderer = chars[e]->getComponent<sky::MeshRenderer>()) {
-            renderer->setSharedMaterial(int(e) > limit ? materials[3] : materials[2]);
+        if (auto* renderer = showcaseModels[e - 1]->getComponent<sky::MeshRenderer>()) {
+            renderer->setSharedMaterial(int(e) > limit ? lockedMaterial : charactersMaterial);
         }
     }
 }
 
 void InGame_Navigation::ChangeColorIcon() {
     const int limit = DataHolder::UnlockedSkins();
-    for (int k = 1; k <= 4; ++k) {
-        const auto icon = std::size_t(11 + k);
-        if (icon < m_Icons.size() && m_Icons[icon] && std::size_t(k) < sprites.size()) {
-            m_Icons[icon]->texture = sprites[std::size_t(k > limit ? 5 : k)];
-        }
+    for (std::size_t k = 1; k < skinIcons.size(); ++k) {
+        skinIcons[k]->texture = int(k) > limit ? lockPicture : skinPictures[k - 1];
     }
     s_ObjPool->CleanBots();
 }
@@ -618,21 +604,23 @@ void InGame_Navigation::SettingChange(int row, int d) {
     auto& settings = DataHolder::op_Settings;
     switch (row) {
     case kEffectsRow:
-        settings[2] = Clamped(settings[2] + d, 2);
+        settings[DH::kEffectsVolume] =
+            Clamped(settings[DH::kEffectsVolume] + d, DH::kEffectsVolume);
         SetVolumeANA();
         break;
     case kMusicRow:
-        settings[3] = Clamped(settings[3] + d, 3);
+        settings[DH::kMusicVolume] = Clamped(settings[DH::kMusicVolume] + d, DH::kMusicVolume);
         if (camAudioSource) {
-            camAudioSource->setVolume(float(settings[3]) * 0.1f);
+            camAudioSource->setVolume(float(settings[DH::kMusicVolume]) * 0.1f);
         }
         SetVolumeANA();
         break;
     case kSchemeRow:
-        settings[4] = Wrapped(settings[4] + d, 4);
+        settings[DH::kControlScheme] =
+            Wrapped(settings[DH::kControlScheme] + d, DH::kControlScheme);
         break;
     case kDelayRow:
-        settings[6] = Clamped(settings[6] + d, 6);
+        settings[DH::kStartDelay] = Clamped(settings[DH::kStartDelay] + d, DH::kStartDelay);
         break;
     default:
         break;
@@ -642,11 +630,10 @@ void InGame_Navigation::SettingChange(int row, int d) {
 // Cycles through the unlocked power-ups only.
 void InGame_Navigation::PowerUpChange(int d) {
     const int limit = DataHolder::UnlockedPowerUps();
-    const int v = DataHolder::op_Options[0] + d;
+    const int v = DataHolder::op_Options[DH::kPowerUpChoice] + d;
     const int choice = v > limit ? 0 : v < 0 ? limit : v;
-    DataHolder::op_Options[0] = choice;
-    m_Icons[3]->transform().setLocalPosition(
-        m_Icons[std::size_t(4 + choice)]->transform().localPosition());
+    DataHolder::op_Options[DH::kPowerUpChoice] = choice;
+    PlaceMarker(*powerUpMarker, *powerUpIcons[std::size_t(choice)]);
     TextChange(kPowerUpsPanel, 0);
     toSave = true;
 }
@@ -689,13 +676,10 @@ void InGame_Navigation::ButtonConfirm() {
             ChangePowerUpIcons();
         } else if (menuPos == 1 || menuPos == 2) {
             NextMenu(kPowerUpsPanel + menuPos);
-            Light(0, false);
+            ShowcaseLit(true);
             if (menuPos == 1) {
-                Light(1, true);
-                Light(2, true);
                 ChangeCharLock();
             } else {
-                Light(3, true);
                 ChangeColorIcon();
             }
             ChangeShader(true);
@@ -753,10 +737,7 @@ void InGame_Navigation::ButtonBack() {
     case kPowerUpsPanel:
     case kCharactersPanel:
     case kRobotsPanel:
-        Light(0, true);
-        for (const std::size_t i : {std::size_t(1), std::size_t(2), std::size_t(3)}) {
-            Light(i, false);
-        }
+        ShowcaseLit(false);
         if (menuID != kPowerUpsPanel) {
             ChangeShader(false);
         }
@@ -783,19 +764,21 @@ void InGame_Navigation::ButtonBack() {
     }
 }
 
-void InGame_Navigation::Light(std::size_t i, bool on) {
-    if (i < lights.size() && lights[i]) {
-        lights[i]->setEnabled(on);
+// The stage's light gives way to the showcase's while the choices show, and comes back.
+void InGame_Navigation::ShowcaseLit(bool lit) {
+    if (stageLight) {
+        stageLight->setEnabled(!lit);
     }
+    showcaseLight->setEnabled(lit);
 }
 
 // What was changed or earned in this stay is written before the main menu loads.
 void InGame_Navigation::Quit() {
-    m_Text_ops[0]->sceneObject().setActive(false);
+    quitQuestion->sceneObject().setActive(false);
     for (sky::TextLabel* ask : m_Ask) {
         ask->sceneObject().setActive(false);
     }
-    m_Text_ops[1]->sceneObject().setActive(true);
+    leavingCaption->sceneObject().setActive(true);
     m_Pointer->setActive(false);
     sky::Platform& platform = world().platform();
     platform.music->pause(musicGame);
@@ -810,7 +793,7 @@ void InGame_Navigation::Quit() {
 void InGame_Navigation::SetTiltCenter() {
     const sky::Vec3 gravity = input().acceleration();
     DataHolder::TiltCenter({gravity.x, gravity.y});
-    m_Text_ops[7]->setText(TiltCenterText(DataHolder::TiltCenter()));
+    settingValues[kTiltRow]->setText(TiltCenterText(DataHolder::TiltCenter()));
     toSave = true;
     SaveProgress();
     navigating = changingMenu = false;
@@ -818,8 +801,8 @@ void InGame_Navigation::SetTiltCenter() {
 
 void InGame_Navigation::SetVolumeANA() {
     sky::Platform& platform = world().platform();
-    const float effects = float(DataHolder::op_Settings[2]);
-    platform.music->setVolume(musicGame, float(DataHolder::op_Settings[3]) * 0.1f);
+    const float effects = float(DataHolder::op_Settings[DH::kEffectsVolume]);
+    platform.music->setVolume(musicGame, float(DataHolder::op_Settings[DH::kMusicVolume]) * 0.1f);
     platform.soundPool->setVolume(soundMenu, effects * 0.05f);
     platform.soundPool->setVolume(soundAbduction, effects * 0.005f);
     platform.soundPool->setVolume(soundYay, effects * 0.025f);
@@ -827,7 +810,8 @@ void InGame_Navigation::SetVolumeANA() {
 
 void InGame_Navigation::LanguageApply() {
     changingMenu = true;
-    stringList = TextDocument::Strings(XmlFile, DataHolder::op_Settings[1], kStringCount);
+    stringList =
+        TextDocument::Strings(XmlFile, DataHolder::op_Settings[DH::kLanguage], kStringCount);
     TextChange(-1, -1);
     changingMenu = false;
 }
@@ -859,14 +843,14 @@ void InGame_Navigation::FixedLabels() {
                                    ? String(kWatchAgainString)
                                    : String(kGameOverButtons + i - (row > kWatchAgainRow ? 1 : 0)));
     }
-    m_Text_ops[9]->setText(String(kScoreCaption));
+    scoreCaption->setText(String(kScoreCaption));
     m_Stats[0]->setText(String(kScoresButtons));
     m_Stats[1]->setText(String(kScoresButtons + 1));
     m_Stats[2]->setText(String(kBackString));
     for (std::size_t i = 0; i < m_Settings.size(); ++i) {
         m_Settings[i]->setText(String(kSettingButtons + i));
     }
-    m_PauseSettings[0]->setText(String(kResumeString));
+    m_PauseSettings[kResumeRow]->setText(String(kResumeString));
     for (std::size_t i = 0; i < 3; ++i) {
         m_Options[i]->setText(String(kOptionButtons + i));
     }
@@ -877,8 +861,8 @@ void InGame_Navigation::FixedLabels() {
     m_Characters[1]->setText(String(kBackString));
     m_Robots[0]->setText(String(kOptionButtons + 2));
     m_Robots[1]->setText(String(kBackString));
-    m_Text_ops[0]->setText(String(kQuitQuestion));
-    m_Text_ops[1]->setText(String(kLeavingCaption));
+    quitQuestion->setText(String(kQuitQuestion));
+    leavingCaption->setText(String(kLeavingCaption));
     m_Ask[0]->setText(String(kYes));
     m_Ask[1]->setText(String(kNo));
     tiltHint->setText(String(kTiltHint));
@@ -892,21 +876,22 @@ void InGame_Navigation::SettingsRow(int row) {
         return;
     }
     const auto& settings = DataHolder::op_Settings;
+    sky::TextLabel& value = *settingValues[std::size_t(row)];
     switch (row) {
     case kEffectsRow:
-        m_Text_ops[4]->setText(std::to_string(settings[2]));
+        value.setText(std::to_string(settings[DH::kEffectsVolume]));
         break;
     case kMusicRow:
-        m_Text_ops[5]->setText(std::to_string(settings[3]));
+        value.setText(std::to_string(settings[DH::kMusicVolume]));
         break;
     case kSchemeRow:
-        m_Text_ops[6]->setText(String(kSchemeNames + std::size_t(settings[4])));
+        value.setText(String(kSchemeNames + std::size_t(settings[DH::kControlScheme])));
         break;
     case kTiltRow:
-        m_Text_ops[7]->setText(TiltCenterText(DataHolder::TiltCenter()));
+        value.setText(TiltCenterText(DataHolder::TiltCenter()));
         break;
     case kDelayRow:
-        m_Text_ops[8]->setText(StartDelayText(settings[6]));
+        value.setText(StartDelayText(settings[DH::kStartDelay]));
         break;
     default:
         break;
@@ -914,14 +899,19 @@ void InGame_Navigation::SettingsRow(int row) {
 }
 
 void InGame_Navigation::PowerUpLabels() {
-    const auto c = std::size_t(DataHolder::op_Options[0]);
-    m_Text_ops[2]->setText(String(kPowerUpNames + c));
-    m_Text_ops[3]->setText(String(kPowerUpTexts + c));
+    const std::size_t c = Choice(DH::kPowerUpChoice);
+    powerUpName->setText(String(kPowerUpNames + c));
+    powerUpText->setText(String(kPowerUpTexts + c));
 }
 
 void InGame_Navigation::StopMusic() {
     musicPlaying = false;
     world().platform().music->pause(musicGame);
+}
+
+void InGame_Navigation::RoundLost() {
+    StopMusic();
+    menuID = kRound;
 }
 
 // Once per round: a second call would count the round's unlocks and posts twice.
@@ -945,7 +935,7 @@ void InGame_Navigation::GameOver() {
     const int score = SpawnBots_Core::numberCoreTotal;
     SaveRoundResult();
     const RoundResults::BestScore best = roundBest;
-    sky::TextLabel& scoreLabel = *m_Text_ops[10];
+    sky::TextLabel& scoreLabel = *gameOverScore;
     if (best.saveScore) {
         scoreLabel.sceneObject().setActive(false); // the celebration shows it
     } else {
@@ -963,12 +953,9 @@ void InGame_Navigation::GameOver() {
     unlockList = RoundResults::UnlockNotices(unlockData, RoundResults::CurrentUnlockLevels());
     bool noticeShown = false;
     for (std::size_t r = 0; r < unlockList.size(); ++r) {
-        if (unlockList[r][1] == 1 && r < m_Icons.size() && m_Icons[r]) {
-            const auto picture = std::size_t(unlockList[r][0] + 11);
-            if (picture < sprites.size()) {
-                m_Icons[r]->texture = sprites[picture];
-            }
-            Icon(r, true);
+        if (unlockList[r][1] == 1) {
+            unlockNotices[r]->texture = noticePictures[std::size_t(unlockList[r][0])];
+            unlockNotices[r]->sceneObject().setActive(true);
             noticeShown = true;
         }
     }
@@ -981,9 +968,9 @@ void InGame_Navigation::GameOver() {
     }
 
     SelectCharacter();
-    m_PauseSettings[0]->sceneObject().setActive(false);
-    if (!stringList.empty() && m_Settings.size() > 5) {
-        m_Settings[5]->setText(String(kBackString));
+    m_PauseSettings[kResumeRow]->sceneObject().setActive(false);
+    if (!stringList.empty()) {
+        m_Settings[kSettingRows]->setText(String(kBackString));
     }
     menuID = kGameOverPanel;
     navigating = changingMenu = false;
@@ -1016,18 +1003,14 @@ sky::Routine InGame_Navigation::KidsYay(bool pulseCheck) {
     if (!pulseCheck) {
         co_return;
     }
-    if (highScoreParticle) {
-        highScoreParticle->setActive(true);
-    }
-    sky::TextLabel& scoreLabel = *m_Text_ops[10];
+    highScoreParticle->setActive(true);
+    sky::TextLabel& scoreLabel = *gameOverScore;
     if (auto* pulse = scoreLabel.getComponent<IconPulse>()) {
         pulse->setEnabled(true);
     }
     scoreLabel.sceneObject().setActive(true);
     co_await sky::wait(2.5f);
-    if (highScoreParticle) {
-        highScoreParticle->setActive(false);
-    }
+    highScoreParticle->setActive(false);
 }
 
 void InGame_Navigation::Bot02Achievement() {

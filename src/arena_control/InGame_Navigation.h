@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menus/Menu_Navigation.h"
+#include "round/RoundEvents.h"
 #include "state/OnlineReports.h"
 #include "state/RoundResults.h"
 
@@ -33,10 +34,10 @@ class SpawnPoint_Manager;
 // The arena controller: builds the arena for the chosen stage, character and mode, starts
 // and restarts rounds, owns the arena's music and sounds, watches for the pause request
 // during a round and runs the arena's menus while the round is paused or over, with the
-// texts of the arena's text document. The round's other components call it for the music,
-// the game over and the achievements. Without a stage list (tests of the menus alone) it
-// only builds its menu lists.
-class InGame_Navigation : public Menu_Navigation {
+// texts of the arena's text document. The round's other components tell it of the fatal hit,
+// the game over and the achievements through RoundEvents. Without a stage list (tests of the
+// menus alone) it only builds its menu lists.
+class InGame_Navigation : public Menu_Navigation, public RoundEvents {
 public:
     static constexpr std::size_t kStringCount = 46;
     static constexpr float kResumeDelay = 2.0f;    // real seconds before a resumed round runs
@@ -59,8 +60,17 @@ public:
     static constexpr int kQuitPanel = 8;
     static constexpr int kPausePanel = 9;
 
-    // Buttons of the panels, set in the scene. m_Settings holds seven labels there: the pause
-    // panel takes all seven and the settings panel after game over all but the first.
+    // The settings panel's rows below its buttons' first; the pause panel's sit one lower.
+    static constexpr int kEffectsRow = 0;
+    static constexpr int kMusicRow = 1;
+    static constexpr int kSchemeRow = 2;
+    static constexpr int kTiltRow = 3;
+    static constexpr int kDelayRow = 4;
+    static constexpr int kSettingRows = 5;
+
+    // The panels' objects, set by the template (arena_menus.json), which must give every one
+    // but the optional skin icons and round icon. m_Settings holds seven labels there: the
+    // pause panel takes all seven and the settings panel after game over all but the first.
     std::vector<sky::TextLabel*> m_GameOver;
     std::vector<sky::TextLabel*> m_Stats;
     std::vector<sky::TextLabel*> m_Settings;
@@ -70,26 +80,38 @@ public:
     std::vector<sky::TextLabel*> m_Robots;
     std::vector<sky::TextLabel*> m_Ask;
     std::vector<sky::TextLabel*> m_PauseSettings;
-    // [0] quit question, [1] leaving caption, [2] power-up name, [3] its description, [4]..[8]
-    // effects, music, scheme, tilt centre and start delay values, [9] score caption,
-    // [10] the game-over score
-    std::vector<sky::TextLabel*> m_Text_ops;
     std::vector<sky::TextLabel*> inGameScore; // the collider of [0] is the pause tap target
-    sky::TextLabel* tiltHint = nullptr;       // under the settings rows
-    // [0]..[2] unlock notices, [3] power-up marker, [4]..[8] power-ups, [9] character lock,
-    // [10] robot-skin marker, [11]..[15] skins, [16] the round's power-up icon; null where a
-    // scene has none
-    std::vector<sky::SpriteRenderer*> m_Icons;
-    // [5] the lock picture, [6 + p] power-up p's icon, [1]..[4] skins 1..4, [11 + k] the
-    // notice of unlock kind k
-    std::vector<std::shared_ptr<const sky::Texture>> sprites;
-    std::vector<std::shared_ptr<const sky::Texture>> botTextures; // robot skins 0..4
-    // [0] the robots' shared material, [2] the characters', [3] the locked look
-    std::vector<std::shared_ptr<sky::Material>> materials;
-    std::vector<sky::SceneObject*> chars; // showcase characters of the character panel
-    // [0] the placed stage's main light; [1]..[3] light the menus' showcases.
-    std::array<sky::Light*, 4> lights{};
+    sky::TextLabel* quitQuestion = nullptr;
+    sky::TextLabel* leavingCaption = nullptr; // while the main menu loads
+    sky::TextLabel* powerUpName = nullptr;
+    sky::TextLabel* powerUpText = nullptr;
+    std::vector<sky::TextLabel*> settingValues; // by settings row (kEffectsRow ... kDelayRow)
+    sky::TextLabel* scoreCaption = nullptr;
+    sky::TextLabel* gameOverScore = nullptr;
+    sky::TextLabel* tiltHint = nullptr;              // under the settings rows
+    std::vector<sky::SpriteRenderer*> unlockNotices; // by notice row
+    sky::SpriteRenderer* powerUpMarker = nullptr;
+    std::vector<sky::SpriteRenderer*> powerUpIcons; // power-ups 0..4
+    sky::SpriteRenderer* characterLock = nullptr;
+    sky::SpriteRenderer* skinMarker = nullptr;       // with skinIcons, or neither: the arena has
+    std::vector<sky::SpriteRenderer*> skinIcons;     // none; skins 0..4
+    sky::SpriteRenderer* roundPowerUpIcon = nullptr; // the round's power-up; none in the arena
+    // The character panel's showcase on the stage behind it: [0] the random choice's mark,
+    // [c] character c's stand, with showcaseModels[c - 1] on it (the builder's).
+    std::vector<sky::SceneObject*> chars;
+    std::vector<sky::SceneObject*> showcaseModels;
     sky::SceneObject* highScoreParticle = nullptr;
+    sky::Light* showcaseLight = nullptr; // shows the choices while the stage's is off
+    sky::Light* stageLight = nullptr;    // the placed stage's main light
+    std::shared_ptr<const sky::Texture> lockPicture;
+    std::vector<std::shared_ptr<const sky::Texture>> powerUpPictures; // power-ups 0..4
+    std::vector<std::shared_ptr<const sky::Texture>> skinPictures;    // skins 1..4
+    std::vector<std::shared_ptr<const sky::Texture>> noticePictures;  // by unlock kind
+    std::vector<std::shared_ptr<const sky::Texture>> botTextures;     // robot skins 0..4
+    // The robots', the characters' and the locked look's materials; none in the arena.
+    std::shared_ptr<sky::Material> robotsMaterial;
+    std::shared_ptr<sky::Material> charactersMaterial;
+    std::shared_ptr<sky::Material> lockedMaterial;
 
     // The arena.
     std::vector<const sky::Template*> stagesList; // by DataHolder::GameStage
@@ -155,10 +177,11 @@ public:
     void SaveProgress();
 
     void StopMusic();
+    void RoundLost() override;
     // The round's end: best scores, the store, the boards and achievements, the unlock
     // notices, the celebration, and the game-over panel. Outside the game-over state it does
     // nothing.
-    void GameOver();
+    void GameOver() override;
     // The game over's store writes: the settings when changed, the statistics, and the
     // stage's best scores when the round set one.
     void SalvaStats(bool saveScore);
@@ -166,9 +189,9 @@ public:
     // over, or earlier when the run or the scene ends during the abduction, so that a round
     // that ended is never lost. No menu opens.
     void SaveRoundResult();
-    void Bot02Achievement();
-    void Bot04Achievement();
-    void Bot05Achievement();
+    void Bot02Achievement() override;
+    void Bot04Achievement() override;
+    void Bot05Achievement() override;
 
     void awake() override;
     void start() override;
@@ -200,8 +223,7 @@ private:
     void ChangeCharLock();
     void ChangeColorIcon();
     void SetShader(const char* shader);
-    void Icon(std::size_t i, bool shown);
-    void Light(std::size_t i, bool on);
+    void ShowcaseLit(bool lit);
     void PauseCheck();
     bool PauseRequested();
     void Pause();

@@ -7,9 +7,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/render/render_settings.h"
 #include "state/DataHolder.h"
 
 namespace skylorn {
@@ -37,7 +37,7 @@ void InsertStageData::awake() {
 void InsertStageData::onEnable() {
     sky::SceneObject& gameManager = world().object("Game_Manager");
     gameManager.component<SpawnPoint_Manager>().spawnPointList = spawnPoints;
-    gameManager.component<InGame_Navigation>().lights[0] = mainLight;
+    gameManager.component<InGame_Navigation>().stageLight = mainLight;
 
     sky::RenderSettings& look = world().render().settings();
     look.ambientLight = envLightColor;

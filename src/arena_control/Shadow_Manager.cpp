@@ -87,4 +87,14 @@ void Shadow_Manager::BotShadowRemove() {
     }
 }
 
+void Shadow_Manager::LendShadow(sky::Transform* body) {
+    botToAdd = body;
+    BotShadowAdd();
+}
+
+void Shadow_Manager::ReturnShadow(sky::Transform* body) {
+    botToRemove = body;
+    BotShadowRemove();
+}
+
 } // namespace skylorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "round/RobotShadows.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ namespace skylorn {
 // one projector follows the round's character, three the chicks, and the robots borrow the
 // first six robot projectors while they are in the arena. A robot projector is free when it
 // points at the manager itself or at an object that is not active.
-class Shadow_Manager : public sky::Component {
+class Shadow_Manager : public sky::Component, public RobotShadows {
 public:
     static constexpr std::size_t kLentProjectors = 6;
 
@@ -32,8 +33,8 @@ public:
     std::vector<sky::LightProjector*> bot_projectorScript;
     std::vector<sky::LightProjector*> chick_projectorScript;
     std::vector<sky::ShadowReceiver*> s_shadowReceiver;
-    sky::Transform* botToAdd = nullptr;    // set by a robot just before BotShadowAdd
-    sky::Transform* botToRemove = nullptr; // set by a robot just before BotShadowRemove
+    sky::Transform* botToAdd = nullptr;    // set just before BotShadowAdd (LendShadow)
+    sky::Transform* botToRemove = nullptr; // set just before BotShadowRemove (ReturnShadow)
 
     // Scene data names the projectors and receivers by their paths below this object.
     std::string charProjectorPath;
@@ -46,6 +47,8 @@ public:
     void CharShadow();
     void BotShadowAdd();
     void BotShadowRemove();
+    void LendShadow(sky::Transform* body) override;
+    void ReturnShadow(sky::Transform* body) override;
 
     void awake() override;
 

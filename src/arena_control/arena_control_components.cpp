@@ -2,23 +2,136 @@
 
 #include "arena_control/Camera_InGame.h"
 #include "arena_control/GUI_PointText.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
 #include "arena_control/LookAtCam.h"
 #include "arena_control/Shadow_Manager.h"
 #include "arena_control/UnsavedNotice.h"
 #include "arena_control/obj_shadow_foot.h"
+#include "engine/collision/box_collider.h"
 #include "engine/content/component_registry.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_label.h"
+#include "engine/scene/scene_object.h"
+#include "state/RoundResults.h"
 
 namespace skylorn {
 
+namespace {
+
+using Nav = InGame_Navigation;
+
+// Everything the controller walks by position is there in full, so that it need not ask.
+void BindPanels(sky::ComponentBinding<Nav>& binding) {
+    binding.field("m_Menus", &Menu_Navigation::m_Menus)
+        .entries(10)
+        .required()
+        .field("m_Pointer", &Menu_Navigation::m_Pointer)
+        .required()
+        .field("m_Arrows", &Menu_Navigation::m_Arrows)
+        .entries(14)
+        .required()
+        .field("m_GameOver", &Nav::m_GameOver)
+        .entries(6)
+        .required()
+        .field("m_Stats", &Nav::m_Stats)
+        .entries(3)
+        .required()
+        .field("m_Settings", &Nav::m_Settings)
+        .entries(std::size_t(Nav::kSettingRows) + 2)
+        .required()
+        .field("m_Options", &Nav::m_Options)
+        .entries(4)
+        .required()
+        .field("m_PowerUps", &Nav::m_PowerUps)
+        .entries(2)
+        .required()
+        .field("m_Characters", &Nav::m_Characters)
+        .entries(2)
+        .required()
+        .field("m_Robots", &Nav::m_Robots)
+        .entries(2)
+        .required()
+        .field("m_Ask", &Nav::m_Ask)
+        .entries(2)
+        .required()
+        .field("inGameScore", &Nav::inGameScore)
+        .required();
+}
+
+void BindLabels(sky::ComponentBinding<Nav>& binding) {
+    binding.field("quitQuestion", &Nav::quitQuestion)
+        .required()
+        .field("leavingCaption", &Nav::leavingCaption)
+        .required()
+        .field("powerUpName", &Nav::powerUpName)
+        .required()
+        .field("powerUpText", &Nav::powerUpText)
+        .required()
+        .field("settingValues", &Nav::settingValues)
+        .entries(std::size_t(Nav::kSettingRows))
+        .required()
+        .field("scoreCaption", &Nav::scoreCaption)
+        .required()
+        .field("gameOverScore", &Nav::gameOverScore)
+        .required()
+        .field("tiltHint", &Nav::tiltHint)
+        .required();
+}
+
+void BindIcons(sky::ComponentBinding<Nav>& binding) {
+    binding.field("unlockNotices", &Nav::unlockNotices)
+        .entries(std::size_t(RoundResults::kNoticeRows))
+        .required()
+        .field("highScoreParticle", &Nav::highScoreParticle)
+        .required()
+        .field("powerUpMarker", &Nav::powerUpMarker)
+        .required()
+        .field("powerUpIcons", &Nav::powerUpIcons)
+        .entries(5)
+        .required()
+        .field("characterLock", &Nav::characterLock)
+        .required()
+        .field("skinMarker", &Nav::skinMarker)
+        .field("skinIcons", &Nav::skinIcons)
+        .entries(5)
+        .field("roundPowerUpIcon", &Nav::roundPowerUpIcon)
+        .field("chars", &Nav::chars)
+        .entries(9)
+        .required()
+        .field("showcaseLight", &Nav::showcaseLight)
+        .required();
+}
+
+void BindPictures(sky::ComponentBinding<Nav>& binding) {
+    binding.field("lockPicture", &Nav::lockPicture)
+        .required()
+        .field("powerUpPictures", &Nav::powerUpPictures)
+        .entries(5)
+        .required()
+        .field("skinPictures", &Nav::skinPictures)
+        .entries(4)
+        .required()
+        .field("noticePictures", &Nav::noticePictures)
+        .entries(4)
+        .required()
+        .field("botTextures", &Nav::botTextures)
+        .entries(5)
+        .required();
+}
+
+void BindInGameNavigation(sky::ComponentRegistry& registry) {
+    auto binding = registry.bind<Nav>("InGame_Navigation");
+    BindPanels(binding);
+    BindLabels(binding);
+    BindIcons(binding);
+    BindPictures(binding);
+}
+
+} // namespace
+
 void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
-    registry.bind<IconPulse>("IconPulse")
-        .field("scaleOriginal", &IconPulse::scaleOriginal)
-        .field("scaleMax", &IconPulse::scaleMax)
-        .field("scaleMin", &IconPulse::scaleMin)
-        .field("scaleFactor", &IconPulse::scaleFactor);
     registry.bind<LookAtCam>("LookAtCam");
     registry.bind<UnsavedNotice>("UnsavedNotice");
     // Screen mode only: a guide is another object, which only a scene builder can hand over.
@@ -26,7 +139,7 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("percentWidth", &GUI_PointText::percentWidth)
         .field("percentHeight", &GUI_PointText::percentHeight);
     registry.bind<Camera_InGame>("Camera_InGame").field("camPosY", &Camera_InGame::camPosY);
-    registry.bind<InGame_Navigation>("InGame_Navigation");
+    BindInGameNavigation(registry);
     // The stage's own objects by their paths below the stage's root.
     registry.bind<InsertStageData>("InsertStageData")
         .field("spawnPoints", &InsertStageData::spawnPointPaths)

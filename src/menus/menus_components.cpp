@@ -1,6 +1,7 @@
 #include "menus/menus_components.h"
 
 #include "engine/content/component_registry.h"
+#include "engine/render/text_label.h"
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"
@@ -14,7 +15,7 @@ void RegisterMenusComponents(sky::ComponentRegistry& registry) {
     // objects, which only a scene builder can hand over.
     registry.bind<Bot_Eye_Title>("Bot_Eye_Title");
     registry.bind<AppVersion>("AppVersion");
-    registry.bind<TiltHint>("TiltHint");
+    registry.bind<TiltHint>("TiltHint").field("hint", &TiltHint::hint).required();
     registry.bind<MainMenu_Navigation>("MainMenu_Navigation")
         .field("privacyPolicyPage", &MainMenu_Navigation::privacyPolicyPage);
     registry.bind<unlock_model_rotation>("unlock_model_rotation")

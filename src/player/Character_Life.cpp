@@ -2,8 +2,6 @@
 
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
-#include "arena_control/IconPulse.h"
-#include "arena_control/InGame_Navigation.h"
 #include "core/log.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/collider.h"
@@ -13,6 +11,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
+#include "round/RoundEvents.h"
 #include "state/DataHolder.h"
 
 #include <cassert>
@@ -43,7 +43,7 @@ int Character_Life::MaxLifePoints() {
 
 void Character_Life::awake() {
     const sky::SceneObject& manager = world().object("Game_Manager");
-    s_InGameNav = &manager.component<InGame_Navigation>();
+    s_InGameNav = &manager.component<RoundEvents>();
     s_objpool = &manager.component<ObjPool>();
 }
 
@@ -213,9 +213,8 @@ sky::Routine Character_Life::FlashingTime() {
 }
 
 sky::Routine Character_Life::GameOverActions() {
-    s_InGameNav->StopMusic();
+    s_InGameNav->RoundLost();
     DataHolder::GameOver(true);
-    s_InGameNav->menuID = 0;
     co_await sky::wait(kGameOverDelay);
     s_InGameNav->GameOver();
     killerShoot = false;

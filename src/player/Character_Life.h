@@ -14,8 +14,8 @@ class TextLabel;
 
 namespace skylorn {
 
-class InGame_Navigation;
 class ObjPool;
+class RoundEvents;
 
 // What the robots' shots hit and what collects the energy cores. Every fifth core builds a
 // shield layer; a shot takes one away and leaves the character briefly invulnerable, and a
@@ -38,8 +38,8 @@ public:
     bool killerShoot = false;                 // the fatal hit is booked
     int killerBotId = 0;                      // the robot whose shot it was, 0 before it
     std::array<sky::ParticleSystem*, 2> particleShieldOn{};
-    bool flashing = false; // invulnerable after a hit
-    InGame_Navigation* s_InGameNav = nullptr;
+    bool flashing = false;              // invulnerable after a hit
+    RoundEvents* s_InGameNav = nullptr; // the arena controller
     ObjPool* s_objpool = nullptr;
     std::array<sky::TextLabel*, 2> pointCounter{}; // both show the score
     sky::SoundEmitter* audioSource = nullptr;

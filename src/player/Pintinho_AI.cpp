@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"

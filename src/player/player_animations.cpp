@@ -2,6 +2,7 @@
 
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/random.h"

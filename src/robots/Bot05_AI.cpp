@@ -1,7 +1,6 @@
 #include "robots/Bot05_AI.h"
 
 #include "arena/ObjPool.h"
-#include "arena_control/InGame_Navigation.h"
 #include "engine/anim/clip_player.h"
 #include "engine/collision/collider.h"
 #include "engine/scene/random.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "round/RoundEvents.h"
 
 namespace skylorn {
 
@@ -28,9 +28,9 @@ Bot05_AI::Bot05_AI() : Bot_AI(5, "joint_base/joint_middle", {"falling", "stand_0
 
 void Bot05_AI::awake() {
     Bot_AI::awake();
-    s_IGN = &world().object("Game_Manager").component<InGame_Navigation>();
+    s_IGN = &world().object("Game_Manager").component<RoundEvents>();
     childShootPoint = &sceneObject().child("joint_base/joint_middle/joint_shoot_point").transform();
-    shoot02Fx = Sound(partNames.shoot02Fx);
+    shoot02Fx = Sound(soundFiles.shoot02Fx);
     registerMethod("BotShootAction2", [this] { BotShootAction2(); });
 }
 

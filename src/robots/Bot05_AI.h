@@ -4,7 +4,7 @@
 
 namespace skylorn {
 
-class InGame_Navigation;
+class RoundEvents;
 
 // Robot type 5, the armoured gunner: it creeps towards the character until within 7 units,
 // then sidesteps 4 s at a time, and fires homing shots in an endless cycle of its own. Five
@@ -22,7 +22,7 @@ public:
     static constexpr int kApproaching = 2;
     static constexpr int kSidestepping = 3;
 
-    InGame_Navigation* s_IGN = nullptr;
+    RoundEvents* s_IGN = nullptr; // the arena controller
     sky::Transform* childShootPoint = nullptr;
     sky::Vec3 dodgePosition{0.0f}; // the current sidestep's direction, world space
     sky::AudioClip shoot02Fx;      // the regular shot; shoot01Fx is the shoot point's

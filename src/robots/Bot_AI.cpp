@@ -3,10 +3,10 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/SpawnPoint_Manager.h"
-#include "arena_control/Shadow_Manager.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/character_controller.h"
 #include "engine/collision/collision_world.h"
@@ -19,6 +19,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "player/Character_Life.h"
+#include "round/RobotShadows.h"
 #include "state/DataHolder.h"
 
 #include <cassert>
@@ -90,42 +91,26 @@ void Bot_AI::awake() {
     childJointMiddle = &sceneObject().child(m_jointPath).transform();
     m_jointRest = childJointMiddle->localRotation();
     if (!SimpleGraphics()) {
-        s_ShadowManager = ShadowManager(world());
+        s_ShadowManager = RobotShadowLender(world());
     }
-    LoadParts();
+    LoadContent();
 }
 
-// The body renderers, the clips the type plays and the shakes it asks of the camera: all
-// looked up once, so a template that lacks one stops the game when the robot is made.
-sky::SceneObject& Bot_AI::Part(const std::string& path) const {
-    return path.empty() ? sceneObject() : sceneObject().child(path);
-}
-
+// The sounds, the clips the type plays and the shakes it asks of the camera: all looked up
+// once, so a template that lacks one stops the game when the robot is made.
 sky::AudioClip Bot_AI::Sound(const std::string& file) const {
     return world().audioClips().clip(file);
 }
 
-void Bot_AI::LoadParts() {
-    const PartNames& names = partNames;
-    for (const std::string& body : names.meshRenderer) {
-        meshRenderer.push_back(&Part(body).component<sky::MeshRenderer>());
-    }
-    if (meshRenderer.empty()) {
-        sky::contentError("robot \"" + sceneObject().name() + "\" has no body renderer");
-    }
-    thisMesh = &Part(names.thisMesh).transform();
-    particleShootLight = &Part(names.particleShootLight);
-    ao_object = &Part(names.ao_object);
-    rocket_particles = &Part(names.rocket_particles);
-    rocket_light = &Part(names.rocket_light);
-    shoot01Fx = Sound(names.shoot01Fx);
-    groundImpact = Sound(names.groundImpact);
-    for (const std::string& rocket : names.rocketFX) {
+void Bot_AI::LoadContent() {
+    const SoundFiles& files = soundFiles;
+    shoot01Fx = Sound(files.shoot01Fx);
+    groundImpact = Sound(files.groundImpact);
+    for (const std::string& rocket : files.rocketFX) {
         rocketFX.push_back(Sound(rocket));
     }
     if (HasDamageModel()) {
-        sparkBase = &Part(names.sparkBase);
-        for (const std::string& hit : names.hitImpact) {
+        for (const std::string& hit : files.hitImpact) {
             hitImpact.push_back(Sound(hit));
         }
     }
@@ -161,8 +146,7 @@ void Bot_AI::onEnable() {
     Activated();
     ao_object->setActive(false);
     if (s_ShadowManager) {
-        s_ShadowManager->botToAdd = thisMesh;
-        s_ShadowManager->BotShadowAdd();
+        s_ShadowManager->LendShadow(thisMesh);
     }
     rocket_particles->setActive(false);
     rocket_light->setActive(false);
@@ -202,8 +186,7 @@ void Bot_AI::onDisable() {
         --s_SB_C->BotCount(m_botType);
     }
     if (s_ShadowManager) {
-        s_ShadowManager->botToRemove = thisMesh;
-        s_ShadowManager->BotShadowRemove();
+        s_ShadowManager->ReturnShadow(thisMesh);
     }
 }
 

@@ -24,7 +24,7 @@ namespace skylorn {
 
 class Character_Life;
 class ObjPool;
-class Shadow_Manager;
+class RobotShadows;
 class SpawnBots_Core;
 class SpawnPoint_Manager;
 
@@ -60,8 +60,8 @@ public:
     ObjPool* s_objPool = nullptr;
     SpawnPoint_Manager* s_SP_M = nullptr;
     SpawnBots_Core* s_SB_C = nullptr;
-    sky::ClipPlayer* cameraAnim = nullptr;     // the main camera's, with the shake clips
-    Shadow_Manager* s_ShadowManager = nullptr; // lends the body a projected shadow
+    sky::ClipPlayer* cameraAnim = nullptr;   // the main camera's, with the shake clips
+    RobotShadows* s_ShadowManager = nullptr; // lends the body a projected shadow
 
     // Tuning (scene data).
     float moveSpeed = 6.0f;          // units per second
@@ -81,7 +81,7 @@ public:
     float hitCount = 0.0f;
     float shader_Shininess = 0.0f; // the body's own, as the asset has it
 
-    // Content.
+    // Content; the parts are the template's.
     sky::AudioClip shoot01Fx;
     sky::AudioClip groundImpact;
     std::vector<sky::AudioClip> rocketFX; // at least two, looped at the departure
@@ -101,24 +101,17 @@ public:
     bool HasDamageModel() const { return m_lifePoints > 1; }
     // The clip of this type by its short name: "walk" is "bot_0N_walk".
     const std::string& clipName(std::string_view shortName) const;
-    // Where the template puts the robot's parts, as paths from its root ("" the root itself),
-    // and its sounds' files: all checked when the template is read, and looked up when the
-    // robot wakes.
-    struct PartNames {
-        std::vector<std::string> meshRenderer; // the body, first the one that flashes
-        std::string thisMesh;
-        std::string particleShootLight;
-        std::string ao_object;
-        std::string rocket_particles;
-        std::string rocket_light;
-        std::string sparkBase;
+    // The files of the robot's sounds, as the template names them: checked when the
+    // template is read, and opened when the robot wakes. Its parts, the references above,
+    // the template sets.
+    struct SoundFiles {
         std::string shoot01Fx;
         std::string shoot02Fx;
         std::string groundImpact;
         std::vector<std::string> rocketFX;
         std::vector<std::string> hitImpact;
     };
-    PartNames partNames;
+    SoundFiles soundFiles;
 
     void awake() override;
     void start() override;
@@ -152,7 +145,6 @@ protected:
 
     // Once a life, from the activation hook: the falling pose, a random heading.
     void OnSpawn(std::string_view fallingClip);
-    sky::SceneObject& Part(const std::string& path) const;
     sky::AudioClip Sound(const std::string& file) const;
     // A volley's shot helpers.
     sky::Vec3 ShotPoint() const; // ahead of the upper body, at floor height
@@ -179,7 +171,7 @@ protected:
     void ShotHit(sky::SceneObject& shot);
 
 private:
-    void LoadParts();
+    void LoadContent();
     void Hit();
     void Destroyed(int shooterType, int shooterId);
     void FlashOn();

@@ -2,9 +2,7 @@
 
 #include "core/maths.h"
 #include "engine/render/particle_system.h"
-#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-#include "robots/robot_part_paths.h"
 
 namespace skylorn {
 
@@ -42,11 +40,6 @@ sky::Color Bot_Eye::GlowFor(float y) const {
         glow = colorPreto;
     }
     return glow;
-}
-
-void Bot_Eye::awake() {
-    joint_middle = &FromRobotRoot(sceneObject(), m_jointPath).transform();
-    flareParticle = &FromRobotRoot(sceneObject(), m_flarePath).component<sky::ParticleSystem>();
 }
 
 void Bot_Eye::onEnable() {

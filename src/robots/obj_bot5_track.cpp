@@ -4,7 +4,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "robots/robot_part_paths.h"
 
 namespace skylorn {
 
@@ -12,7 +11,6 @@ namespace skylorn {
 // from its pool makes none.
 void obj_bot5_track::awake() {
     trackRenderer = &sceneObject().component<sky::MeshRenderer>();
-    bot05Renderer = &FromRobotRoot(sceneObject(), m_bodyPath).component<sky::MeshRenderer>();
     trackRenderer->setSharedMaterial(bot05Renderer->sharedMaterial()->clone());
 }
 

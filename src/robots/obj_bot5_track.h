@@ -4,7 +4,6 @@
 #include "engine/scene/component.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace sky {
@@ -23,17 +22,11 @@ public:
     sky::Vec2 uvOffset{0.0f};
     std::array<std::string_view, 2> matAttribute{"_MainTex", "_Bump"};
     sky::MeshRenderer* trackRenderer = nullptr;
-    sky::MeshRenderer* bot05Renderer = nullptr;
-
-    // A path from the robot's root, looked up when the track wakes.
-    void BodyPath(std::string path) { m_bodyPath = std::move(path); }
+    sky::MeshRenderer* bot05Renderer = nullptr; // set by the template, from the robot's root
 
     void awake() override;
     void onEnable() override;
     void update() override;
-
-private:
-    std::string m_bodyPath;
 };
 
 } // namespace skylorn

@@ -3,6 +3,7 @@
 #include "arena/arena_components.h"
 #include "arena_control/arena_control_components.h"
 #include "engine/content/component_registry.h"
+#include "hud/hud_components.h"
 #include "menus/menus_components.h"
 #include "player/player_components.h"
 #include "robots/robots_components.h"
@@ -13,6 +14,7 @@ const sky::ComponentRegistry& GameComponents() {
     static const sky::ComponentRegistry registry = [] {
         sky::ComponentRegistry filled;
         RegisterArenaComponents(filled);
+        RegisterHudComponents(filled);
         RegisterArenaControlComponents(filled);
         RegisterPlayerComponents(filled);
         RegisterRobotComponents(filled);

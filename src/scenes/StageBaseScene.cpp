@@ -12,21 +12,19 @@
 #include "engine/anim/clip_cache.h"
 #include "engine/anim/clip_library.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
-#include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/service_screen_view.h"
 #include "platform/game_services.h"
+#include "platform/render/texture.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "scenes/ArenaMenus.h"
@@ -89,9 +87,9 @@ SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& 
     SceneObject& display = world.instantiate(world.templateNamed("inGameGUI"), &camera);
     auto& life = player.addComponent<Character_Life>();
     life.inGameGUI = &display;
-    life.scorePUpIcon = &display.childAt(2);
-    auto& shadowScore = display.childAt(0).component<sky::TextLabel>();
-    auto& score = display.childAt(1).component<sky::TextLabel>();
+    life.scorePUpIcon = &display.child("score_icon");
+    auto& shadowScore = display.child("score_shadow").component<sky::TextLabel>();
+    auto& score = display.child("score").component<sky::TextLabel>();
     life.pointCounter = {&shadowScore, &score};
     life.shieldObjIn = &world.instantiate(world.templateNamed("shield_bubble"), &player);
     life.shieldObjOut = &world.instantiate(world.templateNamed("shield_break"), &player);
@@ -104,11 +102,6 @@ SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& 
                    world.audioClips().clip("shieldGain.ogg")};
 
     // The score is the pause tap target; the display is the round's panel.
-    SceneObject& scoreObject = score.sceneObject();
-    scoreObject.setLayer(kLayerGUI);
-    auto& tap = scoreObject.addComponent<sky::BoxCollider>();
-    tap.size = Vec3(0.16f, 0.08f, 0.02f);
-    tap.center = Vec3(-0.06f, -0.03f, 0.0f);
     nav.inGameScore = {&score, &shadowScore};
     world.destroy(*nav.m_Menus[InGame_Navigation::kRound]);
     nav.m_Menus[InGame_Navigation::kRound] = &display;
@@ -138,71 +131,14 @@ void AddServiceScreens(World& world, SceneObject& camera) {
     world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
 }
 
-// The character panel's choice on the stage behind it: a question mark for the random
-// character, else the model, with the lock over a locked one; and the light that shows it
-// while the stage's own is off.
-void AddCharacterShowcase(World& world, SceneObject& camera, InGame_Navigation& nav) {
-    SceneObject& panel = *nav.m_Menus[InGame_Navigation::kCharactersPanel];
-    SceneObject& random = world.createObject("showcase_random", &panel);
-    random.transform().setLocalPosition(Vec3(0.0f, -0.05f, 0.1f));
-    auto& mark = random.addComponent<sky::TextLabel>("?");
-    mark.characterSize = 0.5f;
-    mark.colour = {1.0f, 0.88f, 0.45f, 1.0f};
-    mark.alignment = sky::TextAlignment::Centre;
-    mark.anchor = sky::TextAnchor::MiddleCentre;
-    nav.chars = {&random};
-    for (const std::string_view name : ArenaContent::kCharacters) {
-        SceneObject& stand = world.createObject("showcase_" + std::string(name), &panel);
-        stand.transform().setLocalPosition(Vec3(0.0f, -0.35f, 0.3f));
-        stand.transform().setLocalEulerAngles(Vec3(-20.0f, 180.0f, 0.0f));
-        stand.transform().setLocalScale(Vec3(0.55f));
-        SceneObject& model = world.instantiate(world.templateNamed(name), &stand);
+// The character panel's stands get the models the panel shows.
+void AddShowcaseModels(World& world, InGame_Navigation& nav) {
+    for (std::size_t c = 0; c < ArenaContent::kCharacters.size(); ++c) {
+        SceneObject& stand = *nav.chars[c + 1];
+        SceneObject& model =
+            world.instantiate(world.templateNamed(ArenaContent::kCharacters[c]), &stand);
         model.transform().setLocalPosition(Vec3(0.0f));
-        stand.setActive(false);
-        nav.chars.push_back(&model);
-    }
-    nav.m_Icons.resize(17);
-    SceneObject& lock = world.createObject("icon_lock", &panel);
-    lock.transform().setLocalPosition(Vec3(0.3f, 0.2f, 0.0f));
-    auto& sprite = lock.addComponent<sky::SpriteRenderer>();
-    sprite.texture = sky::Texture::fromFile(
-        world.platform().assetDir / "textures" / "icon_lock.png", sky::TextureWrap::Clamp);
-    sprite.size = sky::Vec2(0.22f);
-    sprite.colour = {1.0f, 1.0f, 1.0f, 1.0f};
-    sprite.sortingOrder = 2;
-    lock.setActive(false);
-    nav.m_Icons[9] = &sprite;
-
-    SceneObject& lightObject = world.createObject("showcase_light", &camera);
-    lightObject.transform().setLocalEulerAngles(Vec3(25.0f, 15.0f, 0.0f)); // from the viewer
-    auto& light = lightObject.addComponent<sky::Light>();
-    light.intensity = 1.1f;
-    light.setEnabled(false);
-    nav.lights[1] = &light;
-    nav.lights[3] = &light;
-}
-
-void AddPictures(World& world, InGame_Navigation& nav) {
-    const std::filesystem::path textures = world.platform().assetDir / "textures";
-    const auto picture = [&](const std::string& file) {
-        return sky::Texture::fromFile(textures / file, sky::TextureWrap::Clamp);
-    };
-    nav.sprites.resize(15);
-    for (int k = 1; k <= 4; ++k) {
-        nav.sprites[std::size_t(k)] = picture("icon_skin" + std::to_string(k) + ".png");
-    }
-    nav.sprites[5] = picture("icon_lock.png");
-    for (int p = 0; p <= 4; ++p) {
-        nav.sprites[std::size_t(6 + p)] = picture("icon_powerup" + std::to_string(p) + ".png");
-    }
-    // The unlock notices: a robot skin, a character, a stage, a power-up.
-    const char* notices[] = {"icon_skin1.png", "icon_character.png", "icon_flag.png",
-                             "icon_powerup1.png"};
-    for (std::size_t kind = 0; kind < 4; ++kind) {
-        nav.sprites[11 + kind] = picture(notices[kind]);
-    }
-    for (int k = 0; k <= 4; ++k) {
-        nav.botTextures.push_back(picture("robot_skin" + std::to_string(k) + ".png"));
+        nav.showcaseModels.push_back(&model);
     }
 }
 
@@ -215,10 +151,10 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     sky::TemplateLoader loader(world, clips, GameComponents(), world.platform().assetDir);
     // By name, so that a missing or broken file is the one the message names.
     for (const char* file :
-         {"templates/pools.json", "templates/player_hud.json", "templates/robots.json",
-          "templates/characters.json", "templates/chicks.json", "templates/shadows.json",
-          "templates/watch_again.json", "stages/stage_01.json", "stages/stage_02.json",
-          "stages/stage_03.json"}) {
+         {"templates/pools.json", "templates/player_hud.json", "templates/arena_menus.json",
+          "templates/robots.json", "templates/characters.json", "templates/chicks.json",
+          "templates/shadows.json", "templates/watch_again.json", "stages/stage_01.json",
+          "stages/stage_02.json", "stages/stage_03.json"}) {
         loader.loadFile(world.platform().assetDir / file);
     }
 }
@@ -241,16 +177,14 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     SceneObject& camera = AddCamera(world, clips);
 
     // Woken together once everything is in place: the controller places the stage then.
-    SceneObject& gameManager = world.createObject("Game_Manager");
-    gameManager.setActive(false);
-    InGame_Navigation& nav = AddArenaMenus(world, gameManager, camera);
+    InGame_Navigation& nav = AddArenaMenus(world, camera);
+    SceneObject& gameManager = nav.sceneObject();
     nav.XmlFile = world.platform().assetDir / "texts" / "arena.xml";
     auto& pool = gameManager.addComponent<ObjPool>();
     gameManager.addComponent<SpawnPoint_Manager>();
     gameManager.addComponent<SpawnBots_Core>();
     AddPools(world, gameManager, pool);
-    AddPictures(world, nav);
-    AddCharacterShowcase(world, camera, nav);
+    AddShowcaseModels(world, nav);
     for (const std::string_view name : ArenaContent::kStages) {
         nav.stagesList.push_back(&world.templateNamed(name));
     }

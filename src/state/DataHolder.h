@@ -3,6 +3,7 @@
 #include "core/types.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace sky {
@@ -21,8 +22,17 @@ public:
     // 0 simple graphics, 1 language, 2 effects volume, 3 music volume, 4 control scheme,
     // 5 unused, 6 start delay in seconds
     static inline std::array<int, 7> op_Settings{};
+    static constexpr std::size_t kSimpleGraphics = 0;
+    static constexpr std::size_t kLanguage = 1;
+    static constexpr std::size_t kEffectsVolume = 2;
+    static constexpr std::size_t kMusicVolume = 3;
+    static constexpr std::size_t kControlScheme = 4;
+    static constexpr std::size_t kStartDelay = 6;
     // 0 power-up, 1 character (0 random), 2 robot skin
     static inline std::array<int, 3> op_Options{};
+    static constexpr std::size_t kPowerUpChoice = 0;
+    static constexpr std::size_t kCharacterChoice = 1;
+    static constexpr std::size_t kSkinChoice = 2;
     // 0 cores collected; 2t-1 rounds lost to robot type t; 2t robots of type t destroyed
     static inline std::array<int, 11> op_Statistics{};
     static inline sky::SceneObject* player01 = nullptr; // the character's root in the arena

@@ -7,6 +7,7 @@
 #include "arena/SpawnPoint_Point.h"
 #include "arena/life_counter.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/character_controller.h"
 #include "engine/collision/sphere_collider.h"

@@ -1,5 +1,6 @@
 #include "arena/arena_layers.h"
 #include "engine/anim/clip_library.h"
+#include "engine/collision/collision_world.h"
 #include "engine/content/template_loader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"

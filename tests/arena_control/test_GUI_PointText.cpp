@@ -1,6 +1,7 @@
 #include "arena_control/GUI_PointText.h"
 #include "core/maths.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/world.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 #include "arena_control/InGame_Navigation.h"
+#include "engine/anim/clip_library.h"
 #include "engine/collision/box_collider.h"
+#include "engine/content/template_loader.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -10,6 +13,7 @@
 #include "platform/headless/scripted_input_source.h"
 #include "platform/sound_pool.h"
 #include "scenes/ArenaMenus.h"
+#include "scenes/GameComponents.h"
 #include "scenes/GameState.h"
 #include "state/DataHolder.h"
 
@@ -37,13 +41,14 @@ protected:
         cameraObject.setTag("MainCamera");
         camera = &cameraObject.addComponent<sky::Camera>();
         camera->fieldOfView = 50.0f;
-        manager.setActive(false);
-        nav = &skylorn::AddArenaMenus(world, manager, cameraObject);
+        sky::TemplateLoader(world, clips, skylorn::GameComponents(), world.platform().assetDir)
+            .loadFile(world.platform().assetDir / "templates" / "arena_menus.json");
+        nav = &skylorn::AddArenaMenus(world, cameraObject);
         nav->XmlFile = world.platform().assetDir / "texts" / "arena.xml";
         sky::SoundPool& pool = *world.platform().soundPool;
         pool.makePool(1);
         nav->soundMenu = pool.load(world.platform().assetDir / "audio" / "menuSelectFx.ogg");
-        manager.setActive(true);
+        nav->sceneObject().setActive(true);
         nav->LanguageApply();
         step();
     }
@@ -89,14 +94,15 @@ protected:
         return int(std::count_if(calls.begin(), calls.end(),
                                  [&](const std::string& c) { return c.rfind(click, 0) == 0; }));
     }
-    const std::string& text(int op) const { return nav->m_Text_ops[std::size_t(op)]->text(); }
+    // What the settings row shows.
+    const std::string& value(int row) const { return nav->settingValues[std::size_t(row)]->text(); }
     bool shown(int panel) const { return nav->m_Menus[std::size_t(panel)]->activeSelf(); }
 
     sky::World world;
     sky::ScriptedInputSource& input = sky::scriptedInput(world.platform());
     sky::SceneObject& cameraObject = world.createObject("Main Camera");
     sky::Camera* camera = nullptr;
-    sky::SceneObject& manager = world.createObject("Game_Manager");
+    sky::ClipLibrary clips;
     InGame_Navigation* nav = nullptr;
 };
 
@@ -143,7 +149,7 @@ TEST_F(InGame_NavigationTest, ADiagonalStepMovesFirstThenChangesTheNewRow) {
     step();
     EXPECT_EQ(nav->menuPos, 1);
     EXPECT_EQ(DataHolder::op_Settings[2], 6);
-    EXPECT_EQ(text(4), "6");
+    EXPECT_EQ(value(InGame_Navigation::kEffectsRow), "6");
     step(10); // held: nothing more
     EXPECT_EQ(nav->menuPos, 1);
     EXPECT_EQ(DataHolder::op_Settings[2], 6);
@@ -157,7 +163,7 @@ struct ArrowCase {
     int arrow;
     int menuPos;
     int after;
-    int label;
+    int row; // of the value shown
     const char* shows;
 };
 
@@ -176,7 +182,7 @@ TEST_P(InGame_NavigationArrows, ArrowTapHighlightsItsRowAndStepsWithinTheLimits)
     tap(nav->m_Arrows[std::size_t(c.arrow)]->sceneObject());
     EXPECT_EQ(nav->menuPos, c.menuPos);
     EXPECT_EQ(DataHolder::op_Settings[std::size_t(c.setting)], c.after);
-    EXPECT_EQ(text(c.label), c.shows);
+    EXPECT_EQ(value(c.row), c.shows);
     EXPECT_TRUE(nav->toSave);
     EXPECT_EQ(clicks(), clicksBefore + 1);
     EXPECT_FALSE(nav->changingMenu);
@@ -184,15 +190,15 @@ TEST_P(InGame_NavigationArrows, ArrowTapHighlightsItsRowAndStepsWithinTheLimits)
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, InGame_NavigationArrows,
-    testing::Values(ArrowCase{"DelayTwoUp", true, 6, 2, 7, 5, 3, 8, "3 s"},
-                    ArrowCase{"DelayTwoDownStays", true, 6, 2, 6, 5, 2, 8, "2 s"},
-                    ArrowCase{"DelayTenUpStays", true, 6, 10, 7, 5, 10, 8, "10 s"},
-                    ArrowCase{"MusicTenUpStays", true, 3, 10, 3, 2, 10, 5, "10"},
-                    ArrowCase{"MusicAfterGameOverRowOne", false, 3, 4, 3, 1, 5, 5, "5"},
-                    ArrowCase{"EffectsZeroDownStays", true, 2, 0, 0, 1, 0, 4, "0"},
-                    ArrowCase{"SchemeFiveUpWraps", true, 4, 5, 5, 3, 0, 6, "Fixed joystick"},
-                    ArrowCase{"SchemeZeroDownWraps", true, 4, 0, 4, 3, 5, 6, "Keyboard"},
-                    ArrowCase{"SchemeAfterGameOver", false, 4, 5, 5, 2, 0, 6, "Fixed joystick"}),
+    testing::Values(ArrowCase{"DelayTwoUp", true, 6, 2, 7, 5, 3, 4, "3 s"},
+                    ArrowCase{"DelayTwoDownStays", true, 6, 2, 6, 5, 2, 4, "2 s"},
+                    ArrowCase{"DelayTenUpStays", true, 6, 10, 7, 5, 10, 4, "10 s"},
+                    ArrowCase{"MusicTenUpStays", true, 3, 10, 3, 2, 10, 1, "10"},
+                    ArrowCase{"MusicAfterGameOverRowOne", false, 3, 4, 3, 1, 5, 1, "5"},
+                    ArrowCase{"EffectsZeroDownStays", true, 2, 0, 0, 1, 0, 0, "0"},
+                    ArrowCase{"SchemeFiveUpWraps", true, 4, 5, 5, 3, 0, 2, "Fixed joystick"},
+                    ArrowCase{"SchemeZeroDownWraps", true, 4, 0, 4, 3, 5, 2, "Keyboard"},
+                    ArrowCase{"SchemeAfterGameOver", false, 4, 5, 5, 2, 0, 2, "Fixed joystick"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(InGame_NavigationTest, ScoreTapEscapeAndStartPauseButATapElsewhereDoesNot) {
@@ -379,14 +385,25 @@ TEST_F(InGame_NavigationTest, ALanguageChangeRefillsEveryLabelAtOnce) {
         const sky::TextLabel* label;
         std::size_t string;
     };
-    std::vector<Label> labels = {
-        {nav->m_Text_ops[0], 40},    {nav->m_Text_ops[1], 43},  {nav->m_Text_ops[2], 31},
-        {nav->m_Text_ops[3], 37},    {nav->m_Text_ops[6], 16},  {nav->m_Text_ops[9], 2},
-        {nav->m_Stats[0], 21},       {nav->m_Stats[1], 22},     {nav->m_Stats[2], 0},
-        {nav->m_Options[3], 0},      {nav->m_PowerUps[0], 26},  {nav->m_PowerUps[1], 0},
-        {nav->m_Characters[0], 24},  {nav->m_Characters[1], 0}, {nav->m_Robots[0], 25},
-        {nav->m_Robots[1], 0},       {nav->m_Ask[0], 41},       {nav->m_Ask[1], 42},
-        {nav->m_PauseSettings[0], 8}};
+    std::vector<Label> labels = {{nav->quitQuestion, 40},
+                                 {nav->leavingCaption, 43},
+                                 {nav->powerUpName, 31},
+                                 {nav->powerUpText, 37},
+                                 {nav->settingValues[InGame_Navigation::kSchemeRow], 16},
+                                 {nav->scoreCaption, 2},
+                                 {nav->m_Stats[0], 21},
+                                 {nav->m_Stats[1], 22},
+                                 {nav->m_Stats[2], 0},
+                                 {nav->m_Options[3], 0},
+                                 {nav->m_PowerUps[0], 26},
+                                 {nav->m_PowerUps[1], 0},
+                                 {nav->m_Characters[0], 24},
+                                 {nav->m_Characters[1], 0},
+                                 {nav->m_Robots[0], 25},
+                                 {nav->m_Robots[1], 0},
+                                 {nav->m_Ask[0], 41},
+                                 {nav->m_Ask[1], 42},
+                                 {nav->m_PauseSettings[0], 8}};
     for (const std::size_t i : {0, 2, 3, 4, 5}) {
         labels.push_back({nav->m_GameOver[i], i == 0 ? 3 : 2 + i}); // play again, then the panels
     }
@@ -401,10 +418,10 @@ TEST_F(InGame_NavigationTest, ALanguageChangeRefillsEveryLabelAtOnce) {
         EXPECT_EQ(l.label->text(), fra[l.string])
             << l.label->sceneObject().name() << " should show string " << l.string;
     }
-    EXPECT_EQ(text(4), "10");
-    EXPECT_EQ(text(5), "10");
-    EXPECT_EQ(text(7), "0 : 0");
-    EXPECT_EQ(text(8), "2 s");
+    EXPECT_EQ(value(InGame_Navigation::kEffectsRow), "10");
+    EXPECT_EQ(value(InGame_Navigation::kMusicRow), "10");
+    EXPECT_EQ(value(InGame_Navigation::kTiltRow), "0 : 0");
+    EXPECT_EQ(value(InGame_Navigation::kDelayRow), "2 s");
 }
 
 TEST_F(InGame_NavigationTest, TheTiltRowCalibratesFromTheAccelerometer) {
@@ -420,7 +437,7 @@ TEST_F(InGame_NavigationTest, TheTiltRowCalibratesFromTheAccelerometer) {
     ASSERT_EQ(nav->menuPos, 4);
     input.pressGamepadButton(pad, sky::gamepad::kSouth);
     step();
-    EXPECT_EQ(text(7), "0.1235 : -0.5");
+    EXPECT_EQ(value(InGame_Navigation::kTiltRow), "0.1235 : -0.5");
     EXPECT_EQ(DataHolder::TiltCenter(), sky::Vec2(0.12346f, -0.5f));
     EXPECT_TRUE(nav->toSave);
 }

@@ -1,11 +1,11 @@
 #include "arena/ObjPool.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 #include "platform/headless/recording_sound_pool.h"
 #include "platform/headless/scripted_game_services.h"
 #include "platform/platform.h"
@@ -137,7 +137,7 @@ protected:
         return plays;
     }
 
-    sky::TextLabel& scoreLabel() { return *nav().m_Text_ops[10]; }
+    sky::TextLabel& scoreLabel() { return *nav().gameOverScore; }
     bool pulsing() { return scoreLabel().sceneObject().component<skylorn::IconPulse>().enabled(); }
 
     skytest::TempFolder folder;
@@ -271,10 +271,10 @@ TEST_P(GameOverUnlocks, EveryRaisedLevelFillsTheNextRowAndItsIcon) {
         SCOPED_TRACE(r);
         const bool shown = c.notices[r][1] == 1;
         anyNotice = anyNotice || shown;
-        const sky::SpriteRenderer& icon = *nav().m_Icons[r];
+        const sky::SpriteRenderer& icon = *nav().unlockNotices[r];
         ASSERT_EQ(icon.sceneObject().activeSelf(), shown);
         if (shown) {
-            EXPECT_EQ(icon.texture, nav().sprites[std::size_t(c.notices[r][0] + 11)]);
+            EXPECT_EQ(icon.texture, nav().noticePictures[std::size_t(c.notices[r][0])]);
             EXPECT_NE(icon.texture, nullptr);
         }
     }
@@ -285,7 +285,7 @@ TEST_P(GameOverUnlocks, EveryRaisedLevelFillsTheNextRowAndItsIcon) {
     nav().menuPos = 0; // play again hides the notices
     arena->press(sky::Key::Return);
     for (std::size_t r = 0; r < c.notices.size(); ++r) {
-        EXPECT_FALSE(nav().m_Icons[r]->sceneObject().activeSelf()) << r;
+        EXPECT_FALSE(nav().unlockNotices[r]->sceneObject().activeSelf()) << r;
     }
 }
 

@@ -80,7 +80,7 @@ TEST_P(StageTemplate, HandsItsSpawnPointsAndMainLightToTheArena) {
     EXPECT_EQ(scene.spawnPoints->spawnPointList, points);
     EXPECT_EQ(data->spawnPoints, points);
     ASSERT_NE(data->mainLight, nullptr);
-    EXPECT_EQ(scene.navigation->lights[0], data->mainLight);
+    EXPECT_EQ(scene.navigation->stageLight, data->mainLight);
     EXPECT_TRUE(stage->findChild("main_light")->getComponent<sky::Light>() == data->mainLight);
 }
 

@@ -2,11 +2,12 @@
 
 #include "engine/render/light.h"
 #include "engine/render/light_projector.h"
-#include "engine/render/mesh.h"
 #include "engine/render/shadow_receiver.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
+#include "round/RobotShadows.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,18 @@ TEST_F(ShadowManagerTest, AProjectorOnAnInactiveRobotIsTakenFirst) {
     EXPECT_EQ(Lent(), (std::vector<int>{3, -1, 2, -1, -1, -1}));
     Add(4);
     EXPECT_EQ(Lent(), (std::vector<int>{3, 4, 2, -1, -1, -1}));
+}
+
+// The robots see the manager only as their lender; lending and giving back through it act as
+// the manager's own calls do.
+TEST_F(ShadowManagerTest, RobotsBorrowAndGiveBackThroughTheirInterface) {
+    skylorn::RobotShadows& lender = *manager;
+    lender.LendShadow(&robots[0]->transform());
+    lender.LendShadow(&robots[1]->transform());
+    lender.ReturnShadow(&robots[0]->transform());
+    EXPECT_EQ(Lent(), (std::vector<int>{-1, 1, -1, -1, -1, -1}));
+    lender.LendShadow(&robots[2]->transform());
+    EXPECT_EQ(Lent(), (std::vector<int>{2, 1, -1, -1, -1, -1}));
 }
 
 TEST_F(ShadowManagerTest, RemovingARobotWithoutAProjectorChangesNothing) {

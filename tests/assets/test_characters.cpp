@@ -2,11 +2,11 @@
 #include "engine/anim/clip_player.h"
 #include "engine/content/template_loader.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 #include "scenes/GameComponents.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "platform/render/texture.h"
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,14 @@
 #include "arena/ObjPool.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena/arena_fixture.h"
-#include "arena_control/IconPulse.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/collision/sphere_collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "hud/IconPulse.h"
 #include "state/DataHolder.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "engine/collision/box_collider.h"
 #include "engine/collision/character_controller.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/world.h"
 #include "platform/headless/scripted_input_source.h"

@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/world.h"
 #include "player/VirtualJoystick_Position.h"
 

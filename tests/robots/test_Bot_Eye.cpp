@@ -37,8 +37,8 @@ TEST_P(EyeGlow, FollowsTheUpperBodysYaw) {
     robot.setActive(false);
     auto& glow = eye.addComponent<sky::ParticleSystem>();
     auto& lit = eye.addComponent<skylorn::Bot_Eye>();
-    lit.FlarePath("joint_middle/eye");
-    lit.JointPath("joint_middle");
+    lit.flareParticle = &glow;
+    lit.joint_middle = &joint.transform();
     joint.transform().setRotation(sky::euler(0.0f, GetParam().yaw, 0.0f));
     glow.startColour = sky::Color{0.3f, 0.6f, 0.9f, 1.0f};
     robot.setActive(true);

@@ -1,11 +1,11 @@
 #include "robots/obj_bot5_track.h"
 
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,14 @@ protected:
             sky::SceneObject& robot = world.createObject("bot_05");
             robot.setActive(false);
             sky::SceneObject& body = world.createObject("joint_base", &robot);
-            body.addComponent<sky::MeshRenderer>(sky::Mesh::box(sky::Vec3(1.0f)), shared);
+            auto& bodyRenderer =
+                body.addComponent<sky::MeshRenderer>(sky::Mesh::box(sky::Vec3(1.0f)), shared);
             sky::SceneObject& track = world.createObject("track", &body);
             renderers[i] = &track.addComponent<sky::MeshRenderer>(
                 sky::Mesh::box(sky::Vec3(1.0f)),
                 sky::Material::create("Customizado/BG_Unlit_texture_color"));
             tracks[i] = &track.addComponent<skylorn::obj_bot5_track>();
-            tracks[i]->BodyPath("joint_base");
+            tracks[i]->bot05Renderer = &bodyRenderer;
             robots[i] = &robot;
         }
     }

@@ -47,8 +47,12 @@ TEST(GameComponents, TheListingShowsEveryBoundClassWithItsFields) {
         const auto fresh = type.makeFresh();
         std::vector<std::string> expected;
         for (const sky::ComponentType::Field& field : type.fields()) {
-            expected.push_back("  " + field.key + ": " + field.type + ", default " +
-                               field.defaultText(*fresh));
+            const std::string kind =
+                field.type + (field.refersTo ? ", " + registry.nameOf(*field.refersTo) : "") +
+                (field.entries ? ", " + std::to_string(field.entries) + " entries" : "");
+            expected.push_back(
+                "  " + field.key + ": " + kind + ", " +
+                (field.required ? "required" : "default " + field.defaultText(*fresh)));
         }
         if (expected.empty()) {
             expected.push_back("  (no settings)");

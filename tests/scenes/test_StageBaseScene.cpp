@@ -273,18 +273,18 @@ TEST(StageBaseScene, LeavingTheCharacterPanelOnALockedChoiceGoesBackToRandom) {
         arena.press(Key::Right);
     }
     EXPECT_EQ(DataHolder::op_Options[1], 5);
-    EXPECT_TRUE(arena.nav->m_Icons[9]->sceneObject().activeSelf()) << "the lock shows";
-    EXPECT_TRUE(arena.nav->chars[5]->parent()->activeSelf());
+    EXPECT_TRUE(arena.nav->characterLock->sceneObject().activeSelf()) << "the lock shows";
+    EXPECT_TRUE(arena.nav->chars[5]->activeSelf());
     EXPECT_FALSE(arena.nav->chars[0]->activeSelf());
-    EXPECT_FALSE(arena.nav->lights[0]->enabled()) << "the stage's light gives way";
-    EXPECT_TRUE(arena.nav->lights[1]->enabled());
+    EXPECT_FALSE(arena.nav->stageLight->enabled()) << "the stage's light gives way";
+    EXPECT_TRUE(arena.nav->showcaseLight->enabled());
     arena.press(Key::Escape);
     EXPECT_EQ(DataHolder::op_Options[1], 0);
     EXPECT_EQ(arena.nav->menuID, InGame_Navigation::kOptionsPanel);
-    EXPECT_FALSE(arena.nav->m_Icons[9]->sceneObject().activeSelf());
+    EXPECT_FALSE(arena.nav->characterLock->sceneObject().activeSelf());
     EXPECT_TRUE(arena.nav->chars[0]->activeSelf()) << "the random character's mark";
-    EXPECT_TRUE(arena.nav->lights[0]->enabled());
-    EXPECT_FALSE(arena.nav->lights[1]->enabled());
+    EXPECT_TRUE(arena.nav->stageLight->enabled());
+    EXPECT_FALSE(arena.nav->showcaseLight->enabled());
 
     // Closing the window on the panel keeps no locked choice either.
     arena.nav->menuPos = 1;

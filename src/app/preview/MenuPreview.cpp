@@ -55,7 +55,7 @@ public:
         DataHolder::GameOver(!DataHolder::GamePaused());
         DataHolder::CanControl(false);
         world().setTimeScale(0.0f);
-        nav.m_Text_ops[10]->setText("27");
+        nav.gameOverScore->setText("27");
         if (DataHolder::GameOver()) {
             // As the game over leaves the settings rows: no resume, and back instead of quit.
             nav.m_PauseSettings[0]->sceneObject().setActive(false);
@@ -74,10 +74,10 @@ private:
 void BuildMenuPreviewScene(sky::World& world, const MenuPreview& shown) {
     // The longest values each row can show, to see that they fit.
     DataHolder::op_Settings = DataHolder::FirstLaunchSettings("en", false);
-    DataHolder::op_Settings[1] = shown.language;
-    DataHolder::op_Settings[4] = 1;
-    DataHolder::op_Settings[6] = 10;
-    DataHolder::op_Options[0] = 4;
+    DataHolder::op_Settings[DataHolder::kLanguage] = shown.language;
+    DataHolder::op_Settings[DataHolder::kControlScheme] = 1;
+    DataHolder::op_Settings[DataHolder::kStartDelay] = 10;
+    DataHolder::op_Options[DataHolder::kPowerUpChoice] = 4;
     DataHolder::TiltCenter({-0.12346f, -0.98765f});
     BuildStageBaseScene(world, ArenaClips(world));
     // Its longest values are for looking at, not for the player's store.

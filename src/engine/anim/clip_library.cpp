@@ -18,8 +18,8 @@
 
 #include "core/log.h"
 #include "core/maths.h"
-#include "engine/content/json_fields.h"
 #include "platform/content_json.h"
+#include "platform/json_fields.h"
 
 #include <nlohmann/json.hpp>
 

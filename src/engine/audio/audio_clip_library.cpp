@@ -1,7 +1,7 @@
 #include "engine/audio/audio_clip_library.h"
 
-#include "engine/content/content_path.h"
 #include "platform/audio_device.h"
+#include "platform/content_path.h"
 
 namespace sky {
 

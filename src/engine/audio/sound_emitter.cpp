@@ -1,5 +1,6 @@
 #include "engine/audio/sound_emitter.h"
 
+#include "engine/audio/audio_clip_library.h"
 #include "engine/scene/world.h"
 #include "platform/audio_device.h"
 

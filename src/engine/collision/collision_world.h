@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ray.h"
 #include "core/types.h"
 #include "engine/collision/layer_matrix.h"
-#include "engine/collision/ray.h"
 #include "engine/collision/raycast_hit.h"
 
 #include <cstdint>

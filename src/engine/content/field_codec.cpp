@@ -7,7 +7,7 @@
 #include "engine/content/render_asset_reader.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
-#include "engine/render/texture.h"
+#include "platform/render/texture.h"
 
 #include <array>
 #include <charconv>
@@ -156,18 +156,71 @@ FieldCodec<std::vector<std::string>>::text(const std::vector<std::string>& value
     return JsonFields::Json(value).dump();
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, TextureWrap> kTextureWraps[] = {
+    {"Repeat", TextureWrap::Repeat},
+    {"Clamp", TextureWrap::Clamp},
+};
+
+// A path, or { "file": path, "wrap": "Clamp" } for a picture whose edges must not bleed
+// into each other.
+std::shared_ptr<const Texture> textureFrom(const JsonFields::Json& value, const JsonFields& at,
+                                           const std::string& where, const ContentContext& c) {
+    if (value.is_string()) {
+        return c.assets.texture(value.get<std::string>(), at);
+    }
+    JsonFields picture(value, where);
+    const std::optional<std::string> file = picture.string("file");
+    if (!file) {
+        picture.fail("a texture is a path or an object with \"file\"");
+    }
+    const TextureWrap wrap = picture.choice("wrap", kTextureWraps).value_or(TextureWrap::Repeat);
+    picture.finish();
+    return c.assets.texture(*file, picture, wrap);
+}
+
+} // namespace
+
 std::string FieldCodec<std::shared_ptr<const Texture>>::type() const {
-    return "texture path";
+    return "texture path, or { file, wrap }";
 }
 std::optional<std::shared_ptr<const Texture>>
 FieldCodec<std::shared_ptr<const Texture>>::read(JsonFields& f, std::string_view key,
                                                  const ContentContext& c) const {
-    const std::optional<std::string> path = f.string(key);
-    return path ? std::optional(c.assets.texture(*path, f)) : std::nullopt;
+    const JsonFields::Json* value = f.raw(key);
+    return value ? std::optional(textureFrom(*value, f, f.where() + ", " + std::string(key), c))
+                 : std::nullopt;
 }
 std::string FieldCodec<std::shared_ptr<const Texture>>::text(
     const std::shared_ptr<const Texture>& value) const {
     return value ? JsonFields::Json(value->name()).dump() : "none";
+}
+
+std::string FieldCodec<std::vector<std::shared_ptr<const Texture>>>::type() const {
+    return "list of textures";
+}
+std::optional<std::vector<std::shared_ptr<const Texture>>>
+FieldCodec<std::vector<std::shared_ptr<const Texture>>>::read(JsonFields& f, std::string_view key,
+                                                              const ContentContext& c) const {
+    const JsonFields::Json* list = f.raw(key);
+    if (!list) {
+        return std::nullopt;
+    }
+    if (!list->is_array()) {
+        f.fail("\"" + std::string(key) + "\" must be a list of textures");
+    }
+    std::vector<std::shared_ptr<const Texture>> textures;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        textures.push_back(textureFrom(
+            (*list)[i], f, f.where() + ", " + std::string(key) + "[" + std::to_string(i) + "]", c));
+    }
+    return textures;
+}
+std::string FieldCodec<std::vector<std::shared_ptr<const Texture>>>::text(
+    const std::vector<std::shared_ptr<const Texture>>& value) const {
+    const FieldCodec<std::shared_ptr<const Texture>> one;
+    return list(value.size(), [&](std::size_t i) { return one.text(value[i]); });
 }
 
 std::string FieldCodec<std::shared_ptr<const Mesh>>::type() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/content/json_fields.h"
+#include "platform/json_fields.h"
 
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,20 @@ namespace sky {
 class AnimationClip;
 class AudioClipLibrary;
 class ClipLibrary;
+class ComponentType;
 class Material;
 class Mesh;
 class RenderAssetReader;
 class Texture;
+
+// What a reference field asks of the template it is in: the object at `path` from the
+// template's root ("" the root itself) and, for a component reference, a component there
+// that `accepts` takes, of the class `component` names.
+struct ObjectReference {
+    std::string path;
+    const std::type_info* component = nullptr; // none: the object alone will do
+    bool (*accepts)(const ComponentType&) = nullptr;
+};
 
 // What a field may reach beyond its own key while a template loads.
 struct ContentContext {
@@ -28,6 +39,9 @@ struct ContentContext {
     const ClipLibrary& clips;
     const AudioClipLibrary& sounds; // the world's, where the named sounds will be played from
     std::function<bool(std::string_view path)> hasJoint; // under the object being read
+    // Notes a reference for the check once the whole template is read, so that it may name
+    // an object the file describes later; a content error at `at`, `key` then, if it fails.
+    std::function<void(const JsonFields& at, std::string key, ObjectReference reference)> refer;
 };
 
 // A sound file the content names must be in the sounds' folder: a content error at `at`
@@ -56,8 +70,9 @@ SKY_FIELD_CODEC(Color);
 SKY_FIELD_CODEC(std::vector<float>);
 SKY_FIELD_CODEC(std::vector<std::string>);
 SKY_FIELD_CODEC(std::shared_ptr<const Texture>); // a path under the asset folder
-SKY_FIELD_CODEC(std::shared_ptr<const Mesh>);    // a mesh object
-SKY_FIELD_CODEC(std::shared_ptr<Material>);      // a material object
+SKY_FIELD_CODEC(std::vector<std::shared_ptr<const Texture>>);
+SKY_FIELD_CODEC(std::shared_ptr<const Mesh>); // a mesh object
+SKY_FIELD_CODEC(std::shared_ptr<Material>);   // a material object
 SKY_FIELD_CODEC(std::vector<std::shared_ptr<Material>>);
 SKY_FIELD_CODEC(std::vector<const AnimationClip*>); // names from the clip library
 

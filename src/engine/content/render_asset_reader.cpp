@@ -1,9 +1,9 @@
 #include "engine/content/render_asset_reader.h"
 
 #include "core/log.h"
-#include "engine/content/content_path.h"
-#include "engine/render/mesh.h"
-#include "engine/render/texture.h"
+#include "platform/content_path.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 #include <cstdint>
 
@@ -218,17 +218,17 @@ std::optional<BlendMode> RenderAssetReader::blendMode(JsonFields& f, std::string
 }
 
 std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& path,
-                                                          const JsonFields& at) {
-    if (const auto found = m_textures.find(path); found != m_textures.end()) {
+                                                          const JsonFields& at, TextureWrap wrap) {
+    if (const auto found = m_textures.find({path, wrap}); found != m_textures.end()) {
         return found->second;
     }
     // Told with the place that names the file: where the path leads, or what the decoder found.
     std::shared_ptr<const Texture> loaded;
     if (const auto problem = catchContentError(
-            [&] { loaded = Texture::fromFile(contentFile(m_root, path, "texture")); })) {
+            [&] { loaded = Texture::fromFile(contentFile(m_root, path, "texture"), wrap); })) {
         at.fail(*problem);
     }
-    return m_textures.emplace(path, std::move(loaded)).first->second;
+    return m_textures.emplace(std::pair(path, wrap), std::move(loaded)).first->second;
 }
 
 } // namespace sky

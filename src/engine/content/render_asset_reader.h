@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/content/json_fields.h"
 #include "engine/render/material.h"
+#include "platform/json_fields.h"
+#include "platform/render/texture.h"
 
 #include <filesystem>
 #include <map>
@@ -46,7 +47,9 @@ public:
     std::shared_ptr<Material> namedMaterial(const std::string& name, const std::string& where);
     // A content error for a name used but not described so far.
     void checkNames() const;
-    std::shared_ptr<const Texture> texture(const std::string& path, const JsonFields& at);
+    // One texture a path and wrap, shared by every use.
+    std::shared_ptr<const Texture> texture(const std::string& path, const JsonFields& at,
+                                           TextureWrap wrap = TextureWrap::Repeat);
     static std::optional<BlendMode> blendMode(JsonFields& fields, std::string_view key);
 
 private:
@@ -63,7 +66,7 @@ private:
         std::string firstUse;       // where it was named while not yet described
     };
 
-    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> m_textures;
+    std::map<std::pair<std::string, TextureWrap>, std::shared_ptr<const Texture>> m_textures;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> m_meshes; // by description
     std::map<std::string, NamedMaterial, std::less<>> m_namedMaterials;
 };

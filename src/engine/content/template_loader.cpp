@@ -3,12 +3,12 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "engine/content/component_registry.h"
-#include "engine/content/json_fields.h"
 #include "engine/content/render_asset_reader.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "platform/content_json.h"
+#include "platform/json_fields.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,13 +25,21 @@ struct TemplateLoader::ObjectRecipe {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};
     std::vector<Attach> components;
+    std::vector<const ComponentType*> componentTypes; // the same, by their classes
     std::vector<ObjectRecipe> children;
+};
+
+struct TemplateLoader::NotedReference {
+    std::string where; // the component's entry
+    std::string key;
+    ObjectReference reference;
 };
 
 namespace {
 
 using Json = JsonFields::Json;
 using ObjectRecipe = TemplateLoader::ObjectRecipe;
+using Link = TemplateLoader::Link;
 
 bool hasPath(const ObjectRecipe& object, std::string_view path) {
     if (path.empty()) {
@@ -65,14 +73,35 @@ void buildTree(World& world, const ObjectRecipe& recipe, SceneObject& object,
     }
 }
 
+// References are set last, once every component they may name is there.
 void build(const ObjectRecipe& recipe, SceneObject& root) {
     std::vector<std::pair<const ObjectRecipe*, SceneObject*>> built;
     buildTree(root.world(), recipe, root, built);
+    std::vector<Link> links;
     for (const auto& [objectRecipe, object] : built) {
         for (const auto& attachComponent : objectRecipe->components) {
-            attachComponent(*object);
+            if (Link link = attachComponent(*object)) {
+                links.push_back(std::move(link));
+            }
         }
     }
+    for (const auto& link : links) {
+        link(root);
+    }
+}
+
+// The object at `path` from `root` as findChild walks it: the first child of each name.
+const ObjectRecipe* recipeAt(const ObjectRecipe& root, std::string_view path) {
+    const ObjectRecipe* current = &root;
+    while (current && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        const auto next = std::find_if(current->children.begin(), current->children.end(),
+                                       [&](const ObjectRecipe& c) { return c.name == first; });
+        current = next == current->children.end() ? nullptr : &*next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current;
 }
 
 } // namespace
@@ -119,7 +148,9 @@ void TemplateLoader::readFile(const std::filesystem::path& file) {
         fields.fail("needs a \"templates\" list");
     }
     for (JsonFields& entry : fields.objects("templates")) {
+        m_references.clear();
         auto recipe = std::make_shared<const ObjectRecipe>(readObject(entry, ""));
+        checkReferences(*recipe);
         if (m_world.hasTemplate(recipe->name)) {
             fields.fail("template \"" + recipe->name + "\" is defined twice");
         }
@@ -167,7 +198,27 @@ TemplateLoader::ObjectRecipe TemplateLoader::readObject(JsonFields& f,
     return recipe;
 }
 
-TemplateLoader::Attach TemplateLoader::readComponent(JsonFields& f, const ObjectRecipe& owner) {
+void TemplateLoader::checkReferences(const ObjectRecipe& root) const {
+    for (const NotedReference& noted : m_references) {
+        const ObjectReference& wanted = noted.reference;
+        const ObjectRecipe* object = recipeAt(root, wanted.path);
+        const std::string named = "\"" + noted.key + "\" names \"" + wanted.path + "\", ";
+        if (!object) {
+            contentError(noted.where + ": " + named + "which template \"" + root.name +
+                         "\" does not have");
+        }
+        const bool found =
+            !wanted.accepts ||
+            std::any_of(object->componentTypes.begin(), object->componentTypes.end(),
+                        [&](const ComponentType* type) { return wanted.accepts(*type); });
+        if (!found) {
+            contentError(noted.where + ": " + named + "which has no " +
+                         m_components.nameOf(*wanted.component));
+        }
+    }
+}
+
+TemplateLoader::Attach TemplateLoader::readComponent(JsonFields& f, ObjectRecipe& owner) {
     const std::optional<std::string> type = f.string("type");
     if (!type) {
         f.fail("every component needs a \"type\"");
@@ -178,15 +229,24 @@ TemplateLoader::Attach TemplateLoader::readComponent(JsonFields& f, const Object
     if (!bound) {
         f.fail("unknown component type \"" + *type + "\": no class is bound under that name");
     }
-    const ContentContext context{*m_assets, m_clips, m_world.audioClips(),
-                                 [&owner](std::string_view path) { return hasPath(owner, path); }};
-    ComponentType::Attach add = bound->read(f, context);
+    const ContentContext context{
+        *m_assets, m_clips, m_world.audioClips(),
+        [&owner](std::string_view path) { return hasPath(owner, path); },
+        [this](const JsonFields& at, std::string key, ObjectReference reference) {
+            m_references.push_back({at.where(), std::move(key), std::move(reference)});
+        }};
+    ComponentType::Reading reading = bound->read(f, context);
     f.finish();
-    return [add = std::move(add), enabled](SceneObject& object) {
-        Component& component = add(object);
+    owner.componentTypes.push_back(bound);
+    return [reading = std::move(reading), enabled](SceneObject& object) -> Link {
+        Component& component = reading.add(object);
         if (!enabled) {
             component.setEnabled(false);
         }
+        if (!reading.link) {
+            return {};
+        }
+        return [&component, &link = reading.link](SceneObject& root) { link(component, root); };
     };
 }
 

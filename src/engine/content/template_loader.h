@@ -19,17 +19,21 @@
 // mesh and material objects are described in render_asset_reader.h.
 //
 // Colours are [r, g, b] or [r, g, b, a] from 0 to 1; textures are paths inside the asset
-// folder, sound files are names in the world's audio folder; arrays and objects nest at most
-// 100 deep. Unknown keys, values of the wrong kind, component types, mesh kinds, shaders,
-// textures, sound files and clips, and clips that animate a joint the object does not have,
-// are content errors naming the file, the object (its path starts with the template's name),
-// the component and the key.
+// folder, or { "file": path, "wrap": "Clamp" } for pictures whose edges must not bleed into
+// each other (the wrap is "Repeat" otherwise); sound files are names in the world's audio folder;
+// references to objects and components are paths from the template's root ("menus/settings/row_2",
+// "" the root itself); arrays and objects nest at most 100 deep. Unknown keys, values of the wrong
+// kind, component types, mesh kinds, shaders, textures, sound files and clips, clips that animate
+// a joint the object does not have, and references to an object the template does not have
+// or to a component its object does not have, are content errors naming the file, the object
+// (its path starts with the template's name), the component and the key.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sky {
 
@@ -61,19 +65,25 @@ public:
     void loadDirectory(const std::filesystem::path& folder); // every *.json, in name order
 
     struct ObjectRecipe; // one object of a template as read, defined beside the reader
+    // Adds one component with its values; what it returns sets the component's references
+    // from the template's root once the whole tree exists (empty when it has none).
+    using Link = std::function<void(SceneObject& root)>;
+    using Attach = std::function<Link(SceneObject&)>;
 
 private:
-    using Attach = std::function<void(SceneObject&)>; // adds one component, set up
+    struct NotedReference; // a reference read, to check once its template is read
 
     void readFile(const std::filesystem::path& file);
     ObjectRecipe readObject(JsonFields& fields, const std::string& path);
-    Attach readComponent(JsonFields& fields, const ObjectRecipe& owner);
+    Attach readComponent(JsonFields& fields, ObjectRecipe& owner);
+    void checkReferences(const ObjectRecipe& root) const;
 
     World& m_world;
     const ClipLibrary& m_clips;
     const ComponentRegistry& m_components;
     std::unique_ptr<RenderAssetReader> m_assets;
-    std::string m_file; // the file being read, for messages
+    std::string m_file;                       // the file being read, for messages
+    std::vector<NotedReference> m_references; // of the template being read
 };
 
 } // namespace sky

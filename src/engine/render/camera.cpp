@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "engine/render/render_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"

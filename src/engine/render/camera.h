@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ray.h"
 #include "core/types.h"
-#include "engine/collision/ray.h"
 #include "engine/scene/component.h"
 
 namespace sky {

@@ -1,5 +1,6 @@
 #include "engine/render/light.h"
 
+#include "engine/render/render_scene.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 

@@ -1,6 +1,7 @@
 #include "engine/render/light_projector.h"
 
 #include "engine/render/light.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"

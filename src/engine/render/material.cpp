@@ -1,6 +1,6 @@
 #include "engine/render/material.h"
 
-#include "engine/render/texture.h"
+#include "platform/render/texture.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/render/blend_mode.h"
 #include "engine/render/shader.h"
+#include "platform/render/blend_mode.h"
 
 #include <cstdint>
 #include <memory>

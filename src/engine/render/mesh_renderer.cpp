@@ -1,8 +1,9 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
 
 namespace sky {
 

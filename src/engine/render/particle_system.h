@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/render/blend_mode.h"
-#include "engine/render/particle.h"
 #include "engine/scene/component.h"
+#include "platform/render/blend_mode.h"
+#include "platform/render/particle.h"
 
 #include <array>
 #include <cstdint>

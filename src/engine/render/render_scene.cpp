@@ -4,7 +4,6 @@
 #include "engine/render/light.h"
 #include "engine/render/light_projector.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shadow_receiver.h"
@@ -12,6 +11,7 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "platform/render/mesh.h"
 
 #include <algorithm>
 #include <array>

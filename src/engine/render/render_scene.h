@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/draw_list.h"
-#include "engine/render/render_settings.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_settings.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,10 @@
 #include "engine/render/shadow_receiver.h"
 
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
 
 namespace sky {
 

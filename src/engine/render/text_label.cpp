@@ -1,5 +1,6 @@
 #include "engine/render/text_label.h"
 
+#include "engine/render/render_scene.h"
 #include "engine/scene/world.h"
 
 namespace sky {

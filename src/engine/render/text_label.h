@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/render/text_style.h"
 #include "engine/scene/component.h"
+#include "platform/render/text_style.h"
 
 #include <cstdint>
 #include <string>

@@ -60,7 +60,7 @@ void SceneObject::propagateDeactivation() {
     m_activeInHierarchy = false;
     // Triggers hear the exit before this object's own hooks run, so a volume that counts
     // occupants is already up to date when they do.
-    m_world.collision().leave(*this);
+    m_world.leaveCollision(*this);
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component& c = *m_components[i];
         if (c.m_running) {

@@ -1,8 +1,12 @@
 #include "engine/scene/world.h"
 
 #include "core/log.h"
+#include "engine/anim/animation_system.h"
 #include "engine/anim/clip_cache.h"
+#include "engine/audio/audio_clip_library.h"
+#include "engine/collision/collision_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "platform/app_display.h"
@@ -15,12 +19,14 @@ namespace sky {
 
 World::World(Platform platform)
     : m_platform(std::move(platform)), m_clipCache(std::make_unique<ClipCache>()),
-      m_routines(m_time), m_collision(std::make_unique<CollisionWorld>(*this)), m_animation(*this),
-      m_audioClips(m_platform.audio.get(),
-                   (m_platform.assetDir.empty() ? resolveAssetDir({}) : m_platform.assetDir) /
-                       "audio") {
+      m_routines(m_time), m_collision(std::make_unique<CollisionWorld>(*this)),
+      m_animation(std::make_unique<AnimationSystem>(*this)),
+      m_render(std::make_unique<RenderScene>()),
+      m_audioClips(std::make_unique<AudioClipLibrary>(
+          m_platform.audio.get(),
+          (m_platform.assetDir.empty() ? resolveAssetDir({}) : m_platform.assetDir) / "audio")) {
     m_input.setSource(m_platform.input.get());
-    m_render.setDrawnEveryFrame(m_platform.renderer != nullptr);
+    m_render->setDrawnEveryFrame(m_platform.renderer != nullptr);
     m_updating.reserve(256);
     m_lateUpdating.reserve(256);
     m_pendingStart.reserve(64);
@@ -67,13 +73,13 @@ void World::step(float realDeltaTime) {
     updatePass();
     m_routines.resumeDue();
     fireTimers(TimerPass::Due);
-    m_animation.sample(m_time.deltaTime);
+    m_animation->sample(m_time.deltaTime);
     runPendingStarts();
     lateUpdatePass();
     processDestroyQueue();
-    m_render.stepParticles(m_time.deltaTime);
+    m_render->stepParticles(m_time.deltaTime);
     if (m_platform.renderer && m_rendering) {
-        m_platform.renderer->render(m_render.buildDrawList(Camera::main(*this)));
+        m_platform.renderer->render(m_render->buildDrawList(Camera::main(*this)));
     }
     if (!m_pendingScene.empty()) {
         const std::string scene = std::move(m_pendingScene);
@@ -84,7 +90,7 @@ void World::step(float realDeltaTime) {
 
 void World::redraw() {
     if (m_platform.renderer) {
-        m_platform.renderer->render(m_render.buildDrawList(Camera::main(*this)));
+        m_platform.renderer->render(m_render->buildDrawList(Camera::main(*this)));
     }
 }
 
@@ -260,7 +266,11 @@ void World::clearScene() {
     }
     m_delayedDestroy.clear();
     processDestroyQueue();
-    m_render.forgetDrawList();
+    m_render->forgetDrawList();
+}
+
+void World::leaveCollision(SceneObject& object) {
+    m_collision->leave(object);
 }
 
 void World::setTimeScale(float scale) {

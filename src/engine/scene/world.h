@@ -1,13 +1,9 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_clip_library.h"
-#include "engine/collision/collision_world.h"
-#include "engine/content/template.h"
 #include "engine/input/input.h"
-#include "engine/render/render_scene.h"
 #include "engine/scene/routine_scheduler.h"
+#include "engine/scene/template.h"
 #include "engine/scene/time.h"
 #include "platform/platform.h"
 
@@ -20,13 +16,21 @@
 
 namespace sky {
 
+class AnimationSystem;
+class AudioClipLibrary;
 class ClipCache;
+class CollisionWorld;
 class Component;
+class RenderScene;
 class SceneObject;
 
 // The runtime of one process: scene objects, the frame loop, time, timed routines and
 // method timers, collision, clip animation and the platform services. Tests drive it
 // frame by frame with step().
+//
+// It sits at the bottom of the engine, under the parts it drives, so that every part can
+// reach it: its header only names collision, animation, rendering and the sound clips, and
+// whoever uses one of them includes that part's own header.
 class World {
 public:
     explicit World(Platform platform);
@@ -79,9 +83,9 @@ public:
     Input& input() { return m_input; }
     RoutineScheduler& routines() { return m_routines; }
     CollisionWorld& collision() { return *m_collision; }
-    AnimationSystem& animation() { return m_animation; }
-    RenderScene& render() { return m_render; }
-    AudioClipLibrary& audioClips() { return m_audioClips; }
+    AnimationSystem& animation() { return *m_animation; }
+    RenderScene& render() { return *m_render; }
+    AudioClipLibrary& audioClips() { return *m_audioClips; }
     ClipCache& clipCache() { return *m_clipCache; } // the clip files' libraries, read once
     Platform& platform() { return m_platform; }
     bool quitRequested() const { return m_quitRequested; }
@@ -129,6 +133,7 @@ private:
     void deleteObject(SceneObject* object);
     void clearScene();
     void removeTimersOf(const Component& c);
+    void leaveCollision(SceneObject& object);
 
     Platform m_platform;
     // Outlives everything below: templates, clip players and the animation point into it.
@@ -140,9 +145,9 @@ private:
     Input m_input;
     RoutineScheduler m_routines;
     std::unique_ptr<CollisionWorld> m_collision;
-    AnimationSystem m_animation;
-    RenderScene m_render;
-    AudioClipLibrary m_audioClips;
+    std::unique_ptr<AnimationSystem> m_animation;
+    std::unique_ptr<RenderScene> m_render;
+    std::unique_ptr<AudioClipLibrary> m_audioClips;
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;

@@ -1,8 +1,8 @@
 #include "platform/headless/recording_render_device.h"
 
 #include "core/log.h"
-#include "engine/render/draw_list.h"
 #include "platform/platform.h"
+#include "platform/render/draw_list.h"
 
 #include <array>
 #include <cassert>

@@ -1,8 +1,8 @@
 #include "gl/gl_renderer.h"
 
-#include "engine/render/draw_list.h"
-#include "engine/render/texture.h"
 #include "gl/gl_program_cache.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/texture.h"
 #include "sdl/desktop_gl_surface.h"
 #include "support/hidden_gl_window.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,7 @@
 #include "engine/audio/sound_emitter.h"
 
 #include "core/heap_allocations.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "platform/headless/recording_audio_device.h"

@@ -3,6 +3,7 @@
 #include "engine/collision/collision_world.h"
 #include "engine/collision/sphere_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 

@@ -1,7 +1,7 @@
 #include "engine/content/render_asset_reader.h"
 
-#include "engine/render/mesh.h"
-#include "engine/render/texture.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

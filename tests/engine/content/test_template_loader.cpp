@@ -10,14 +10,14 @@
 #include "engine/content/template_loader.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
-#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +287,29 @@ TEST_F(TemplateLoaderTest, ANamedMaterialAndAlikeMeshesAreSharedWhereverTheyAreU
     EXPECT_NE(trunkA.mesh(), crown.mesh());
 }
 
+// Pictures whose edges must not bleed into each other are clamped; one texture a file and
+// wrap, whichever component names it.
+TEST_F(TemplateLoaderTest, ATextureMayBeClampedAndIsSharedByPathAndWrap) {
+    load(R"({ "templates": [ { "name": "icons", "children": [
+      { "name": "a", "components": [ { "type": "SpriteRenderer",
+          "texture": { "file": "textures/panel.png", "wrap": "Clamp" } } ] },
+      { "name": "b", "components": [ { "type": "ParticleSystem",
+          "texture": { "file": "textures/panel.png", "wrap": "Clamp" } } ] },
+      { "name": "c", "components": [ { "type": "SpriteRenderer",
+          "texture": "textures/panel.png" } ] },
+      { "name": "d", "components": [ { "type": "SpriteRenderer",
+          "texture": { "file": "textures/panel.png" } } ] } ] } ] })");
+    const sky::SceneObject& icons = make("icons");
+    const auto& clamped = icons.child("a").component<sky::SpriteRenderer>().texture;
+    const auto& repeated = icons.child("c").component<sky::SpriteRenderer>().texture;
+    ASSERT_NE(clamped, nullptr);
+    EXPECT_EQ(clamped->wrap(), sky::TextureWrap::Clamp);
+    EXPECT_EQ(icons.child("b").component<sky::ParticleSystem>().texture, clamped);
+    EXPECT_EQ(repeated->wrap(), sky::TextureWrap::Repeat);
+    EXPECT_NE(repeated, clamped);
+    EXPECT_EQ(icons.child("d").component<sky::SpriteRenderer>().texture, repeated);
+}
+
 TEST_F(TemplateLoaderTest, LoadsEveryFileOfAFolderInNameOrder) {
     fs::create_directories(m_root / "templates");
     write("templates/b.json", R"({ "templates": [ { "name": "core", "tag": "B" } ] })");
@@ -363,6 +386,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingTexture",
                    botWith(R"({ "type": "SpriteRenderer", "texture": "textures/none.png" })"),
                    "texture \"textures/none.png\" does not exist"},
+        BrokenCase{"TextureWithoutFile",
+                   botWith(R"({ "type": "SpriteRenderer", "texture": { "wrap": "Clamp" } })"),
+                   "component \"SpriteRenderer\", texture: a texture is a path or an object "
+                   "with \"file\""},
+        BrokenCase{"UnknownTextureWrap", botWith(R"({ "type": "SpriteRenderer",
+                                 "texture": { "file": "textures/panel.png", "wrap": "Mirror" } })"),
+                   "texture: \"wrap\" is \"Mirror\", not one of Repeat, Clamp"},
+        BrokenCase{"MisspeltTextureKey", botWith(R"({ "type": "SpriteRenderer",
+                                 "texture": { "file": "textures/panel.png", "warp": "Clamp" } })"),
+                   "texture: unknown key \"warp\""},
         BrokenCase{"MissingMaterialTexture",
                    botWith(R"({ "type": "MeshRenderer", "mesh": { "kind": "box" },
                                  "material": { "shader": "Customizado/Toon Bump Specular",

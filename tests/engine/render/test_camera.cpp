@@ -1,5 +1,6 @@
 #include "core/maths.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 

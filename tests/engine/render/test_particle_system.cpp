@@ -1,6 +1,7 @@
 #include "core/heap_allocations.h"
 #include "core/maths.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_scene.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/render/blend_mode.h"
-#include "engine/render/particle.h"
-#include "engine/render/render_settings.h"
-#include "engine/render/text_style.h"
+#include "platform/render/blend_mode.h"
+#include "platform/render/particle.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/text_style.h"
 
 #include <array>
 #include <cstdint>

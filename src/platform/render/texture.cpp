@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "platform/render/texture.h"
 
 #include "core/log.h"
 #include "platform/content_file.h"

@@ -1,4 +1,4 @@
-#include "engine/content/content_path.h"
+#include "platform/content_path.h"
 
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "arena_control/IconPulse.h"
+#include "hud/IconPulse.h"
 
 #include "core/maths.h"
 #include "engine/scene/time.h"

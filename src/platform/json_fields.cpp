@@ -1,4 +1,4 @@
-#include "engine/content/json_fields.h"
+#include "platform/json_fields.h"
 
 #include "core/log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/content/content_path.h"
+#include "platform/content_path.h"
 
 #include "core/log.h"
 #include "platform/content_file.h"

@@ -1,4 +1,4 @@
-#include "engine/render/draw_list.h"
+#include "platform/render/draw_list.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "engine/render/mesh.h"
+#include "platform/render/mesh.h"
 
 #include "core/log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/mesh.h"
+#include "platform/render/mesh.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>

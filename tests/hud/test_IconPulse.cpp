@@ -1,5 +1,5 @@
-#include "arena_control/IconPulse.h"
 #include "engine/scene/world.h"
+#include "hud/IconPulse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/render_settings.h"
+#include "platform/render/render_settings.h"
 
 #include <algorithm>
 
