@@ -88,6 +88,11 @@ void World::step(float realDeltaTime) {
     }
 }
 
+void World::setRendering(bool on) {
+    m_rendering = on;
+    m_render->setDrawnEveryFrame(on && m_platform.renderer != nullptr);
+}
+
 void World::redraw() {
     if (m_platform.renderer) {
         m_platform.renderer->render(m_render->buildDrawList(Camera::main(*this)));
