@@ -1,6 +1,7 @@
 #include "app/watch_again.h"
 
 #include "app/replay_audio.h"
+#include "app/replay_display.h"
 #include "arena/SpawnBots_Core.h"
 #include "arena_control/InGame_Navigation.h"
 #include "engine/render/camera.h"
@@ -108,9 +109,11 @@ void WatchAgain::start(sky::World& world) {
         ++m_firstShown;
     }
     world.setRendering(false);
+    m_player.display().setPumping(false);
     while (m_player.frame() + 1 < m_firstShown && !m_player.finished()) {
         stepUnseen(world);
     }
+    m_player.display().setPumping(true);
     m_audio->setSilent(false);
     world.setRendering(true);
     caption(world, false);
@@ -143,9 +146,11 @@ double WatchAgain::secondsToFatalHit() const {
 void WatchAgain::skip(sky::World& world) {
     world.setRendering(false);
     m_audio->setSilent(true);
+    m_player.display().setPumping(false);
     while (!m_player.finished()) {
         stepUnseen(world);
     }
+    m_player.display().setPumping(true);
     m_audio->setSilent(false);
     world.setRendering(true);
 }
