@@ -12,6 +12,7 @@
 #include "engine/render/render_scene.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -29,7 +30,10 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,9 +43,7 @@ using skylorn::ObjPool;
 
 constexpr float kFrame = 1.0f / 60.0f;
 using skybench::kArenaHalf;
-constexpr std::size_t kStraightShots = 180;
-constexpr std::size_t kHomingShots = 20;
-constexpr std::size_t kCores = 30;
+using skybench::Load;
 
 // The six robots of a full arena, each with the place it drops back to when destroyed.
 struct RobotSlot {
@@ -54,6 +56,23 @@ constexpr std::array<RobotSlot, 6> kRobots{{{1, {-12.0f, 0.0f, 10.0f}},
                                             {4, {10.0f, 0.0f, -14.0f}},
                                             {5, {0.0f, 0.0f, 16.0f}},
                                             {1, {18.0f, 0.0f, -2.0f}}}};
+
+// The slots of a load's robots: the six of a full arena, and each further six the same
+// turned round the centre, so that a larger load spreads over the same floor.
+skybench::RobotSlots SlotsFor(int robots) {
+    const int sixes = (robots + int(kRobots.size()) - 1) / int(kRobots.size());
+    std::vector<skybench::RobotSlots::Slot> slots;
+    for (int i = 0; i < robots; ++i) {
+        const RobotSlot& six = kRobots[std::size_t(i) % kRobots.size()];
+        const float turn =
+            2.0f * std::numbers::pi_v<float> * float(i / int(kRobots.size())) / float(sixes);
+        const float c = std::cos(turn);
+        const float s = std::sin(turn);
+        slots.push_back(
+            {six.type, {c * six.at.x + s * six.at.z, 0.0f, c * six.at.z - s * six.at.x}});
+    }
+    return skybench::RobotSlots(std::move(slots));
+}
 
 // Walks a circle on the floor under gravity, facing where it goes: the character, steered
 // round the arena so the robots keep walking, turning and aiming after it.
@@ -90,17 +109,21 @@ sky::Platform quietPlatform() {
     return platform;
 }
 
-// A round at its busiest: the stage, the character running circles and the six real robots
+// A round at its busiest: the stage, the character running circles and the real robots
 // walking, turning, aiming and firing at it, four spawn-point volumes, and the pools with
-// the real templates holding 200 shots, 30 cores and effects going off. The character is
-// invulnerable, so the round never ends; a destroyed robot drops back at once, on the floor.
+// the real templates holding the load's shots and cores and effects going off (at the peak,
+// six robots, 200 shots and 30 cores). The character is invulnerable, so the round never
+// ends; a destroyed robot drops back at once, on the floor.
 struct PeakArena {
     sky::World world{quietPlatform()};
     sky::ClipLibrary clips;
     ObjPool* pool = nullptr;
     skylorn::Character_Life* life = nullptr;
+    Load load;
+    skybench::RobotSlots slots;
+    std::size_t renewed = 0; // robots, shots and cores brought back
 
-    PeakArena() {
+    explicit PeakArena(const Load& held) : load(held), slots(SlotsFor(held.robots)) {
         skylorn::SetArenaLayerCollisions(world.collision());
         addStage();
         skybench::LoadPoolTemplates(world, clips);
@@ -171,35 +194,22 @@ struct PeakArena {
     }
 
     // A destroyed robot comes back from its pool where its slot is.
-    void keepRobots() {
-        const std::array<const std::vector<sky::SceneObject*>*, 5> pools{
-            &pool->l_bot01, &pool->l_bot02, &pool->l_bot03, &pool->l_bot04, &pool->l_bot05};
-        std::array<int, 6> active{};
-        for (int type = 1; type <= 5; ++type) {
-            for (const sky::SceneObject* robot : *pools[std::size_t(type - 1)]) {
-                active[std::size_t(type)] += robot->activeSelf() ? 1 : 0;
-            }
-        }
-        for (const RobotSlot& slot : kRobots) {
-            if (active[std::size_t(slot.type)]-- <= 0) {
-                pool->ActivateBotSpawn(slot.type, slot.at);
-            }
-        }
-    }
+    void keepRobots() { renewed += slots.Keep(*pool); }
 
     // The load, and every pool grown past what the round's busiest moment asks of it at once,
     // so that the frames measured reuse what they take: on top of the load held, what the
     // robots fire and leave in one frame (a fan of four and a shot from each other robot,
-    // two homing shots, a core from each robot destroyed), and effects for bursts of hits
-    // and pickups well past the peaks long runs reach.
+    // two homing shots, a core from each robot destroyed, each for every six robots), and
+    // effects for bursts of hits and pickups well past the peaks long runs reach.
     void fill() {
-        constexpr int kShotsInAFrame = 4 + 5;
-        constexpr int kHomingInAFrame = 2;
-        constexpr int kCoresInAFrame = 6;
-        constexpr int kEffects = 64;
-        skybench::FillPools(*pool, int(kStraightShots) + kShotsInAFrame,
-                            int(kHomingShots) + kHomingInAFrame, int(kCores) + kCoresInAFrame);
-        for (int i = 0; i < kEffects; ++i) {
+        const int sixes = (load.robots + 5) / 6;
+        const int shotsInAFrame = 4 * sixes + load.robots - 1;
+        const int homingInAFrame = 2 * sixes;
+        const int coresInAFrame = load.robots;
+        const int effects = 64 * sixes;
+        skybench::FillPools(*pool, int(load.straight()) + shotsInAFrame,
+                            int(load.homing()) + homingInAFrame, load.cores + coresInAFrame);
+        for (int i = 0; i < effects; ++i) {
             const Vec3 at{float(i % 16) - 8.0f, 0.0f, float(i / 16)};
             pool->ActivateShootDeathFX(at);
             pool->ActivateBotFallFX(at);
@@ -210,36 +220,38 @@ struct PeakArena {
 
     // Shots that met a robot or the character, and cores picked up, come back at the edge.
     void topUp(int n) {
-        for (std::size_t i = count(pool->l_shoot01); i < kStraightShots; ++i) {
+        for (std::size_t i = skybench::ActiveIn(pool->l_shoot01); i < load.straight(); ++i) {
+            ++renewed;
             const float along = float((n * 7 + int(i) * 13) % 60) - kArenaHalf;
             pool->ActivateShootBall01({along, 0.0f, -kArenaHalf}, {0.0f, float(i * 37), 0.0f},
                                       1 + int(i) % 5, 100 + int(i) % 6);
         }
-        for (std::size_t i = count(pool->l_shoot02); i < kHomingShots; ++i) {
+        for (std::size_t i = skybench::ActiveIn(pool->l_shoot02); i < load.homing(); ++i) {
+            ++renewed;
             pool->ActivateShootBall02({float(i) * 3.0f - kArenaHalf, 0.0f, kArenaHalf - 2.0f},
                                       {0.0f, 180.0f, 0.0f}, 5, 200);
         }
-        for (std::size_t i = count(pool->l_coreBall); i < kCores; ++i) {
-            pool->ActivateCoreBall(
-                {float(i % 6) * 4.0f - 10.0f, 0.0f, float(i / 6) * 4.0f - 10.0f});
+        for (std::size_t i = skybench::ActiveIn(pool->l_coreBall); i < std::size_t(load.cores);
+             ++i) {
+            ++renewed;
+            pool->ActivateCoreBall(skybench::CorePlace(int(i)));
         }
     }
 
-    static std::size_t count(const std::vector<sky::SceneObject*>& objects) {
-        return std::size_t(
-            std::count_if(objects.begin(), objects.end(),
-                          [](const sky::SceneObject* o) { return o->activeSelf(); }));
-    }
-
-    // One frame at the peak: robots back, the load held, an explosion and a shot's end every
-    // half second as the pool benchmarks have them.
-    void frame(int n) {
+    // Robots back and the load held, as every frame starts.
+    void hold(int n) {
         keepRobots();
         life->flashing = true;
-        skybench::HoldAt(pool->l_shoot01, kStraightShots);
-        skybench::HoldAt(pool->l_shoot02, kHomingShots);
-        skybench::HoldAt(pool->l_coreBall, kCores);
+        skybench::HoldAt(pool->l_shoot01, load.straight());
+        skybench::HoldAt(pool->l_shoot02, load.homing());
+        skybench::HoldAt(pool->l_coreBall, std::size_t(load.cores));
         topUp(n);
+    }
+
+    // One frame at the load: the load held, an explosion and a shot's end every half second
+    // as the pool benchmarks have them.
+    void frame(int n) {
+        hold(n);
         if (n % 30 == 0) {
             pool->ActivateBotExplosion({0, 0, 5});
             pool->ActivateShootDeathFX({3, 0, 5});
@@ -251,42 +263,44 @@ struct PeakArena {
     }
 };
 
-int activeIn(const std::vector<sky::SceneObject*>& pool) {
-    return int(PeakArena::count(pool));
+// A measured frame, apart so that a profile counts these frames alone: callgrind's
+// instructions inclusive of it over its calls are the instructions of a frame.
+[[gnu::noinline]] void MeasuredFrame(PeakArena& arena, int n) {
+    arena.frame(n);
 }
 
-// One arena frame at peak load. With particlesDrawn the effects are simulated every frame,
-// as when a window shows them; without, as in a headless run. allocs/frame counts the heap
-// allocations of the measured frames.
+// One arena frame at a load of robots, shots and cores. With particlesDrawn the effects are
+// simulated every frame, as when a window shows them; without, as in a headless run.
+// allocs/frame counts the heap allocations of the measured frames.
 void BM_ArenaPeakFrame(benchmark::State& state) {
-    PeakArena arena;
-    arena.world.render().setDrawnEveryFrame(state.range(0) != 0);
+    sky::Random::seed(1); // the same frames in every run, so that runs compare
+    PeakArena arena(Load::Of(state));
+    arena.world.render().setDrawnEveryFrame(state.range(3) != 0);
     arena.fill();
     int n = 0;
     // Long enough for every pool, routine frame and cache to reach its size.
     for (; n < 60 * 90; ++n) {
         arena.frame(n);
     }
+    arena.hold(++n);
+    const Load held = skybench::Held(*arena.pool);
+    if (!skybench::Holds(state, held)) {
+        return;
+    }
     const std::size_t allocationsBefore = sky::heapAllocations();
+    arena.renewed = 0;
     for (auto _ : state) {
-        arena.frame(++n);
+        MeasuredFrame(arena, n++);
     }
     const std::size_t allocations = sky::heapAllocations() - allocationsBefore;
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
-    state.counters["shots"] = activeIn(arena.pool->l_shoot01) + activeIn(arena.pool->l_shoot02);
-    state.counters["cores"] = activeIn(arena.pool->l_coreBall);
-    int robots = 0;
-    for (const auto* pool : {&arena.pool->l_bot01, &arena.pool->l_bot02, &arena.pool->l_bot03,
-                             &arena.pool->l_bot04, &arena.pool->l_bot05}) {
-        robots += activeIn(*pool);
-    }
-    state.counters["robots"] = robots;
+    skybench::CountLoad(state, held, arena.renewed);
 }
 
 BENCHMARK(BM_ArenaPeakFrame)
-    ->ArgName("particlesDrawn")
-    ->Arg(0)
-    ->Arg(1)
+    ->Apply([](benchmark::internal::Benchmark* bench) {
+        skybench::AtScaledLoads(bench, "particlesDrawn", {0, 1});
+    })
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

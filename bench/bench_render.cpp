@@ -128,7 +128,29 @@ void BM_DrawListOnly(benchmark::State& state) {
     state.counters["objects"] = kObjects;
 }
 
+// The floor under every drawn frame: the game's window (shown, 1280x720, no multisampling,
+// as the game opens it) cleared by the renderer, with no camera and so nothing drawn, and
+// presented.
+void BM_ClearAndSwap(benchmark::State& state) {
+    sky::WindowOptions options;
+    options.samples = 0;
+    auto window = sky::SdlWindow::open(options);
+    std::unique_ptr<sky::GlRenderer> renderer =
+        window ? sky::GlRenderer::create(sky::desktopGlSurface(*window)) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no OpenGL 3.3 window could be opened");
+        return;
+    }
+    window->setVsync(false);
+    const sky::DrawList nothing;
+    for (auto _ : state) {
+        renderer->render(nothing);
+        window->swap();
+    }
+}
+
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawListOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace

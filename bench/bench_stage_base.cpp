@@ -2,6 +2,7 @@
 #include "arena_control/InGame_Navigation.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_scene.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -13,6 +14,7 @@
 #include "state/DataHolder.h"
 
 #include "core/heap_allocations.h"
+#include "pool_load.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,23 +30,30 @@ using skylorn::DataHolder;
 using skylorn::ObjPool;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr std::size_t kStraightShots = 180;
-constexpr std::size_t kHomingShots = 20;
-constexpr std::size_t kCores = 30;
 constexpr std::array<int, 6> kRobotTypes{1, 2, 3, 4, 5, 1};
+using skybench::ActiveIn;
+using skybench::Load;
 
-std::size_t Active(const std::vector<sky::SceneObject*>& pool) {
-    std::size_t n = 0;
-    for (const sky::SceneObject* o : pool) {
-        n += o->activeSelf() ? 1 : 0;
+// Where the robots of a load drop back: a column of each type, a next column beside it past
+// seven of them.
+skybench::RobotSlots SlotsFor(int robots) {
+    std::vector<skybench::RobotSlots::Slot> slots;
+    std::array<int, 6> ofType{};
+    for (int i = 0; i < robots; ++i) {
+        const int type = kRobotTypes[std::size_t(i) % kRobotTypes.size()];
+        const int row = ofType[std::size_t(type)]++;
+        slots.push_back({type,
+                         {20.0f + 4.0f * float(type) + 1.5f * float(row / 7), 0.5f,
+                          12.0f + 3.0f * float(row % 7)}});
     }
-    return n;
+    return skybench::RobotSlots(std::move(slots));
 }
 
-// The real arena scene of stage 1 at its busiest, in a minute of play: the six robots of a full
-// arena walking, turning and firing, 200 shots, 30 cores, the effects, the camera following, the
-// display. The character cannot be caught, so the round never ends; what a frame uses up (a
-// destroyed robot, a shot that met something, a core picked up) comes back before the next.
+// The real arena scene of stage 1 at its busiest, in a minute of play: the robots walking,
+// turning and firing, the shots, the cores, the effects, the camera following, the display
+// (at the peak, the six robots of a full arena, 200 shots and 30 cores). The character cannot
+// be caught, so the round never ends; what a frame uses up (a destroyed robot, a shot that
+// met something, a core picked up) comes back before the next.
 struct PeakStage {
     sky::World world{[] {
         sky::Platform platform = sky::makeHeadlessPlatform({});
@@ -52,8 +61,11 @@ struct PeakStage {
         return platform;
     }()};
     ObjPool* pool = nullptr;
+    Load load;
+    skybench::RobotSlots slots;
+    std::size_t renewed = 0; // robots, shots and cores brought back
 
-    PeakStage() {
+    explicit PeakStage(const Load& held) : load(held), slots(SlotsFor(held.robots)) {
         DataHolder::GameStage(0);
         DataHolder::op_Options = {3, 1, 0}; // the magnet, so every core moves
         skylorn::BuildStageBaseScene(world, skylorn::ArenaClips(world));
@@ -67,59 +79,62 @@ struct PeakStage {
     ~PeakStage() { DataHolder::player01 = nullptr; }
 
     void topUp(int n) {
-        const std::array<const std::vector<sky::SceneObject*>*, 5> robots{
-            &pool->l_bot01, &pool->l_bot02, &pool->l_bot03, &pool->l_bot04, &pool->l_bot05};
-        std::array<std::size_t, 6> wanted{};
-        for (const int type : kRobotTypes) {
-            ++wanted[std::size_t(type)];
-        }
-        for (int type = 1; type <= 5; ++type) {
-            for (std::size_t i = Active(*robots[std::size_t(type - 1)]);
-                 i < wanted[std::size_t(type)]; ++i) {
-                pool->ActivateBotSpawn(type,
-                                       {20.0f + 4.0f * float(type), 0.5f, 12.0f + 3.0f * float(i)});
-            }
-        }
-        for (std::size_t i = Active(pool->l_shoot01); i < kStraightShots; ++i) {
+        renewed += slots.Keep(*pool);
+        for (std::size_t i = ActiveIn(pool->l_shoot01); i < load.straight(); ++i) {
+            ++renewed;
             const float along = 17.0f + float((n * 7 + int(i) * 13) % 26);
             pool->ActivateShootBall01({along, 1.0f, 9.5f},
                                       {0.0f, float(i * 37 % 120) - 60.0f, 0.0f}, 1 + int(i) % 5,
                                       100 + int(i) % 6);
         }
-        for (std::size_t i = Active(pool->l_shoot02); i < kHomingShots; ++i) {
-            pool->ActivateShootBall02({18.0f + float(i), 1.0f, 32.0f}, {0.0f, 180.0f, 0.0f}, 5,
-                                      105);
+        // Rows of 20 along the far wall, each further row 1.5 m nearer.
+        for (std::size_t i = ActiveIn(pool->l_shoot02); i < load.homing(); ++i) {
+            ++renewed;
+            pool->ActivateShootBall02({18.0f + float(i % 20), 1.0f, 32.0f - 1.5f * float(i / 20)},
+                                      {0.0f, 180.0f, 0.0f}, 5, 105);
         }
-        for (std::size_t i = Active(pool->l_coreBall); i < kCores; ++i) {
-            pool->ActivateCoreBall(
-                {18.0f + float(i % 10) * 2.5f, 0.5f, 12.0f + float(i / 10) * 8.0f});
+        // Three rows of ten, each further 30 a little aside.
+        for (std::size_t i = ActiveIn(pool->l_coreBall); i < std::size_t(load.cores); ++i) {
+            ++renewed;
+            const std::size_t layer = i / 30;
+            pool->ActivateCoreBall({18.0f + float(i % 10) * 2.5f + 1.25f * float(layer % 2), 0.5f,
+                                    12.0f + float(i / 10 % 3) * 8.0f + 1.5f * float(layer / 2)});
         }
     }
 };
 
+// A measured frame, apart so that a profile counts these frames alone: callgrind's
+// instructions inclusive of it over its calls are the instructions of a frame.
+[[gnu::noinline]] void MeasuredStep(sky::World& world) {
+    world.step(kFrame);
+}
+
 void BM_StageBasePeakFrame(benchmark::State& state) {
-    PeakStage arena;
+    sky::Random::seed(1); // the same frames in every run, so that runs compare
+    PeakStage arena(Load::Of(state));
     int n = 0;
     // Long enough for every pool, routine frame and cache to reach its size.
     for (; n < 60 * 60; ++n) {
         arena.topUp(n);
         arena.world.step(kFrame);
     }
+    arena.topUp(++n);
+    const Load held = skybench::Held(*arena.pool);
+    if (!skybench::Holds(state, held)) {
+        return;
+    }
     const std::size_t allocationsBefore = sky::heapAllocations();
+    arena.renewed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        arena.topUp(++n);
+        arena.topUp(n++);
         state.ResumeTiming();
-        arena.world.step(kFrame);
+        MeasuredStep(arena.world);
     }
     // The top-up between frames is counted too: taking from a pool should need nothing.
     state.counters["allocs/frame"] =
         double(sky::heapAllocations() - allocationsBefore) / double(state.iterations());
-    state.counters["shots"] = double(Active(arena.pool->l_shoot01) + Active(arena.pool->l_shoot02));
-    state.counters["cores"] = double(Active(arena.pool->l_coreBall));
-    state.counters["robots"] = double(Active(arena.pool->l_bot01) + Active(arena.pool->l_bot02) +
-                                      Active(arena.pool->l_bot03) + Active(arena.pool->l_bot04) +
-                                      Active(arena.pool->l_bot05));
+    skybench::CountLoad(state, held, arena.renewed);
     // What a GL device draws of this frame, shadows and chicks included: a call per opaque
     // batch, per shadow pass's mark and per shadow batch, per see-through mesh, and per run
     // of neighbouring quads (sprites, texts, particles) that share a texture and a blend.
@@ -148,7 +163,9 @@ void BM_StageBasePeakFrame(benchmark::State& state) {
     state.counters["shadow_draws"] = double(shadowDraws);
     state.counters["draws"] = double(list.opaque.size() + shadowDraws + overlayDraws);
 }
-BENCHMARK(BM_StageBasePeakFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageBasePeakFrame)
+    ->Apply([](benchmark::internal::Benchmark* bench) { skybench::AtScaledLoads(bench); })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,12 +11,15 @@ set(SKYLORN_SCREENSHOT_BASE_URL "https://skylorn.games/screenshots" CACHE STRING
 
 # The reverse-DNS name that the desktop entry, the icon and the AppStream metadata share.
 set(SKYLORN_APP_ID games.skylorn.skylorn)
-# The content's place is fixed relative to the binary's, which is how the game finds it.
+# The content's place and the desktop module's are fixed relative to the binary's, which is
+# how the game finds them.
 set(SKYLORN_INSTALL_GAMESDIR games)
 set(SKYLORN_INSTALL_CONTENTDIR share/games/skylorn)
+set(SKYLORN_INSTALL_MODULEDIR lib/games/skylorn)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS skylorn RUNTIME DESTINATION ${SKYLORN_INSTALL_GAMESDIR})
+install(TARGETS skylorn_desktop LIBRARY DESTINATION ${SKYLORN_INSTALL_MODULEDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${SKYLORN_INSTALL_CONTENTDIR}
   PATTERN "icons" EXCLUDE)
 

@@ -1056,6 +1056,75 @@ Image stagePicture(int stage) {
     });
 }
 
+// ---- Main menu ----------------------------------------------------------------------------------
+
+// One sample at each pixel's centre, u to the right and `down` from the top row, each channel
+// rounded to the byte it is stored as: the menu's cards and lights are smooth enough without
+// subsamples, and their edges stay where the panels' layout expects them.
+using DownField = std::function<Rgba(float u, float down)>;
+
+float storedLevel(float x) {
+    return float(std::uint8_t(clamp01(x) * 255.0f + 0.5f)) / 255.0f;
+}
+
+Image paintCentres(int width, int height, const DownField& field) {
+    Image image{width, height, std::vector<Rgba>(std::size_t(width) * std::size_t(height))};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba c =
+                field((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height));
+            image.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = {
+                storedLevel(c.r), storedLevel(c.g), storedLevel(c.b), storedLevel(c.a)};
+        }
+    }
+    return image;
+}
+
+Rgba rgb(float r, float g, float b) {
+    return {r, g, b, 1.0f};
+}
+
+// A white card with round corners, tinted by the sprites that show it (the panels' faces and
+// rims, the status bars' strips).
+Image menuCard() {
+    return paintCentres(128, 128, [](float u, float v) {
+        const float r = 0.16f;
+        const float dx = std::max({r - u, u - (1.0f - r), 0.0f});
+        const float dy = std::max({r - v, v - (1.0f - r), 0.0f});
+        const float outside = std::hypot(dx, dy) / r; // 1 at the rounded edge
+        return Rgba{1.0f, 1.0f, 1.0f, clamp01((1.0f - outside) * 12.0f)};
+    });
+}
+
+// A round light with a soft halo: the service light and the information button.
+Image menuLight() {
+    return paintCentres(64, 64, [](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+        const float core = clamp01((0.62f - r) * 14.0f);
+        const float halo = clamp01(1.0f - r) * 0.45f;
+        return Rgba{1.0f, 1.0f, 1.0f, std::max(core, halo)};
+    });
+}
+
+// Two greens in a check, for the meadow under the title robot.
+Image menuMeadow() {
+    return paintCentres(64, 64, [](float u, float v) {
+        const bool light = (u < 0.5f) != (v < 0.5f);
+        return light ? rgb(0.62f, 0.86f, 0.46f) : rgb(0.52f, 0.79f, 0.40f);
+    });
+}
+
+// The menu's sky, deep blue at the top fading to a pale horizon.
+Image menuSky() {
+    return paintCentres(4, 64, [](float, float down) {
+        const Rgba top = rgb(0.32f, 0.58f, 0.96f);
+        const Rgba horizon = rgb(0.88f, 0.95f, 1.0f);
+        const float t = std::pow(down, 1.5f);
+        return rgb(top.r + (horizon.r - top.r) * t, top.g + (horizon.g - top.g) * t,
+                   top.b + (horizon.b - top.b) * t);
+    });
+}
+
 // ---- Normal maps --------------------------------------------------------------------------------
 
 // Gentle seams round four panels, with a small rivet in each panel corner.
@@ -1107,6 +1176,10 @@ std::vector<Output> everyTexture() {
         {"icon_star.png", [] { return icon(starShape); }},
         {"icon_flag.png", [] { return icon(flagShape); }},
         {"icon_character.png", [] { return icon(characterShape); }},
+        {"menu_card.png", menuCard},
+        {"menu_light.png", menuLight},
+        {"menu_meadow.png", menuMeadow},
+        {"menu_sky.png", menuSky},
     };
     for (int powerUp = 0; powerUp < int(kPowerUpIcons.size()); ++powerUp) {
         outputs.push_back({"icon_powerup" + std::to_string(powerUp) + ".png",

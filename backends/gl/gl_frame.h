@@ -19,9 +19,11 @@ struct GlFrame {
     Vec3 fog{0.0f}; // start, end, on
     Vec3 fogColour{0.0f};
     Mat4 projection{1.0f};
-    int pixelHeight = 720;
+    int pixelHeight = 720;          // the camera's
+    glm::ivec2 viewport{1280, 720}; // the drawable's, set by the renderer
     bool orthographic = false;
     float nearClip = 0.3f;
+    bool countingFragments = false; // the overdraw view: see GlProgramSet
 
     static GlFrame from(const DrawList& list);
 };

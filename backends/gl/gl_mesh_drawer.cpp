@@ -1,7 +1,9 @@
 #include "gl/gl_mesh_drawer.h"
 
+#include "gl/gl_blend.h"
 #include "gl/gl_mesh_cache.h"
 #include "gl/gl_programs.h"
+#include "gl/gl_stream_buffer.h"
 #include "gl/gl_texture_cache.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh.h"
@@ -9,6 +11,9 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sky {
 
@@ -20,46 +25,41 @@ const void* byteOffset(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
 }
 
-void setBlend(BlendMode mode) {
-    switch (mode) {
-    case BlendMode::Opaque:
-        glDisable(GL_BLEND);
-        return;
-    case BlendMode::AlphaBlend:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        return;
-    case BlendMode::Additive:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        return;
-    }
+// The pixels a pass's shadows can reach, with a pixel to spare on each side.
+void scissorTo(const Vec4& screenBounds, int width, int height) {
+    const auto pixel = [](float ndc, int size) { return (ndc + 1.0f) * 0.5f * float(size); };
+    const int left = std::max(int(std::floor(pixel(screenBounds.x, width))) - 1, 0);
+    const int bottom = std::max(int(std::floor(pixel(screenBounds.y, height))) - 1, 0);
+    const int right = std::min(int(std::ceil(pixel(screenBounds.z, width))) + 1, width);
+    const int top = std::min(int(std::ceil(pixel(screenBounds.w, height))) + 1, height);
+    glScissor(left, bottom, std::max(right - left, 0), std::max(top - bottom, 0));
 }
 
 } // namespace
 
-GlMeshDrawer::GlMeshDrawer(GlPrograms& programs, GlMeshCache& meshes, GlTextureCache& textures)
-    : m_programs(programs), m_meshes(meshes), m_textures(textures) {
-    glGenBuffers(1, &m_instanceBuffer);
-}
+GlMeshDrawer::GlMeshDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlStreamBuffer& stream)
+    : m_meshes(meshes), m_textures(textures), m_stream(stream) {}
 
-GlMeshDrawer::~GlMeshDrawer() {
-    glDeleteBuffers(1, &m_instanceBuffer);
-}
+GlMeshDrawer::~GlMeshDrawer() = default;
 
-void GlMeshDrawer::beginFrame(const DrawList& list, const GlFrame& frame) {
+void GlMeshDrawer::beginFrame(const DrawList& list, const GlFrame& frame,
+                              const GlProgramSet& programs) {
     m_list = &list;
     m_frame = frame;
+    m_programs = &programs;
     m_program = nullptr;
     m_material = kNoMaterial;
     m_framesSet = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.instances.size() * sizeof(Mat4)),
-                 list.instances.empty() ? nullptr : list.instances.data(), GL_STREAM_DRAW);
+    m_instancesAt = list.instances.empty()
+                        ? 0
+                        : m_stream.write(list.instances.data(),
+                                         list.instances.size() * sizeof(Mat4), sizeof(Vec4));
 }
 
 void GlMeshDrawer::setFrameUniforms(const GlShader& shader, const MeshUniforms& u) {
-    const unsigned bit = &shader == &m_programs.toon ? 1u : 2u;
+    const unsigned bit = &shader == &m_programs->toon         ? 1u
+                         : &shader == &m_programs->toonBumped ? 2u
+                                                              : 4u;
     if (m_framesSet & bit) {
         return;
     }
@@ -74,9 +74,13 @@ void GlMeshDrawer::setFrameUniforms(const GlShader& shader, const MeshUniforms& 
 }
 
 const MeshUniforms* GlMeshDrawer::useProgram(const MaterialView& material) {
-    const GlShader& shader = material.lit ? m_programs.toon : m_programs.unlit;
-    const MeshUniforms& uniforms =
-        material.lit ? m_programs.toonUniforms : m_programs.unlitUniforms;
+    const bool bumped = material.lit && material.bumpMap;
+    const GlShader& shader = bumped         ? m_programs->toonBumped
+                             : material.lit ? m_programs->toon
+                                            : m_programs->unlit;
+    const MeshUniforms& uniforms = bumped         ? m_programs->toonBumpedUniforms
+                                   : material.lit ? m_programs->toonUniforms
+                                                  : m_programs->unlitUniforms;
     if (m_program != &shader) {
         shader.use();
         m_program = &shader;
@@ -101,8 +105,10 @@ void GlMeshDrawer::applyMaterial(std::uint32_t index, const MeshUniforms& u) {
     }
     glUniform4fv(u.specularColour, 1, glm::value_ptr(linearColour(material.specularColour)));
     glUniform1f(u.shininess, material.shininess);
+    if (u.bumpStrength < 0) {
+        return; // no normal map
+    }
     glUniform1f(u.bumpStrength, material.bumpStrength);
-    glUniform1f(u.hasBump, material.bumpMap ? 1.0f : 0.0f);
     glUniform4fv(u.bumpTransform, 1, glm::value_ptr(material.bumpTransform));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_textures.get(material.bumpMap, TextureUse::Data));
@@ -117,8 +123,8 @@ void GlMeshDrawer::bindMesh(const Mesh& mesh) {
 }
 
 void GlMeshDrawer::bindInstances(std::uint32_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    const std::size_t base = std::size_t(firstInstance) * sizeof(Mat4);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
+    const std::size_t base = m_instancesAt + std::size_t(firstInstance) * sizeof(Mat4);
     for (GLuint column = 0; column < 4; ++column) {
         const GLuint location = kModelLocation + column;
         glEnableVertexAttribArray(location);
@@ -167,7 +173,7 @@ int GlMeshDrawer::drawBatch(const MeshBatch& batch) {
 
 int GlMeshDrawer::drawOpaque() {
     int calls = 0;
-    setBlend(BlendMode::Opaque);
+    useBlend(BlendMode::Opaque, m_frame.countingFragments);
     for (const MeshBatch& batch : m_list->opaque) {
         calls += drawBatch(batch);
     }
@@ -176,14 +182,17 @@ int GlMeshDrawer::drawOpaque() {
 
 int GlMeshDrawer::drawTransparent(const MeshBatch& batch) {
     const BlendMode blend = m_list->materials[batch.material].blend;
-    setBlend(blend == BlendMode::Opaque ? BlendMode::AlphaBlend : blend);
+    useBlend(blend == BlendMode::Opaque ? BlendMode::AlphaBlend : blend, m_frame.countingFragments);
     return drawBatch(batch);
 }
 
 void GlMeshDrawer::markReceiver(const Mesh& mesh, const Mat4& world) {
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // Counted fragments show, so that the mark's cost shows in the overdraw view.
+    if (!m_frame.countingFragments) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
     bindMesh(mesh);
     bindSingleMatrix(world);
     drawWholeMesh(mesh, 1);
@@ -197,10 +206,10 @@ int GlMeshDrawer::drawShadows() {
         return 0;
     }
     int calls = 0;
-    const GlShader& flat = m_programs.flat;
+    const GlShader& flat = m_programs->flat;
     flat.use();
     m_program = &flat;
-    glUniformMatrix4fv(m_programs.flatUniforms.viewProjection, 1, GL_FALSE,
+    glUniformMatrix4fv(m_programs->flatUniforms.viewProjection, 1, GL_FALSE,
                        glm::value_ptr(m_frame.viewProjection));
     glEnable(GL_STENCIL_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -208,17 +217,20 @@ int GlMeshDrawer::drawShadows() {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE); // flattened triangles face either way
-    setBlend(BlendMode::AlphaBlend);
+    glEnable(GL_SCISSOR_TEST);
+    useBlend(BlendMode::AlphaBlend, m_frame.countingFragments);
     for (const ShadowPass& pass : m_list->shadows) {
         if (!pass.receiverMesh || pass.batchCount == 0) {
             continue;
         }
+        // The clear, the mark and the shadows stay where the shadows fall.
+        scissorTo(pass.screenBounds, m_frame.viewport.x, m_frame.viewport.y);
         glClear(GL_STENCIL_BUFFER_BIT);
         markReceiver(*pass.receiverMesh, pass.receiverWorld);
         ++calls;
         glStencilFunc(GL_EQUAL, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
-        glUniform4f(m_programs.flatUniforms.colour, pass.colour.r, pass.colour.g, pass.colour.b,
+        glUniform4f(m_programs->flatUniforms.colour, pass.colour.r, pass.colour.g, pass.colour.b,
                     pass.colour.a);
         for (std::uint32_t i = 0; i < pass.batchCount; ++i) {
             const ShadowBatch& batch = m_list->shadowBatches[pass.firstBatch + i];
@@ -227,7 +239,8 @@ int GlMeshDrawer::drawShadows() {
             calls += drawWholeMesh(*batch.mesh, batch.instanceCount);
         }
     }
-    setBlend(BlendMode::Opaque);
+    useBlend(BlendMode::Opaque, m_frame.countingFragments);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

@@ -2,30 +2,34 @@
 
 #include "gl/gl_frame.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sky {
 
 class GlMeshCache;
-class GlPrograms;
 class GlShader;
+class GlStreamBuffer;
 class GlTextureCache;
 class Mesh;
 struct DrawList;
 struct MaterialView;
 struct MeshBatch;
+struct GlProgramSet;
 struct MeshUniforms;
 
 // Draws the draw list's mesh batches, each as one instanced call, and the projected shadows.
 class GlMeshDrawer {
 public:
-    GlMeshDrawer(GlPrograms& programs, GlMeshCache& meshes, GlTextureCache& textures);
+    // The instance matrices go out through `stream`.
+    GlMeshDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlStreamBuffer& stream);
     ~GlMeshDrawer();
     GlMeshDrawer(const GlMeshDrawer&) = delete;
     GlMeshDrawer& operator=(const GlMeshDrawer&) = delete;
 
-    // Uploads the frame's instance matrices; the list must outlive the frame's draws.
-    void beginFrame(const DrawList& list, const GlFrame& frame);
+    // Uploads the frame's instance matrices; the list must outlive the frame's draws, which
+    // go through `programs`.
+    void beginFrame(const DrawList& list, const GlFrame& frame, const GlProgramSet& programs);
     // Each returns the number of draw calls it made.
     int drawOpaque();
     int drawTransparent(const MeshBatch& batch); // with the depth mask as the caller left it
@@ -45,10 +49,11 @@ private:
     int drawWholeMesh(const Mesh& mesh, std::uint32_t instances);
     void markReceiver(const Mesh& mesh, const Mat4& world);
 
-    GlPrograms& m_programs;
     GlMeshCache& m_meshes;
     GlTextureCache& m_textures;
-    unsigned m_instanceBuffer = 0;
+    GlStreamBuffer& m_stream;
+    const GlProgramSet* m_programs = nullptr;
+    std::size_t m_instancesAt = 0; // this frame's matrices, in the stream's buffer
     const DrawList* m_list = nullptr;
     GlFrame m_frame;
     const GlShader* m_program = nullptr; // in use

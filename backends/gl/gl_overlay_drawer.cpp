@@ -1,5 +1,6 @@
 #include "gl/gl_overlay_drawer.h"
 
+#include "gl/gl_blend.h"
 #include "gl/gl_mesh_drawer.h"
 #include "gl/gl_mipmaps.h"
 #include "gl/gl_programs.h"
@@ -46,15 +47,6 @@ unsigned makeSoftDot() {
     return name;
 }
 
-void setBlend(BlendMode mode) {
-    glEnable(GL_BLEND);
-    if (mode == BlendMode::Additive) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-}
-
 TextAlign textAlign(TextAlignment alignment) {
     switch (alignment) {
     case TextAlignment::Left:
@@ -81,9 +73,9 @@ QuadVertex corner(const Mat4& world, Vec2 local, Vec2 uv, const Vec4& colour) {
 
 } // namespace
 
-GlOverlayDrawer::GlOverlayDrawer(GlPrograms& programs, GlTextureCache& textures,
-                                 GlMeshDrawer& meshes, GlFont* font)
-    : m_programs(programs), m_textures(textures), m_meshes(meshes), m_font(font),
+GlOverlayDrawer::GlOverlayDrawer(GlTextureCache& textures, GlMeshDrawer& meshes,
+                                 GlStreamBuffer& stream, GlFont* font)
+    : m_textures(textures), m_meshes(meshes), m_font(font), m_quads(stream),
       m_softDot(makeSoftDot()), m_state{0, false, BlendMode::AlphaBlend} {}
 
 GlOverlayDrawer::~GlOverlayDrawer() {
@@ -97,14 +89,14 @@ int GlOverlayDrawer::flush() {
         return 0;
     }
     if (!m_quadProgram) {
-        m_programs.quad.use();
-        glUniformMatrix4fv(m_programs.quadUniforms.viewProjection, 1, GL_FALSE,
+        m_programs->quad.use();
+        glUniformMatrix4fv(m_programs->quadUniforms.viewProjection, 1, GL_FALSE,
                            glm::value_ptr(m_frame.viewProjection));
         glDisable(GL_CULL_FACE);
         m_quadProgram = true;
     }
-    setBlend(m_state.blend);
-    glUniform1f(m_programs.quadUniforms.coverageOnly, m_state.coverage ? 1.0f : 0.0f);
+    useBlend(m_state.blend, m_frame.countingFragments);
+    glUniform1f(m_programs->quadUniforms.coverageOnly, m_state.coverage ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_state.texture);
     return m_quads.flush();
@@ -183,8 +175,10 @@ void GlOverlayDrawer::addParticles(const DrawList& list, const ParticleRun& run)
     }
 }
 
-int GlOverlayDrawer::draw(const DrawList& list, const GlFrame& frame) {
+int GlOverlayDrawer::draw(const DrawList& list, const GlFrame& frame,
+                          const GlProgramSet& programs) {
     m_frame = frame;
+    m_programs = &programs;
     m_calls = 0;
     m_quadProgram = false;
     glDepthMask(GL_FALSE);

@@ -7,8 +7,9 @@
 namespace sky {
 
 class GlMeshDrawer;
-class GlPrograms;
+class GlStreamBuffer;
 class GlTextureCache;
+struct GlProgramSet;
 enum class BlendMode;
 struct DrawList;
 struct ParticleRun;
@@ -20,14 +21,14 @@ struct TextRun;
 // mode go out in one call, so a screen of text costs one draw.
 class GlOverlayDrawer {
 public:
-    GlOverlayDrawer(GlPrograms& programs, GlTextureCache& textures, GlMeshDrawer& meshes,
+    GlOverlayDrawer(GlTextureCache& textures, GlMeshDrawer& meshes, GlStreamBuffer& stream,
                     GlFont* font);
     ~GlOverlayDrawer();
     GlOverlayDrawer(const GlOverlayDrawer&) = delete;
     GlOverlayDrawer& operator=(const GlOverlayDrawer&) = delete;
 
     // Returns the number of draw calls made.
-    int draw(const DrawList& list, const GlFrame& frame);
+    int draw(const DrawList& list, const GlFrame& frame, const GlProgramSet& programs);
 
 private:
     struct QuadState {
@@ -44,7 +45,7 @@ private:
     void addParticles(const DrawList& list, const ParticleRun& run);
     int textPixelSize(const TextRun& run) const;
 
-    GlPrograms& m_programs;
+    const GlProgramSet* m_programs = nullptr;
     GlTextureCache& m_textures;
     GlMeshDrawer& m_meshes;
     GlFont* m_font; // null: labels are not drawn

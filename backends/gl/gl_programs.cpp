@@ -1,5 +1,7 @@
 #include "gl/gl_programs.h"
 
+#include <string>
+
 namespace sky {
 
 namespace {
@@ -39,6 +41,7 @@ void main() {
 
 // Toy-like toon shading: three soft bands of diffuse light, a hard specular spot, a faint
 // rim that lifts silhouettes off the floor, linear fog; lit in linear light, written in sRGB.
+// Built twice, with and without a normal map (BUMPED), so neither tests for it per pixel.
 constexpr const char* kToonFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -58,10 +61,10 @@ uniform vec4 u_colour;
 uniform vec4 u_specularColour;
 uniform float u_shininess;
 uniform float u_bumpStrength;
-uniform float u_hasBump;
 
 layout(location = 0) out vec4 o_colour;
 
+#ifdef BUMPED
 vec3 bumped(vec3 n) {
     vec3 dpx = dFdx(v_world);
     vec3 dpy = dFdy(v_world);
@@ -80,6 +83,7 @@ vec3 bumped(vec3 n) {
     float s = inversesqrt(size);
     return normalize(t * s * m.x + b * s * m.y + n * m.z);
 }
+#endif
 
 float toonRamp(float nDotL) {
     return 0.22 + 0.38 * smoothstep(-0.25, -0.15, nDotL) + 0.4 * smoothstep(0.3, 0.4, nDotL);
@@ -87,9 +91,9 @@ float toonRamp(float nDotL) {
 
 void main() {
     vec3 n = normalize(v_normal);
-    if (u_hasBump > 0.5) {
-        n = bumped(n);
-    }
+#ifdef BUMPED
+    n = bumped(n);
+#endif
     vec4 albedo = texture(u_mainTexture, v_uv) * u_colour * v_colour;
     vec3 toEye = normalize(u_cameraPosition - v_world);
     float nDotL = dot(n, u_lightDirection);
@@ -109,6 +113,11 @@ void main() {
     o_colour = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), albedo.a);
 }
 )";
+
+const std::string& bumpedToonFragment() {
+    static const std::string source = std::string("#define BUMPED 1\n") + kToonFragment;
+    return source;
+}
 
 constexpr const char* kUnlitFragment = R"(
 in vec3 v_world;
@@ -185,8 +194,18 @@ void main() {
 }
 )";
 
+// One count per fragment: blended with GL_ONE, GL_ONE onto a cleared target, an 8-bit
+// channel then holds how many fragments reached its pixel.
+constexpr const char* kCountFragment = R"(
+layout(location = 0) out vec4 o_colour;
+
+void main() {
+    o_colour = vec4(1.0 / 255.0);
+}
+)";
+
 // One triangle over the whole viewport, from the vertex index alone.
-constexpr const char* kMipmapVertex = R"(
+constexpr const char* kFullViewVertex = R"(
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
@@ -206,6 +225,24 @@ void main() {
 }
 )";
 
+// Black for nothing drawn, then blue (once), green (twice), yellow, orange, red, magenta
+// and violet; white for eight times and more. Fifths of full, so that 8 bits hold them
+// exactly and tools can read the counts back.
+constexpr const char* kOverdrawRampFragment = R"(
+uniform sampler2D u_counts;
+
+layout(location = 0) out vec4 o_colour;
+
+const vec3 kRamp[9] = vec3[](vec3(0.0), vec3(0.2, 0.2, 0.8), vec3(0.2, 0.8, 0.2),
+                             vec3(1.0, 1.0, 0.2), vec3(1.0, 0.6, 0.0), vec3(1.0, 0.2, 0.2),
+                             vec3(0.8, 0.2, 0.8), vec3(0.6, 0.4, 1.0), vec3(1.0));
+
+void main() {
+    float count = texelFetch(u_counts, ivec2(gl_FragCoord.xy), 0).r * 255.0;
+    o_colour = vec4(kRamp[min(int(count + 0.5), 8)], 1.0);
+}
+)";
+
 MeshUniforms meshUniforms(const GlShader& shader) {
     MeshUniforms u;
     u.viewProjection = shader.uniform("u_viewProjection");
@@ -219,7 +256,6 @@ MeshUniforms meshUniforms(const GlShader& shader) {
     u.specularColour = shader.uniform("u_specularColour");
     u.shininess = shader.uniform("u_shininess");
     u.bumpStrength = shader.uniform("u_bumpStrength");
-    u.hasBump = shader.uniform("u_hasBump");
     u.mainTransform = shader.uniform("u_mainTransform");
     u.bumpTransform = shader.uniform("u_bumpTransform");
     if (shader.valid()) {
@@ -231,25 +267,55 @@ MeshUniforms meshUniforms(const GlShader& shader) {
 
 } // namespace
 
-GlPrograms::GlPrograms(const GlProgramCache* cache)
-    : toon("Customizado/Toon Bump Specular", kMeshVertex, kToonFragment, cache),
-      unlit("Customizado/BG_Unlit_texture_color", kMeshVertex, kUnlitFragment, cache),
-      flat("flat colour", kFlatVertex, kFlatFragment, cache),
-      quad("quads", kQuadVertex, kQuadFragment, cache),
-      mipmap("mipmaps", kMipmapVertex, kMipmapFragment, cache), toonUniforms(meshUniforms(toon)),
+GlProgramSet::GlProgramSet(const GlProgramCache* cache, bool counting)
+    : toon(counting ? "toon, counting" : "Customizado/Toon Bump Specular", kMeshVertex,
+           counting ? kCountFragment : kToonFragment, cache),
+      toonBumped(counting ? "toon bumped, counting" : "Customizado/Toon Bump Specular, bumped",
+                 kMeshVertex, counting ? kCountFragment : bumpedToonFragment(), cache),
+      unlit(counting ? "unlit, counting" : "Customizado/BG_Unlit_texture_color", kMeshVertex,
+            counting ? kCountFragment : kUnlitFragment, cache),
+      flat(counting ? "flat colour, counting" : "flat colour", kFlatVertex,
+           counting ? kCountFragment : kFlatFragment, cache),
+      quad(counting ? "quads, counting" : "quads", kQuadVertex,
+           counting ? kCountFragment : kQuadFragment, cache),
+      toonUniforms(meshUniforms(toon)), toonBumpedUniforms(meshUniforms(toonBumped)),
       unlitUniforms(meshUniforms(unlit)), flatUniforms{flat.uniform("u_viewProjection"),
                                                        flat.uniform("u_colour")},
       quadUniforms{quad.uniform("u_viewProjection"), quad.uniform("u_coverageOnly")} {
     if (quad.valid()) {
         quad.bindSampler("u_mainTexture", 0);
     }
+}
+
+bool GlProgramSet::valid() const {
+    return toon.valid() && toonBumped.valid() && unlit.valid() && flat.valid() && quad.valid();
+}
+
+GlOverdrawPrograms::GlOverdrawPrograms(const GlProgramCache* cache)
+    : counting(cache, true), ramp("overdraw ramp", kFullViewVertex, kOverdrawRampFragment, cache) {
+    if (ramp.valid()) {
+        ramp.bindSampler("u_counts", 0);
+    }
+}
+
+GlPrograms::GlPrograms(const GlProgramCache* cache)
+    : shading(cache, false), mipmap("mipmaps", kFullViewVertex, kMipmapFragment, cache) {
     if (mipmap.valid()) {
         mipmap.bindSampler("u_source", 0);
     }
 }
 
+GlPrograms::~GlPrograms() = default;
+
 bool GlPrograms::valid() const {
-    return toon.valid() && unlit.valid() && flat.valid() && quad.valid() && mipmap.valid();
+    return shading.valid() && mipmap.valid();
+}
+
+const GlOverdrawPrograms& GlPrograms::overdraw() {
+    if (!m_overdraw) {
+        m_overdraw = std::make_unique<GlOverdrawPrograms>(nullptr);
+    }
+    return *m_overdraw;
 }
 
 } // namespace sky

@@ -1,5 +1,7 @@
 #include "gl/gl_quad_batch.h"
 
+#include "gl/gl_stream_buffer.h"
+
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -27,11 +29,10 @@ std::vector<std::uint16_t> quadIndices() {
 
 } // namespace
 
-GlQuadBatch::GlQuadBatch() {
+GlQuadBatch::GlQuadBatch(GlStreamBuffer& stream) : m_stream(stream) {
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
-    glGenBuffers(1, &m_vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                           byteOffset(offsetof(QuadVertex, position)));
@@ -47,12 +48,11 @@ GlQuadBatch::GlQuadBatch() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    m_vertices.reserve(1024);
+    m_vertices.reserve(kMaxQuads * 4);
 }
 
 GlQuadBatch::~GlQuadBatch() {
     glDeleteVertexArrays(1, &m_vertexArray);
-    glDeleteBuffers(1, &m_vertexBuffer);
     glDeleteBuffers(1, &m_indexBuffer);
 }
 
@@ -68,12 +68,11 @@ int GlQuadBatch::flush() {
     if (m_vertices.empty()) {
         return 0;
     }
+    const std::size_t at = m_stream.write(m_vertices.data(), m_vertices.size() * sizeof(QuadVertex),
+                                          sizeof(QuadVertex));
     glBindVertexArray(m_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    // A fresh store each time, so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(QuadVertex)),
-                 m_vertices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(m_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(m_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                             nullptr, GLint(at / sizeof(QuadVertex)));
     m_vertices.clear();
     return 1;
 }

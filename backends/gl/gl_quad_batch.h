@@ -6,6 +6,8 @@
 
 namespace sky {
 
+class GlStreamBuffer;
+
 struct QuadVertex {
     Vec3 position{0.0f};
     Vec2 uv{0.0f};
@@ -18,7 +20,8 @@ class GlQuadBatch {
 public:
     static constexpr std::size_t kMaxQuads = 16383; // 16-bit indices
 
-    GlQuadBatch();
+    // The quads go out through `stream`, which must outlive the batch.
+    explicit GlQuadBatch(GlStreamBuffer& stream);
     ~GlQuadBatch();
     GlQuadBatch(const GlQuadBatch&) = delete;
     GlQuadBatch& operator=(const GlQuadBatch&) = delete;
@@ -31,8 +34,8 @@ public:
     int flush();
 
 private:
+    GlStreamBuffer& m_stream;
     unsigned m_vertexArray = 0;
-    unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
     std::vector<QuadVertex> m_vertices;
 };

@@ -9,6 +9,7 @@
 #include "gl/gl_overlay_drawer.h"
 #include "gl/gl_program_cache.h"
 #include "gl/gl_programs.h"
+#include "gl/gl_stream_buffer.h"
 #include "gl/gl_texture_cache.h"
 #include "gl/png_file.h"
 #include "platform/render/draw_list.h"
@@ -33,6 +34,10 @@ std::unique_ptr<GlFont> loadFont() {
     auto face = FontFace::load(*file);
     return face ? std::make_unique<GlFont>(std::move(face)) : nullptr;
 }
+
+// Room for the busiest arena frame's instance matrices, particles, sprites and glyphs,
+// with some to spare.
+constexpr std::size_t kStreamBytesPerFrame = std::size_t(2) << 20;
 
 void defaultState() {
     glEnable(GL_DEPTH_TEST);
@@ -72,13 +77,18 @@ GlRenderer::GlRenderer(glm::ivec2 drawableSize, std::unique_ptr<GlPrograms> prog
     : m_programs(std::move(programs)), m_meshes(std::make_unique<GlMeshCache>()),
       m_mipmaps(std::make_unique<GlMipmapPass>(m_programs->mipmap)),
       m_textures(std::make_unique<GlTextureCache>(m_mipmaps.get())), m_font(std::move(font)),
-      m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_programs, *m_meshes, *m_textures)),
-      m_overlayDrawer(std::make_unique<GlOverlayDrawer>(*m_programs, *m_textures, *m_meshDrawer,
-                                                        m_font.get())) {
+      m_stream(std::make_unique<GlStreamBuffer>(kStreamBytesPerFrame)),
+      m_meshDrawer(std::make_unique<GlMeshDrawer>(*m_meshes, *m_textures, *m_stream)),
+      m_overlayDrawer(
+          std::make_unique<GlOverlayDrawer>(*m_textures, *m_meshDrawer, *m_stream, m_font.get())) {
+    glGenVertexArrays(1, &m_emptyVertexArray);
     resized(drawableSize);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(1, &m_emptyVertexArray);
+    glDeleteTextures(1, &m_countTexture);
+}
 
 void GlRenderer::resized(glm::ivec2 drawableSize) {
     m_width = drawableSize.x;
@@ -87,22 +97,64 @@ void GlRenderer::resized(glm::ivec2 drawableSize) {
 
 void GlRenderer::render(const DrawList& list) {
     m_drawCalls = 0;
-    glViewport(0, 0, m_width, m_height);
-    defaultState();
-    const Color clear = list.settings.clearColour;
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (list.hasCamera) {
-        const GlFrame frame = GlFrame::from(list);
-        m_meshDrawer->beginFrame(list, frame);
-        m_drawCalls += m_meshDrawer->drawOpaque();
-        m_drawCalls += m_meshDrawer->drawShadows();
-        m_drawCalls += m_overlayDrawer->draw(list, frame);
+    const bool counting = m_overdrawView && m_programs->overdraw().valid();
+    m_stream->beginFrame();
+    drawScene(list, counting);
+    if (counting) {
+        showCounts();
     }
+    m_stream->endFrame();
     glBindVertexArray(0);
     m_meshes->collect();
     m_textures->collect();
+}
+
+void GlRenderer::drawScene(const DrawList& list, bool counting) {
+    glViewport(0, 0, m_width, m_height);
+    defaultState();
+    const Color clear = counting ? Color{0.0f, 0.0f, 0.0f, 1.0f} : list.settings.clearColour;
+    glClearColor(clear.r, clear.g, clear.b, counting ? 0.0f : 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!list.hasCamera) {
+        return;
+    }
+    GlFrame frame = GlFrame::from(list);
+    frame.countingFragments = counting;
+    frame.viewport = {m_width, m_height};
+    const GlProgramSet& programs = counting ? m_programs->overdraw().counting : m_programs->shading;
+    m_meshDrawer->beginFrame(list, frame, programs);
+    m_drawCalls += m_meshDrawer->drawOpaque();
+    m_drawCalls += m_meshDrawer->drawShadows();
+    m_drawCalls += m_overlayDrawer->draw(list, frame, programs);
+}
+
+// The counts are in the frame's red channel; they go through a texture to be drawn over
+// it as heat.
+void GlRenderer::showCounts() {
+    glActiveTexture(GL_TEXTURE0);
+    if (m_countTextureSize != glm::ivec2(m_width, m_height)) {
+        if (m_countTexture == 0) {
+            glGenTextures(1, &m_countTexture);
+        }
+        glBindTexture(GL_TEXTURE_2D, m_countTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m_countTextureSize = {m_width, m_height};
+    }
+    glBindTexture(GL_TEXTURE_2D, m_countTexture);
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_width, m_height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_programs->overdraw().ramp.use();
+    glBindVertexArray(m_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
 }
 
 bool GlRenderer::saveScreenshot(const std::filesystem::path& file) {

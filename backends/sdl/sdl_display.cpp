@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -28,8 +29,12 @@ std::string firstPreferredLanguage() {
 
 } // namespace
 
-SdlDisplay::SdlDisplay(std::unique_ptr<SdlWindow> window) : m_window(std::move(window)) {
+SdlDisplay::SdlDisplay(std::unique_ptr<SdlWindow> window)
+    : m_window(std::move(window)), m_unpaced(std::getenv("SKYLORN_UNPACED") != nullptr) {
     m_events.reserve(8);
+    if (m_unpaced) {
+        setVsync(false);
+    }
 }
 
 SdlDisplay::~SdlDisplay() = default;
@@ -116,6 +121,9 @@ void SdlDisplay::waitForNextFrame() {
 }
 
 int SdlDisplay::pacedFrameRate() const {
+    if (m_unpaced) {
+        return 0;
+    }
     if (!m_minimised) {
         return m_targetFrameRate;
     }
@@ -138,6 +146,7 @@ void SdlDisplay::setTargetFrameRate(int framesPerSecond) {
 }
 
 void SdlDisplay::setVsync(bool on) {
+    on = on && !m_unpaced;
     m_window->setVsync(on);
     m_vsync = on;
 }

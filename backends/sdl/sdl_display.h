@@ -68,6 +68,7 @@ private:
     bool m_focus = true;
     bool m_minimised = false;
     bool m_closeRequested = false;
+    bool m_unpaced = false; // SKYLORN_UNPACED: as fast as it draws, for measuring frames
     int m_targetFrameRate = kUnlimitedFrameRate;
     bool m_vsync = true;
     Clock::time_point m_start = Clock::now();

@@ -115,6 +115,7 @@ int AppLoop::run() {
     if (!m_options.headless) {
         sky::Platform& p = world.platform();
         p.display->setFullscreen(StartsFullScreen(m_options, p.store->getInt(kFullScreenKey, 0)));
+        m_overdrawKey.emplace(sky::processEnvironment(), *p.renderer);
         m_screenshotKey.emplace(sky::processEnvironment(),
                                 dataFolder(platformOptions).value_or(std::filesystem::path()),
                                 p.assetDir / "texts" / "notices.xml");
@@ -199,6 +200,9 @@ int AppLoop::play(sky::World& world) {
         if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
             display->setFullscreen(!display->fullscreen());
             world.platform().store->setInt(kFullScreenKey, display->fullscreen() ? 1 : 0);
+        }
+        if (m_overdrawKey) {
+            m_overdrawKey->afterStep(world);
         }
         if (m_screenshotKey) {
             m_screenshotKey->afterStep(world);

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/frame_stats.h"
 #include "app/menu_walk.h"
+#include "app/overdraw_key.h"
 #include "app/replay_recorder.h"
 #include "app/replay_shelf.h"
 #include "app/round_log.h"
@@ -64,6 +65,7 @@ private:
     std::optional<AutoPilot> m_pilot;
     std::optional<MenuWalk> m_walk;               // with the pilot, from the main menu
     std::optional<ScreenshotKey> m_screenshotKey; // a window's F12
+    std::optional<OverdrawKey> m_overdrawKey;     // a window's F4
     bool m_overlay = false;                       // F3's figures on screen
 };
 

@@ -32,8 +32,8 @@ struct CommandLine {
     std::optional<int> frames;                       // frames to run, then quit
     std::optional<int> stage;                        // 1..3, instead of the stored choice
     std::optional<int> rounds;                       // rounds to finish, then quit
-    std::optional<std::filesystem::path> replay;     // a round to play back
     PreviewOptions previews; // a look at one part of the game instead of playing
+    std::optional<std::filesystem::path> replay; // a round to play back
 };
 
 // The store key that remembers the player's F11 choice of full screen.

@@ -1,6 +1,8 @@
 #include "app/app_loop.h"
 #include "app/command_line.h"
+#include "app/desktop_module_loader.h"
 #include "app/frame_stats.h"
+#include "core/printable_text.h"
 #include "engine/content/component_registry.h"
 #include "scenes/GameComponents.h"
 
@@ -27,6 +29,15 @@ int main(int argc, char** argv) {
     if (parsed.options.listComponents) {
         std::fputs(skylorn::GameComponents().listing().c_str(), stdout);
         return 0;
+    }
+    if (!parsed.options.headless) {
+        if (const std::string& failure = skylorn::loadDesktopModule(); !failure.empty()) {
+            std::fprintf(stderr,
+                         "skylorn: cannot open the game window: %s (--headless plays without "
+                         "one)\n",
+                         sky::printableText(failure).c_str());
+            return 1;
+        }
     }
     return skylorn::AppLoop(std::move(parsed.options), stdout, stderr).run();
 }

@@ -7,10 +7,10 @@
 
 namespace skylorn {
 
-// The platform a run plays on: the desktop's window, sound and input, or the headless twins;
-// the player's store on SQLite, except for a headless run without a data folder, which keeps
-// it in memory; the local game-services account beside the store. Empty (no renderer) when a
-// desktop window cannot open.
+// The platform a run plays on: the desktop's window, sound and input (from the desktop module,
+// loaded only then), or the headless twins; the player's store on SQLite, except for a
+// headless run without a data folder, which keeps it in memory; the local game-services
+// account beside the store. Empty (no renderer) when a desktop window cannot open.
 sky::Platform openPlatform(const sky::PlatformOptions& options);
 
 // The player's data folder: options.dataDir, else the desktop's default; nothing when HOME

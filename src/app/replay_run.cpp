@@ -1,5 +1,6 @@
 #include "app/replay_run.h"
 
+#include "app/desktop_module_loader.h"
 #include "app/replay_player.h"
 #include "app/replay_shelf.h"
 #include "app/round_log.h"
@@ -12,7 +13,6 @@
 #include "platform/render_device.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
-#include "sdl/desktop_platform.h"
 
 #include <cerrno>
 #include <string>
@@ -40,8 +40,8 @@ int ReplayRun::run() {
     options.headless = m_options.headless;
     options.fullscreen = m_options.fullscreen;
     options.keepCallLogs = false;
-    sky::Platform platform =
-        options.headless ? sky::makeHeadlessPlatform(options) : sky::makeDesktopPlatform(options);
+    sky::Platform platform = options.headless ? sky::makeHeadlessPlatform(options)
+                                              : openDesktopPlatform(options, std::nullopt);
     if (!options.headless && !platform.renderer) {
         std::fprintf(m_err,
                      "skylorn: cannot open the game window (--headless plays without one)\n");

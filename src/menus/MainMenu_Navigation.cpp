@@ -18,6 +18,7 @@
 #include "hud/IconPulse.h"
 #include "menus/MainMenu_Text.h"
 #include "menus/MenuFormat.h"
+#include "menus/MenuPanel.h"
 #include "menus/TextDocument.h"
 #include "platform/app_display.h"
 #include "platform/content_path.h"
@@ -49,8 +50,30 @@ constexpr sky::Color kRowOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr sky::Color kRowOff{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr float kLightScale = 0.1f;
 
+// The rows of the panels, in the order the template lists their buttons.
+enum PlayModeRow { kNormalRow, kDailyRow, kSignInRow, kPlayModeBackRow };
+enum StageRow { kStartRow, kStageBackRow };
+// A settings row changes the setting at its own place in op_Settings, but for the tilt centre's.
+enum SettingsRow {
+    kLanguageRow = DataHolder::kLanguage,
+    kTiltCentreRow = MainMenu_Text::kTiltCentreRow,
+    kSettingsBackRow = MainMenu_Text::kSettingRows
+};
+enum OptionsRow { kPowerUpRow, kCharacterRow, kSkinRow, kOptionsBackRow };
+enum ChoiceRow { kChoiceRow, kChoiceBackRow };
+enum ScoresRow {
+    kLeaderboardsRow,
+    kAchievementsRow,
+    kStatisticsRow,
+    kCloudSaveRow,
+    kScoresBackRow
+};
+enum QuitRow { kYesRow, kNoRow };
+
+constexpr int kRandomCharacter = 0; // the character choice, and its place in chars
+
 // The service rows of the scores panel that need a signed-in player.
-constexpr std::size_t kServiceRows[] = {0, 1, 3};
+constexpr std::size_t kServiceRows[] = {kLeaderboardsRow, kAchievementsRow, kCloudSaveRow};
 
 // Strings of the main menu's document read only here.
 constexpr std::size_t kSyncWriting = MainMenu_Text::kCloudSync + 1;
@@ -90,6 +113,12 @@ std::string MainMenu_Navigation::SavedGameDescription(const std::tm& when) {
 }
 
 void MainMenu_Navigation::BuildMenuLists() {
+    constexpr std::size_t kKnownPanels = std::size_t(kQuitPanel) + 1;
+    if (m_Menus.size() < kKnownPanels) {
+        sky::contentError("MainMenu_Navigation: \"m_Menus\" lists " +
+                          std::to_string(m_Menus.size()) + " panels, not the " +
+                          std::to_string(kKnownPanels) + " it knows (and any after them)");
+    }
     std::vector<sky::TextLabel*> title = m_Main;
     if (btn_Quit) {
         title.push_back(btn_Quit);
@@ -97,11 +126,29 @@ void MainMenu_Navigation::BuildMenuLists() {
     menuBtnList = {title,      m_PlayMode,   m_StageSelect, m_Settings, m_Options,
                    m_PowerUps, m_Characters, m_Robots,      m_Stats,    m_Statistics,
                    {},         {},           m_Ask};
+    menuBtnList.resize(m_Menus.size());
+    for (std::size_t panel = 0; panel < m_Menus.size(); ++panel) {
+        if (const MenuPanel* described = m_Menus[panel]->getComponent<MenuPanel>()) {
+            menuBtnList[panel] = described->buttons;
+        }
+    }
+}
+
+const MenuPanel* MainMenu_Navigation::Described(int panel) const {
+    return panel >= 0 && panel < int(m_Menus.size())
+               ? m_Menus[std::size_t(panel)]->getComponent<MenuPanel>()
+               : nullptr;
+}
+
+int MainMenu_Navigation::FlightTo(int from, int to, bool deeper) const {
+    if (const MenuPanel* described = Described(deeper ? to : from)) {
+        return described->flightClip;
+    }
+    return FlightClip(from, to, deeper);
 }
 
 void MainMenu_Navigation::awake() {
-    sky::Platform& platform = world().platform();
-    sky::AppDisplay& display = *platform.display;
+    sky::AppDisplay& display = *world().platform().display;
     // Full screen is the player's choice (the command line, or F11), never the menu's.
     display.setScreenSleepAllowed(false);
     display.setTargetFrameRate(FrameRateFor(display.refreshRate()));
@@ -110,17 +157,7 @@ void MainMenu_Navigation::awake() {
     if (DataHolder::FirstPlay()) {
         LoadStore();
     }
-    for (const sky::SpriteRenderer* icon : m_Icons) {
-        m_iconPictures.push_back(icon ? icon->texture : nullptr);
-    }
-    for (sky::SceneObject* c : chars) {
-        std::vector<sky::MeshRenderer*> renderers;
-        c->getComponentsInChildren(renderers, true);
-        auto& looks = m_charLooks.emplace_back();
-        for (sky::MeshRenderer* r : renderers) {
-            looks.push_back({r, r->sharedMaterial()});
-        }
-    }
+    KeepUnlockedLooks();
     LanguageApply();
     menuPos = 0;
     c_audioS_Cam = getComponent<sky::SoundEmitter>();
@@ -133,25 +170,46 @@ void MainMenu_Navigation::awake() {
     }
     sortLayer2.clear();
     world().setTimeScale(1.0f);
-
-    const sky::AudioClipLibrary& sounds = world().audioClips();
-    musicTitle =
-        platform.music->load(sky::contentFile(sounds.folder(), "music_title.ogg", "music"));
-    platform.music->setVolume(musicTitle, float(DataHolder::op_Settings[3]) * 0.1f);
-    platform.music->setLooping(musicTitle, true);
-    platform.soundPool->makePool(1);
-    soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
-    platform.soundPool->setVolume(soundMenu, float(DataHolder::op_Settings[2]) * 0.05f);
-    if (c_audioS_GUI) {
-        c_audioS_GUI->setEnabled(false);
-    }
-    if (DataHolder::op_Settings[0] == 1) {
+    LoadSounds();
+    if (DataHolder::op_Settings[DataHolder::kSimpleGraphics] == 1) {
         for (const auto& looks : m_charLooks) {
             for (const auto& [renderer, look] : looks) {
                 look->setShader(kToon);
             }
         }
-        materials[2]->setShader(kToon);
+        materials[kRobotLook]->setShader(kToon);
+    }
+}
+
+// What the icons and the showcase characters show while unlocked, for the locks to give back.
+void MainMenu_Navigation::KeepUnlockedLooks() {
+    for (const sky::SpriteRenderer* icon : m_Icons) {
+        m_iconPictures.push_back(icon ? icon->texture : nullptr);
+    }
+    for (sky::SceneObject* c : chars) {
+        std::vector<sky::MeshRenderer*> renderers;
+        c->getComponentsInChildren(renderers, true);
+        auto& looks = m_charLooks.emplace_back();
+        for (sky::MeshRenderer* r : renderers) {
+            looks.push_back({r, r->sharedMaterial()});
+        }
+    }
+}
+
+void MainMenu_Navigation::LoadSounds() {
+    sky::Platform& platform = world().platform();
+    const sky::AudioClipLibrary& sounds = world().audioClips();
+    musicTitle =
+        platform.music->load(sky::contentFile(sounds.folder(), "music_title.ogg", "music"));
+    platform.music->setVolume(musicTitle,
+                              float(DataHolder::op_Settings[DataHolder::kMusicVolume]) * 0.1f);
+    platform.music->setLooping(musicTitle, true);
+    platform.soundPool->makePool(1);
+    soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
+    platform.soundPool->setVolume(
+        soundMenu, float(DataHolder::op_Settings[DataHolder::kEffectsVolume]) * 0.05f);
+    if (c_audioS_GUI) {
+        c_audioS_GUI->setEnabled(false);
     }
 }
 
@@ -194,16 +252,20 @@ void MainMenu_Navigation::start() {
     }
     GPG_Check();
     botElimSum = DataHolder::RobotsDestroyed();
-    MoveMarker(3, 6 + DataHolder::op_Options[0]);
-    MoveMarker(5, 11 + DataHolder::op_Options[2]);
-    materials[2]->setMainTexture(botTextures[std::size_t(DataHolder::op_Options[2])]);
+    MoveMarker(kPowerUpMarker,
+               kPowerUpIcons + std::size_t(DataHolder::op_Options[DataHolder::kPowerUpChoice]));
+    MoveMarker(kSkinMarker,
+               kSkinIcons + std::size_t(DataHolder::op_Options[DataHolder::kSkinChoice]));
+    materials[kRobotLook]->setMainTexture(
+        botTextures[std::size_t(DataHolder::op_Options[DataHolder::kSkinChoice])]);
     ChangePowerUpIcons();
     ChangeColorIcon();
     ChangeCharLock();
     SelectCharacter();
-    m_Icons[4]->sceneObject().setActive(!DataHolder::CharacterUnlocked(DataHolder::op_Options[1]));
+    m_Icons[kCharacterLock]->sceneObject().setActive(
+        !DataHolder::CharacterUnlocked(DataHolder::op_Options[DataHolder::kCharacterChoice]));
     dailyPlay = StoredProgress::DailyPlayedOn(*platform.store, platform.display->localDate());
-    m_Icons[1]->sceneObject().setActive(dailyPlay);
+    m_Icons[kPlayedTodayIcon]->sceneObject().setActive(dailyPlay);
     StartOpeningFlight();
 }
 
@@ -230,10 +292,11 @@ void MainMenu_Navigation::update() {
     if (m_schemeAwaitsGamepads) {
         m_schemeAwaitsGamepads = false;
         if (!input().connectedGamepads().empty()) {
-            DataHolder::op_Settings[4] = DataHolder::kControlGamepad;
-            world().platform().store->setInt(StoredProgress::SettingKey(4),
-                                             DataHolder::kControlGamepad);
-            TextChange(kSettingsPanel, 4);
+            DataHolder::op_Settings[DataHolder::kControlScheme] = DataHolder::kControlGamepad;
+            world().platform().store->setInt(
+                StoredProgress::SettingKey(int(DataHolder::kControlScheme)),
+                DataHolder::kControlGamepad);
+            TextChange(kSettingsPanel, int(DataHolder::kControlScheme));
         }
     }
     if (m_syncWaiting) {
@@ -302,7 +365,8 @@ void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
 }
 
 void MainMenu_Navigation::OpenPrivacyPolicy() {
-    world().platform().display->openUrl(PrivacyPolicyAddress(DataHolder::op_Settings[1]));
+    world().platform().display->openUrl(
+        PrivacyPolicyAddress(DataHolder::op_Settings[DataHolder::kLanguage]));
 }
 
 const std::string& MainMenu_Navigation::PrivacyPolicyAddress(int language) const {
@@ -357,7 +421,7 @@ void MainMenu_Navigation::HorizontalNav(int d) {
     case kSettingsPanel:
         SettingChange(menuPos, d);
         SaveChange();
-        if (menuPos == 1) {
+        if (menuPos == kLanguageRow) {
             LanguageApply();
         } else {
             TextChange(kSettingsPanel, menuPos);
@@ -381,143 +445,98 @@ void MainMenu_Navigation::HorizontalNav(int d) {
 
 void MainMenu_Navigation::SettingChange(int row, int d) {
     auto& settings = DataHolder::op_Settings;
-    switch (row) {
-    case 0:
-        settings[0] = Wrapped(settings[0] + d, 0);
+    const auto setting = std::size_t(row);
+    switch (setting) {
+    case DataHolder::kSimpleGraphics:
+    case DataHolder::kLanguage:
+    case DataHolder::kControlScheme:
+        settings[setting] = Wrapped(settings[setting] + d, row);
         break;
-    case 1:
-        settings[1] = Wrapped(settings[1] + d, 1);
-        break;
-    case 2:
-        settings[2] = Clamped(settings[2] + d, 2);
+    case DataHolder::kEffectsVolume:
+        settings[setting] = Clamped(settings[setting] + d, row);
         if (c_audioS_GUI) {
-            c_audioS_GUI->setVolume(float(settings[2]) * 0.1f);
+            c_audioS_GUI->setVolume(float(settings[setting]) * 0.1f);
         }
         SetVolumeANA();
         break;
-    case 3:
-        settings[3] = Clamped(settings[3] + d, 3);
+    case DataHolder::kMusicVolume:
+        settings[setting] = Clamped(settings[setting] + d, row);
         if (c_audioS_Cam) {
-            c_audioS_Cam->setVolume(float(settings[3]) * 0.1f);
+            c_audioS_Cam->setVolume(float(settings[setting]) * 0.1f);
         }
         SetVolumeANA();
         break;
-    case 4:
-        settings[4] = Wrapped(settings[4] + d, 4);
+    case DataHolder::kStartDelay:
+        settings[setting] = Clamped(settings[setting] + d, row);
         break;
-    case 6:
-        settings[6] = Clamped(settings[6] + d, 6);
-        break;
-    default:
+    default: // the tilt centre's row and the back row have no value to step
         break;
     }
 }
 
 void MainMenu_Navigation::PowerUpChange(int d) {
-    const int choice = Cycled(DataHolder::op_Options[0] + d, DataHolder::UnlockedPowerUps());
-    DataHolder::op_Options[0] = choice;
-    MoveMarker(3, 6 + choice);
+    const int choice = Cycled(DataHolder::op_Options[DataHolder::kPowerUpChoice] + d,
+                              DataHolder::UnlockedPowerUps());
+    DataHolder::op_Options[DataHolder::kPowerUpChoice] = choice;
+    MoveMarker(kPowerUpMarker, kPowerUpIcons + std::size_t(choice));
     TextChange(kPowerUpsPanel, 0);
     SaveChange();
 }
 
 void MainMenu_Navigation::CharacterChange(int d) {
-    const int choice = (DataHolder::op_Options[1] + d + 9) % 9;
-    DataHolder::op_Options[1] = choice;
-    m_Icons[4]->sceneObject().setActive(!DataHolder::CharacterUnlocked(choice));
+    const int choice = (DataHolder::op_Options[DataHolder::kCharacterChoice] + d + 9) % 9;
+    DataHolder::op_Options[DataHolder::kCharacterChoice] = choice;
+    m_Icons[kCharacterLock]->sceneObject().setActive(!DataHolder::CharacterUnlocked(choice));
     SelectCharacter();
     SaveChange();
 }
 
 void MainMenu_Navigation::SkinChange(int d) {
-    const int skin = Cycled(DataHolder::op_Options[2] + d, DataHolder::UnlockedSkins());
-    DataHolder::op_Options[2] = skin;
-    MoveMarker(5, 11 + skin);
-    materials[2]->setMainTexture(botTextures[std::size_t(skin)]);
+    const int skin =
+        Cycled(DataHolder::op_Options[DataHolder::kSkinChoice] + d, DataHolder::UnlockedSkins());
+    DataHolder::op_Options[DataHolder::kSkinChoice] = skin;
+    MoveMarker(kSkinMarker, kSkinIcons + std::size_t(skin));
+    materials[kRobotLook]->setMainTexture(botTextures[std::size_t(skin)]);
     SaveChange();
 }
 
-void MainMenu_Navigation::MoveMarker(int marker, int icon) {
-    m_Icons[std::size_t(marker)]->transform().setLocalPosition(
-        m_Icons[std::size_t(icon)]->transform().localPosition());
+void MainMenu_Navigation::MoveMarker(std::size_t marker, std::size_t icon) {
+    m_Icons[marker]->transform().setLocalPosition(m_Icons[icon]->transform().localPosition());
 }
 
 void MainMenu_Navigation::CharacterLockCheck() {
-    if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[1])) {
-        DataHolder::op_Options[1] = 0;
+    if (!DataHolder::CharacterUnlocked(DataHolder::op_Options[DataHolder::kCharacterChoice])) {
+        DataHolder::op_Options[DataHolder::kCharacterChoice] = 0;
         SelectCharacter();
-        m_Icons[4]->sceneObject().setActive(false);
+        m_Icons[kCharacterLock]->sceneObject().setActive(false);
         SaveChange();
     }
 }
 
 void MainMenu_Navigation::ButtonConfirm() {
-    sky::GameServices& services = *world().platform().services;
     switch (menuID) {
     case kTitle:
-        static constexpr int kDeeper[] = {kPlayMode, kSettingsPanel, kOptionsPanel, kScoresPanel};
-        if (menuPos >= 0 && menuPos < int(std::size(kDeeper))) {
-            NextMenu(kDeeper[menuPos], true);
-        } else if (MenuPosOnPanel()) {
-            AskQuit();
-        }
+        ConfirmTitle();
         break;
     case kPlayMode:
-        if (menuPos == 0 || (menuPos == 1 && !dailyPlay)) {
-            DataHolder::GameMode(menuPos);
-            m_StageSelect[0]->setText(String(MainMenu_Text::kStageStart));
-            m_Text_ops[26]->setText(String(MainMenu_Text::kNormalMode + std::size_t(menuPos)));
-            NextMenu(kStage, true);
-            TextChange(kStage, 0);
-        } else if (menuPos == 2) {
-            GPGConnect();
-        } else if (menuPos == 3) {
-            ButtonBack();
-        }
+        ConfirmPlayMode();
         break;
     case kStage:
-        if (menuPos == 0 && DataHolder::StageUnlocked(DataHolder::GameStage())) {
-            StageStart();
-        } else if (menuPos == 1) {
-            ButtonBack();
-        }
+        ConfirmStage();
         break;
     case kSettingsPanel:
-        if (menuPos == 5) {
-            SetTiltCenter();
-            SaveChange();
-        } else if (menuPos == 7) {
-            ButtonBack();
-        }
+        ConfirmSettings();
         break;
     case kOptionsPanel:
-        if (menuPos >= 0 && menuPos <= 2) {
-            NextMenu(kPowerUpsPanel + menuPos, true);
-        } else if (menuPos == 3) {
-            ButtonBack();
-        }
+        ConfirmOptions();
         break;
     case kPowerUpsPanel:
     case kCharactersPanel:
     case kRobotsPanel:
-        if (menuPos == 1) {
-            ButtonBack(); // the character panel checks the lock on its way out
-        } else if (menuPos == 0 && menuID == kCharactersPanel) {
-            CharacterLockCheck();
-        }
+        ConfirmChoice();
         break;
     case kScoresPanel:
-        if (menuPos == 0 && DataHolder::conectedGPG) {
-            services.showLeaderboards();
-        } else if (menuPos == 1 && DataHolder::conectedGPG) {
-            services.showAchievements();
-        } else if (menuPos == 2) {
-            NextMenu(kStatisticsPanel, true);
-        } else if (menuPos == 3 && DataHolder::conectedGPG && !savedGameSuccess) {
-            GPG_SavedGame();
-        } else if (menuPos == 4) {
-            ButtonBack();
-        }
+        ConfirmScores();
         break;
     case kStatisticsPanel:
         ButtonBack();
@@ -527,17 +546,98 @@ void MainMenu_Navigation::ButtonConfirm() {
         OpenPrivacyPolicy();
         break;
     case kQuitPanel:
-        if (menuPos == 0) {
-            QuitGame();
-        } else if (menuPos == 1) {
-            CloseQuitQuestion();
-        }
+        ConfirmQuit();
         break;
     default:
+        if (Described(menuID) && menuPos == Described(menuID)->backRow) {
+            ButtonBack();
+        }
         break;
     }
     navigating = changingMenu = false;
     PlayMenuSound();
+}
+
+void MainMenu_Navigation::ConfirmTitle() {
+    static constexpr int kDeeper[] = {kPlayMode, kSettingsPanel, kOptionsPanel, kScoresPanel};
+    if (menuPos >= 0 && menuPos < int(std::size(kDeeper))) {
+        NextMenu(kDeeper[menuPos], true);
+    } else if (MenuPosOnPanel()) {
+        AskQuit();
+    }
+}
+
+void MainMenu_Navigation::ConfirmPlayMode() {
+    if (menuPos == kNormalRow || (menuPos == kDailyRow && !dailyPlay)) {
+        DataHolder::GameMode(menuPos);
+        m_StageSelect[kStartRow]->setText(String(MainMenu_Text::kStageStart));
+        m_Text_ops[kModeText]->setText(String(MainMenu_Text::kNormalMode + std::size_t(menuPos)));
+        NextMenu(kStage, true);
+        TextChange(kStage, 0);
+    } else if (menuPos == kSignInRow) {
+        GPGConnect();
+    } else if (menuPos == kPlayModeBackRow) {
+        ButtonBack();
+    }
+}
+
+void MainMenu_Navigation::ConfirmStage() {
+    if (menuPos == kStartRow && DataHolder::StageUnlocked(DataHolder::GameStage())) {
+        StageStart();
+    } else if (menuPos == kStageBackRow) {
+        ButtonBack();
+    }
+}
+
+void MainMenu_Navigation::ConfirmSettings() {
+    if (menuPos == kTiltCentreRow) {
+        SetTiltCenter();
+        SaveChange();
+    } else if (menuPos == kSettingsBackRow) {
+        ButtonBack();
+    }
+}
+
+void MainMenu_Navigation::ConfirmOptions() {
+    if (menuPos >= kPowerUpRow && menuPos <= kSkinRow) {
+        NextMenu(kPowerUpsPanel + menuPos, true);
+    } else if (menuPos == kOptionsBackRow) {
+        ButtonBack();
+    }
+}
+
+// The power-up, character and skin panels: the character panel checks the lock on its way
+// out, and on its first row too.
+void MainMenu_Navigation::ConfirmChoice() {
+    if (menuPos == kChoiceBackRow) {
+        ButtonBack();
+    } else if (menuPos == kChoiceRow && menuID == kCharactersPanel) {
+        CharacterLockCheck();
+    }
+}
+
+void MainMenu_Navigation::ConfirmScores() {
+    sky::GameServices& services = *world().platform().services;
+    const bool signedIn = DataHolder::conectedGPG;
+    if (menuPos == kLeaderboardsRow && signedIn) {
+        services.showLeaderboards();
+    } else if (menuPos == kAchievementsRow && signedIn) {
+        services.showAchievements();
+    } else if (menuPos == kStatisticsRow) {
+        NextMenu(kStatisticsPanel, true);
+    } else if (menuPos == kCloudSaveRow && signedIn && !savedGameSuccess) {
+        GPG_SavedGame();
+    } else if (menuPos == kScoresBackRow) {
+        ButtonBack();
+    }
+}
+
+void MainMenu_Navigation::ConfirmQuit() {
+    if (menuPos == kYesRow) {
+        QuitGame();
+    } else if (menuPos == kNoRow) {
+        CloseQuitQuestion();
+    }
 }
 
 void MainMenu_Navigation::ButtonBack() {
@@ -564,7 +664,7 @@ void MainMenu_Navigation::ButtonBack() {
         CloseQuitQuestion();
         break;
     default:
-        NextMenu(kTitle, false);
+        NextMenu(Described(menuID) ? Described(menuID)->backTo : kTitle, false);
         break;
     }
 }
@@ -604,9 +704,9 @@ void MainMenu_Navigation::QuitGame() {
 void MainMenu_Navigation::StageStart() {
     sky::Platform& platform = world().platform();
     m_Menus[kStage]->setActive(false);
-    ShowBar(8, false);
-    ShowBar(1, true);
-    ShowBar(3, true);
+    ShowBar(kWordmark, false);
+    ShowBar(kLoadingBar, true);
+    ShowBar(kStartCover, true);
     if (toSave || DataHolder::FirstAccess()) {
         SaveOptions();
     }
@@ -624,20 +724,22 @@ void MainMenu_Navigation::StageStart() {
 void MainMenu_Navigation::SetTiltCenter() {
     const sky::Vec3 gravity = input().acceleration();
     DataHolder::TiltCenter({gravity.x, gravity.y});
-    m_Text_ops[7]->setText(TiltCenterText(DataHolder::TiltCenter()));
+    m_Text_ops[kSettingTexts + kTiltCentreRow]->setText(TiltCenterText(DataHolder::TiltCenter()));
 }
 
 void MainMenu_Navigation::SetVolumeANA() {
     sky::Platform& platform = world().platform();
-    platform.music->setVolume(musicTitle, float(DataHolder::op_Settings[3]) * 0.1f,
+    platform.music->setVolume(musicTitle,
+                              float(DataHolder::op_Settings[DataHolder::kMusicVolume]) * 0.1f,
                               sky::MusicPlayer::kSameAsLeft);
-    platform.soundPool->setVolume(soundMenu, float(DataHolder::op_Settings[2]) * 0.05f,
-                                  sky::SoundPool::kSameAsLeft);
+    platform.soundPool->setVolume(
+        soundMenu, float(DataHolder::op_Settings[DataHolder::kEffectsVolume]) * 0.05f,
+        sky::SoundPool::kSameAsLeft);
 }
 
 void MainMenu_Navigation::SelectCharacter() {
-    const int choice = DataHolder::op_Options[1];
-    chars[0]->setActive(choice == 0);
+    const int choice = DataHolder::op_Options[DataHolder::kCharacterChoice];
+    chars[kRandomCharacter]->setActive(choice == kRandomCharacter);
     for (int i = 1; i < int(chars.size()); ++i) {
         chars[std::size_t(i)]->parent()->setActive(i == choice);
     }
@@ -647,7 +749,7 @@ void MainMenu_Navigation::ChangeCharLock() {
     const int limit = DataHolder::UnlockedCharacters();
     for (std::size_t e = 2; e < chars.size(); ++e) {
         for (const auto& [renderer, look] : m_charLooks[e]) {
-            renderer->setSharedMaterial(int(e) > limit ? materials[0] : look);
+            renderer->setSharedMaterial(int(e) > limit ? materials[kLockedLook] : look);
         }
     }
 }
@@ -655,23 +757,23 @@ void MainMenu_Navigation::ChangeCharLock() {
 void MainMenu_Navigation::ChangePowerUpIcons() {
     const int limit = DataHolder::UnlockedPowerUps();
     for (int p = 1; p <= 4; ++p) {
-        const auto icon = std::size_t(6 + p);
-        m_Icons[icon]->texture = p > limit ? sprites[8] : m_iconPictures[icon];
+        const std::size_t icon = kPowerUpIcons + std::size_t(p);
+        m_Icons[icon]->texture = p > limit ? lockPicture : m_iconPictures[icon];
     }
 }
 
 void MainMenu_Navigation::ChangeColorIcon() {
     const int limit = DataHolder::UnlockedSkins();
     for (int k = 1; k <= 4; ++k) {
-        const auto icon = std::size_t(11 + k);
-        m_Icons[icon]->texture = k > limit ? sprites[8] : m_iconPictures[icon];
+        const std::size_t icon = kSkinIcons + std::size_t(k);
+        m_Icons[icon]->texture = k > limit ? lockPicture : m_iconPictures[icon];
     }
 }
 
 void MainMenu_Navigation::GPG_Check() {
     const bool signedIn = world().platform().services->isSignedIn();
     DataHolder::conectedGPG = signedIn;
-    sky::SpriteRenderer& light = *m_Icons[0];
+    sky::SpriteRenderer& light = *m_Icons[kServiceLight];
     light.colour = signedIn ? kSignedInLight : kSignedOutLight;
     if (auto* pulse = light.getComponent<IconPulse>()) {
         pulse->setEnabled(!signedIn);
@@ -679,29 +781,30 @@ void MainMenu_Navigation::GPG_Check() {
     if (signedIn) {
         light.transform().setLocalScale(sky::Vec3(kLightScale));
     }
-    m_Text_ops[25]->setText(stringList.empty() ? std::string()
-                                               : String(signedIn ? MainMenu_Text::kSignIn + 1
-                                                                 : MainMenu_Text::kSignIn));
+    m_Text_ops[kSignInText]->setText(
+        stringList.empty()
+            ? std::string()
+            : String(signedIn ? MainMenu_Text::kSignIn + 1 : MainMenu_Text::kSignIn));
     for (const std::size_t row : kServiceRows) {
         m_Stats[row]->colour = signedIn ? kRowOn : kRowOff;
     }
     m_Menus[kPlayMode]->setActive(true);
-    ShowBar(0, false);
-    ShowBar(2, false);
-    ShowBar(7, true);
+    ShowBar(kSignInShade, false);
+    ShowBar(kServiceStatusBar, false);
+    ShowBar(kServiceBar, true);
     connectingGPG = navigating = changingMenu = false;
 }
 
 void MainMenu_Navigation::GPGConnect() {
     sky::GameServices& services = *world().platform().services;
     connectingGPG = true;
-    BarText(2, String(MainMenu_Text::kSigningIn));
-    ShowBar(0, true);
-    ShowBar(2, true);
-    ShowBar(7, false);
+    BarText(kServiceStatusBar, String(MainMenu_Text::kSigningIn));
+    ShowBar(kSignInShade, true);
+    ShowBar(kServiceStatusBar, true);
+    ShowBar(kServiceBar, false);
     m_Menus[kPlayMode]->setActive(false);
     if (DataHolder::conectedGPG) {
-        BarText(2, "...");
+        BarText(kServiceStatusBar, "...");
         services.signOut();
         GPG_Check();
         return;
@@ -716,12 +819,12 @@ void MainMenu_Navigation::GPGConnect() {
 
 void MainMenu_Navigation::GPG_SavedGame() {
     connectingGPG = true;
-    BarText(2, String(MainMenu_Text::kCloudSync));
+    BarText(kServiceStatusBar, String(MainMenu_Text::kCloudSync));
     m_Menus[kScoresPanel]->setActive(false);
-    ShowBar(4, true);
-    ShowBar(5, true);
-    ShowBar(6, false);
-    BarText(5, "");
+    ShowBar(kSyncShade, true);
+    ShowBar(kSyncStatusBar, true);
+    ShowBar(kScoresHint, false);
+    BarText(kSyncStatusBar, "");
     ++m_syncSerial;
     m_syncWaited = 0.0f;
     m_syncWaiting = true;
@@ -840,34 +943,35 @@ void MainMenu_Navigation::SyncFailed() {
 }
 
 void MainMenu_Navigation::SyncStatus(std::size_t string) {
-    BarText(5, String(string));
+    BarText(kSyncStatusBar, String(string));
 }
 
 sky::Routine MainMenu_Navigation::SavedGameResult() {
     if (savedGameSuccess) {
-        m_Stats[3]->colour = kRowOff;
+        m_Stats[kCloudSaveRow]->colour = kRowOff;
     }
     co_await sky::wait(kResultShown);
     m_Menus[kScoresPanel]->setActive(true);
-    ShowBar(4, false);
-    ShowBar(5, false);
-    ShowBar(6, true);
+    ShowBar(kSyncShade, false);
+    ShowBar(kSyncStatusBar, false);
+    ShowBar(kScoresHint, true);
     connectingGPG = false;
 }
 
-void MainMenu_Navigation::ShowBar(int bar, bool shown) {
-    m_Bars[std::size_t(bar)]->setActive(shown);
+void MainMenu_Navigation::ShowBar(std::size_t bar, bool shown) {
+    m_Bars[bar]->setActive(shown);
 }
 
-void MainMenu_Navigation::BarText(int bar, std::string_view text) {
-    m_Bars[std::size_t(bar)]->component<sky::TextLabel>().setText(text);
+void MainMenu_Navigation::BarText(std::size_t bar, std::string_view text) {
+    m_Bars[bar]->component<sky::TextLabel>().setText(text);
 }
 
 void MainMenu_Navigation::LanguageApply() {
     changingMenu = true;
-    stringList = TextDocument::Strings(XmlFile, DataHolder::op_Settings[1], kStringCount);
+    stringList = TextDocument::Strings(XmlFile, DataHolder::op_Settings[DataHolder::kLanguage],
+                                       kStringCount);
     world().platform().services->setLanguage(TextDocument::languages[std::size_t(
-        TextDocument::LanguageIndex(DataHolder::op_Settings[1]))]);
+        TextDocument::LanguageIndex(DataHolder::op_Settings[DataHolder::kLanguage]))]);
     TextChange(-1, -1);
     changingMenu = false;
 }
@@ -910,15 +1014,15 @@ void MainMenu_Navigation::FixedLabels() {
     for (std::size_t i = 0; i < m_Main.size(); ++i) {
         m_Main[i]->setText(String(MainMenu_Text::kTitleButtons + i));
     }
-    m_PlayMode[0]->setText(String(MainMenu_Text::kNormalMode));
-    m_PlayMode[1]->setText(String(MainMenu_Text::kNormalMode + 1));
-    m_PlayMode[3]->setText(String(MainMenu_Text::kBack));
-    m_Text_ops[25]->setText(
+    m_PlayMode[kNormalRow]->setText(String(MainMenu_Text::kNormalMode));
+    m_PlayMode[kDailyRow]->setText(String(MainMenu_Text::kNormalMode + 1));
+    m_PlayMode[kPlayModeBackRow]->setText(String(MainMenu_Text::kBack));
+    m_Text_ops[kSignInText]->setText(
         String(DataHolder::conectedGPG ? MainMenu_Text::kSignIn + 1 : MainMenu_Text::kSignIn));
-    m_StageSelect[0]->setText(String(MainMenu_Text::kStageStart));
-    m_Text_ops[26]->setText(
+    m_StageSelect[kStartRow]->setText(String(MainMenu_Text::kStageStart));
+    m_Text_ops[kModeText]->setText(
         String(MainMenu_Text::kNormalMode + std::size_t(DataHolder::GameMode())));
-    m_StageSelect[1]->setText(String(MainMenu_Text::kBack));
+    m_StageSelect[kStageBackRow]->setText(String(MainMenu_Text::kBack));
     for (std::size_t i = 0; i + 1 < m_Settings.size(); ++i) {
         m_Settings[i]->setText(String(MainMenu_Text::kSettingButtons + i));
     }
@@ -933,28 +1037,33 @@ void MainMenu_Navigation::FixedLabels() {
     m_Stats.back()->setText(String(MainMenu_Text::kBack));
     const std::vector<sky::TextLabel*>* choices[] = {&m_PowerUps, &m_Characters, &m_Robots};
     for (std::size_t i = 0; i < 3; ++i) {
-        (*choices[i])[0]->setText(String(MainMenu_Text::kOptionButtons + i));
-        (*choices[i])[1]->setText(String(MainMenu_Text::kBack));
+        (*choices[i])[kChoiceRow]->setText(String(MainMenu_Text::kOptionButtons + i));
+        (*choices[i])[kChoiceBackRow]->setText(String(MainMenu_Text::kBack));
     }
-    m_Statistics[0]->setText(String(MainMenu_Text::kBack));
+    m_Statistics.front()->setText(String(MainMenu_Text::kBack)); // its only row
     tiltHint->setText(String(MainMenu_Text::kTiltHint));
     if (btn_Quit) {
         btn_Quit->setText(String(MainMenu_Text::kQuit));
-        m_Text_ops[27]->setText(String(MainMenu_Text::kQuitQuestion));
-        m_Ask[0]->setText(String(MainMenu_Text::kYes));
-        m_Ask[1]->setText(String(MainMenu_Text::kYes + 1));
+        m_Text_ops[kQuitQuestionText]->setText(String(MainMenu_Text::kQuitQuestion));
+        m_Ask[kYesRow]->setText(String(MainMenu_Text::kYes));
+        m_Ask[kNoRow]->setText(String(MainMenu_Text::kYes + 1));
     }
-    BarText(1, String(MainMenu_Text::kLoading));
-    BarText(2, String(MainMenu_Text::kSigningIn));
+    BarText(kLoadingBar, String(MainMenu_Text::kLoading));
+    BarText(kServiceStatusBar, String(MainMenu_Text::kSigningIn));
     btn_PrivatePolicy->component<sky::TextLabel>().setText(String(MainMenu_Text::kPrivacyPolicy));
+    for (const sky::SceneObject* panel : m_Menus) {
+        if (const MenuPanel* described = panel->getComponent<MenuPanel>()) {
+            described->ShowStrings(stringList);
+        }
+    }
 }
 
 void MainMenu_Navigation::StageLabels() {
     const int stage = DataHolder::GameStage();
-    m_Text_ops[0]->setText(MainMenu_Text::StageName(stringList, stage));
-    m_Icons[2]->texture =
-        DataHolder::StageUnlocked(stage) ? sprites[std::size_t(stage)] : sprites[8];
-    m_Text_ops[1]->setText(MainMenu_Text::BestScore(stringList));
+    m_Text_ops[kStageNameText]->setText(MainMenu_Text::StageName(stringList, stage));
+    m_Icons[kStagePicture]->texture =
+        DataHolder::StageUnlocked(stage) ? stagePictures[std::size_t(stage)] : lockPicture;
+    m_Text_ops[kBestScoreText]->setText(MainMenu_Text::BestScore(stringList));
 }
 
 void MainMenu_Navigation::SettingsRow(int row) {
@@ -965,23 +1074,27 @@ void MainMenu_Navigation::SettingsRow(int row) {
         return;
     }
     if (row >= 0 && row < MainMenu_Text::kSettingRows) {
-        m_Text_ops[std::size_t(2 + row)]->setText(MainMenu_Text::SettingsRow(stringList, row));
+        m_Text_ops[kSettingTexts + std::size_t(row)]->setText(
+            MainMenu_Text::SettingsRow(stringList, row));
     }
 }
 
 void MainMenu_Navigation::PowerUpLabels() {
-    MoveMarker(3, 6 + DataHolder::op_Options[0]);
-    m_Text_ops[9]->setText(MainMenu_Text::PowerUpName(stringList));
-    m_Text_ops[10]->setText(MainMenu_Text::PowerUpText(stringList));
+    MoveMarker(kPowerUpMarker,
+               kPowerUpIcons + std::size_t(DataHolder::op_Options[DataHolder::kPowerUpChoice]));
+    m_Text_ops[kPowerUpNameText]->setText(MainMenu_Text::PowerUpName(stringList));
+    m_Text_ops[kPowerUpDescriptionText]->setText(MainMenu_Text::PowerUpText(stringList));
 }
 
 void MainMenu_Navigation::StatisticsLabels() {
     const auto captions = MainMenu_Text::Statistics(stringList);
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        m_Text_ops[21 + i]->setText(captions[i]);
+        m_Text_ops[kStatisticCaptions + i]->setText(captions[i]);
     }
     for (std::size_t k = 0; k < 10; ++k) {
-        m_Text_ops[11 + k]->setText(std::to_string(DataHolder::op_Statistics[1 + k]));
+        const std::size_t statistic = std::size_t(DataHolder::RoundsLostToIndex(1)) + k;
+        m_Text_ops[kStatisticTexts + k]->setText(
+            std::to_string(DataHolder::op_Statistics[statistic]));
     }
 }
 

@@ -29,6 +29,8 @@ struct LocalDate;
 
 namespace skylorn {
 
+class MenuPanel;
+
 // The main menu's controller: start-up of the display, stored values, texts and audio, the
 // title and its panels (play mode with the daily rule, stage choice, settings, options,
 // scores and statistics, the information page, and on a desktop the quit question), sign-in
@@ -57,7 +59,48 @@ public:
     static constexpr int kInfoTap = 11;
     static constexpr int kQuitPanel = 12; // over the title, without a flight
 
-    // Buttons of the panels, set in the scene.
+    // m_Text_ops by what each label shows, in the order the template lists them.
+    static constexpr std::size_t kStageNameText = 0;
+    static constexpr std::size_t kBestScoreText = 1;
+    static constexpr std::size_t kSettingTexts = 2; // the values of settings rows 0..6
+    static constexpr std::size_t kPowerUpNameText = 9;
+    static constexpr std::size_t kPowerUpDescriptionText = 10;
+    static constexpr std::size_t kStatisticTexts = 11;    // op_Statistics[1..10]
+    static constexpr std::size_t kStatisticCaptions = 21; // four
+    static constexpr std::size_t kSignInText = 25;
+    static constexpr std::size_t kModeText = 26;
+    static constexpr std::size_t kQuitQuestionText = 27;
+    static constexpr std::size_t kTextCount = 28;
+    // m_Icons
+    static constexpr std::size_t kServiceLight = 0;
+    static constexpr std::size_t kPlayedTodayIcon = 1;
+    static constexpr std::size_t kStagePicture = 2;
+    static constexpr std::size_t kPowerUpMarker = 3;
+    static constexpr std::size_t kCharacterLock = 4;
+    static constexpr std::size_t kSkinMarker = 5;
+    static constexpr std::size_t kPowerUpIcons = 6; // power-ups 0..4
+    static constexpr std::size_t kSkinIcons = 11;   // robot skins 0..4
+    static constexpr std::size_t kIconCount = 16;
+    // m_Bars
+    static constexpr std::size_t kSignInShade = 0;
+    static constexpr std::size_t kLoadingBar = 1;
+    static constexpr std::size_t kServiceStatusBar = 2;
+    static constexpr std::size_t kStartCover = 3;
+    static constexpr std::size_t kSyncShade = 4;
+    static constexpr std::size_t kSyncStatusBar = 5;
+    static constexpr std::size_t kScoresHint = 6;
+    static constexpr std::size_t kServiceBar = 7;
+    static constexpr std::size_t kWordmark = 8;
+    static constexpr std::size_t kBarCount = 9;
+    // materials
+    static constexpr std::size_t kLockedLook = 0;
+    static constexpr std::size_t kUnlockedLook = 1;
+    static constexpr std::size_t kRobotLook = 2;
+    // m_Arrows, in pairs: settings row 0, the stage, settings rows 1, 2, 3, 4 and 6, the
+    // power-up, the character and the skin
+    static constexpr std::size_t kArrowCount = 20;
+
+    // Buttons of the panels, as the template lists them.
     std::vector<sky::TextLabel*> m_Main;
     std::vector<sky::TextLabel*> m_PlayMode;
     std::vector<sky::TextLabel*> m_StageSelect;
@@ -68,26 +111,22 @@ public:
     std::vector<sky::TextLabel*> m_Robots;
     std::vector<sky::TextLabel*> m_Stats;
     std::vector<sky::TextLabel*> m_Statistics;
-    std::vector<sky::TextLabel*> m_Ask; // the quit question's yes and no
-    sky::TextLabel* btn_Quit = nullptr; // the title's last row; none where the system quits
-    // [0] stage name, [1] best score, [2]..[8] settings values, [9] power-up name, [10] its
-    // description, [11]..[20] losses to and kills of each robot type, [21]..[24] statistics
-    // captions, [25] the sign-in button, [26] the stage panel's mode caption, [27] the quit
-    // question, where there is one
-    std::vector<sky::TextLabel*> m_Text_ops;
-    // [0] service light, [1] played-today marker, [2] stage picture, [3] power-up marker,
-    // [4] character lock, [5] skin marker, [6]..[10] power-ups, [11]..[15] robot skins
-    std::vector<sky::SpriteRenderer*> m_Icons;
-    std::vector<std::shared_ptr<const sky::Texture>> sprites; // [0..2] stages, [8] the lock
-    // [0] locked look of the showcase characters, [2] the showcase robot's; the characters
-    // keep their own looks while unlocked
+    std::vector<sky::TextLabel*> m_Ask;        // the quit question's yes and no
+    sky::TextLabel* btn_Quit = nullptr;        // the title's last row; none where the system quits
+    std::vector<sky::TextLabel*> m_Text_ops;   // by kStageNameText...
+    std::vector<sky::SpriteRenderer*> m_Icons; // by kServiceLight...
+    std::vector<std::shared_ptr<const sky::Texture>> stagePictures; // stages 0..2
+    std::shared_ptr<const sky::Texture> lockPicture;
+    // The locked look of the showcase characters, the unlocked one, the showcase robot's; the
+    // characters keep their own looks while unlocked
     std::vector<std::shared_ptr<sky::Material>> materials;
     std::vector<std::shared_ptr<const sky::Texture>> botTextures; // robot skins 0..4
-    // Status bars, each with its text on the bar itself: [0], [7] sign-in, [1] loading,
-    // [2] service status, [3] the stage start's cover, [4]..[6] cloud sync, [8] the title's
+    // Status bars, each with its text on the bar itself, by kSignInShade...
     std::vector<sky::SceneObject*> m_Bars;
-    std::array<sky::SceneObject*, 9> chars{}; // 0 the random choice, 1..8 the characters
-    sky::ClipPlayer* botAnim = nullptr;       // the title robot
+    // 0 the random choice; 1..8 the characters' stands in the template, their models'
+    // skeleton roots once the scene has put the models on them
+    std::vector<sky::SceneObject*> chars;
+    sky::ClipPlayer* botAnim = nullptr; // the title robot
     sky::SoundEmitter* c_audioS_GUI = nullptr;
     sky::SoundEmitter* c_audioS_Cam = nullptr;
     sky::SceneObject* btn_PrivatePolicy = nullptr;
@@ -150,6 +189,7 @@ protected:
     void TapHit(sky::Collider& collider, bool onArrows) override;
     void OpeningFlightStarted() override;
     int BackGamepad() const override { return 0; } // the first gamepad's only
+    int FlightTo(int from, int to, bool deeper) const override;
 
 private:
     sky::Routine BotAnimations();
@@ -163,9 +203,21 @@ private:
     void SyncStatus(std::size_t string);
 
     void LoadStore();
+    // The panel's own description, for a panel the template describes wholly; else none.
+    const MenuPanel* Described(int panel) const;
+    void KeepUnlockedLooks();
+    void LoadSounds();
     void ResolvePrivacyPages();
     void StoreRecord();
     void StageStart();
+    void ConfirmTitle();
+    void ConfirmPlayMode();
+    void ConfirmStage();
+    void ConfirmSettings();
+    void ConfirmOptions();
+    void ConfirmChoice();
+    void ConfirmScores();
+    void ConfirmQuit();
     void CloseQuitQuestion();
     void QuitGame();
     void SaveChange();
@@ -174,9 +226,9 @@ private:
     void PowerUpChange(int d);
     void CharacterChange(int d);
     void SkinChange(int d);
-    void MoveMarker(int marker, int icon);
-    void ShowBar(int bar, bool shown);
-    void BarText(int bar, std::string_view text);
+    void MoveMarker(std::size_t marker, std::size_t icon);
+    void ShowBar(std::size_t bar, bool shown);
+    void BarText(std::size_t bar, std::string_view text);
     const std::string& String(std::size_t index) const;
     void FixedLabels();
     void StageLabels();

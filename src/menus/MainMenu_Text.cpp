@@ -29,38 +29,39 @@ std::string MainMenu_Text::BestScore(const std::vector<std::string>& strings) {
 
 std::string MainMenu_Text::SettingsRow(const std::vector<std::string>& strings, int row) {
     const auto& settings = DataHolder::op_Settings;
-    switch (row) {
-    case 0:
-        return strings[kGraphicsOff + std::size_t(settings[0])];
-    case 1:
-        return std::string(
-            TextDocument::languages[std::size_t(TextDocument::LanguageIndex(settings[1]))]);
-    case 2:
-        return std::to_string(settings[2]);
-    case 3:
-        return std::to_string(settings[3]);
-    case 4:
-        return strings[kSchemeNames + std::size_t(settings[4])];
-    case 5:
+    // Each row shows the setting at its own place, but for the tilt centre's.
+    switch (std::size_t(row)) {
+    case DataHolder::kSimpleGraphics:
+        return strings[kGraphicsOff + std::size_t(settings[DataHolder::kSimpleGraphics])];
+    case DataHolder::kLanguage:
+        return std::string(TextDocument::languages[std::size_t(
+            TextDocument::LanguageIndex(settings[DataHolder::kLanguage]))]);
+    case DataHolder::kEffectsVolume:
+    case DataHolder::kMusicVolume:
+        return std::to_string(settings[std::size_t(row)]);
+    case DataHolder::kControlScheme:
+        return strings[kSchemeNames + std::size_t(settings[DataHolder::kControlScheme])];
+    case kTiltCentreRow:
         return TiltCenterText(DataHolder::TiltCenter());
-    case 6:
-        return StartDelayText(settings[6]);
+    case DataHolder::kStartDelay:
+        return StartDelayText(settings[DataHolder::kStartDelay]);
     default:
         return {};
     }
 }
 
 const std::string& MainMenu_Text::PowerUpName(const std::vector<std::string>& strings) {
-    return strings[kPowerUpNames + std::size_t(DataHolder::op_Options[0])];
+    return strings[kPowerUpNames + std::size_t(DataHolder::op_Options[DataHolder::kPowerUpChoice])];
 }
 
 const std::string& MainMenu_Text::PowerUpText(const std::vector<std::string>& strings) {
-    return strings[kPowerUpTexts + std::size_t(DataHolder::op_Options[0])];
+    return strings[kPowerUpTexts + std::size_t(DataHolder::op_Options[DataHolder::kPowerUpChoice])];
 }
 
 std::array<std::string, 4> MainMenu_Text::Statistics(const std::vector<std::string>& strings) {
     return {strings[kRoundsCaption] + std::to_string(DataHolder::RoundsPlayed()),
-            strings[kCoresCaption] + std::to_string(DataHolder::op_Statistics[0]),
+            strings[kCoresCaption] +
+                std::to_string(DataHolder::op_Statistics[DataHolder::kCoresCollected]),
             strings[kAverageCaption] + AverageText(DataHolder::AverageCoresPerRound()),
             strings[kRobotsCaption]};
 }

@@ -16,6 +16,7 @@ public:
 
     static constexpr std::size_t kStringCount = 68;
     static constexpr int kSettingRows = 7;
+    static constexpr std::size_t kTiltCentreRow = 5; // the one row without a stored setting
 
     // Strings read by index.
     static constexpr std::size_t kBack = 0;

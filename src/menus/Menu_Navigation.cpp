@@ -238,7 +238,8 @@ float Menu_Navigation::PlayFlightClip(int clip, bool forwards) {
 }
 
 sky::Routine Menu_Navigation::Flight(int from, int to, bool deeper) {
-    co_await sky::wait(PlayFlightClip(FlightClip(from, to, deeper), deeper));
+    const int clip = FlightTo(from, to, deeper);
+    co_await sky::wait(clip < 0 ? 0.0f : PlayFlightClip(clip, deeper));
     m_Menus[std::size_t(menuID)]->setActive(false);
     menuPos = 0;
     menuID = to;

@@ -83,6 +83,11 @@ protected:
     virtual void ButtonBack() = 0;
     // A tap that hit `collider` on one of the GUI layers.
     virtual void TapHit(sky::Collider& collider, bool onArrows) = 0;
+    // The camera clip a flight takes, -1 for none: FlightClip unless the controller knows
+    // better.
+    virtual int FlightTo(int from, int to, bool deeper) const {
+        return FlightClip(from, to, deeper);
+    }
     // Called as the opening flight's camera clip starts.
     virtual void OpeningFlightStarted() {}
     // The gamepad whose east button goes back: any, unless the controller names one.

@@ -20,6 +20,10 @@ public:
     // The drawable size in pixels, which cameras convert screen points with.
     virtual int viewportWidth() const = 0;
     virtual int viewportHeight() const = 0;
+    // The overdraw view: the frame drawn as how many fragments each pixel took, instead of
+    // its picture, on screen and in screenshots. Off at the start.
+    virtual void setOverdrawView(bool on) = 0;
+    virtual bool overdrawView() const = 0;
 };
 
 } // namespace sky

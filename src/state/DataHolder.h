@@ -35,6 +35,7 @@ public:
     static constexpr std::size_t kSkinChoice = 2;
     // 0 cores collected; 2t-1 rounds lost to robot type t; 2t robots of type t destroyed
     static inline std::array<int, 11> op_Statistics{};
+    static constexpr std::size_t kCoresCollected = 0;
     static inline sky::SceneObject* player01 = nullptr; // the character's root in the arena
     static inline bool conectedGPG = false;             // signed in to the game services
 

@@ -22,6 +22,7 @@ enum class Use {
     NormalMap,       // "_Bump": seamless, and every texel a unit normal facing out
     NormalMapAlongU, // the robots' "_Bump", which follows their skins' layout
     Backdrop,        // stretched once behind the stage: opaque
+    Rounded,         // a card or light whose round sides reach its edges: transparent corners
 };
 
 struct GameTexture {
@@ -52,6 +53,10 @@ constexpr std::array kGameTextures = {
     GameTexture{"icon_star.png", Use::Sprite},
     GameTexture{"icon_flag.png", Use::Sprite},
     GameTexture{"icon_character.png", Use::Sprite},
+    GameTexture{"menu_card.png", Use::Rounded},
+    GameTexture{"menu_light.png", Use::Rounded},
+    GameTexture{"menu_meadow.png", Use::Backdrop},
+    GameTexture{"menu_sky.png", Use::Backdrop},
     GameTexture{"icon_powerup0.png", Use::Sprite},
     GameTexture{"icon_powerup1.png", Use::Sprite},
     GameTexture{"icon_powerup2.png", Use::Sprite},
@@ -160,6 +165,15 @@ void expectTransparentBorder(const sky::Texture& texture) {
     EXPECT_EQ(opaque, 0) << "border texels that are not fully transparent";
 }
 
+void expectTransparentCorners(const sky::Texture& texture) {
+    const int w = texture.width() - 1;
+    const int h = texture.height() - 1;
+    for (const Texel corner : {texelAt(texture, 0, 0), texelAt(texture, w, 0),
+                               texelAt(texture, 0, h), texelAt(texture, w, h)}) {
+        EXPECT_EQ(corner.a, 0) << "a corner that is not fully transparent";
+    }
+}
+
 void expectUnitNormalsFacingOut(const sky::Texture& texture) {
     int bad = 0;
     for (int y = 0; y < texture.height(); ++y) {
@@ -214,6 +228,9 @@ TEST_P(GameTextures, LoadsWithPowerOfTwoSidesAndFitsItsUse) {
         break;
     case Use::Backdrop:
         expectOpaque(*texture);
+        break;
+    case Use::Rounded:
+        expectTransparentCorners(*texture);
         break;
     }
 }

@@ -362,7 +362,7 @@ TEST_F(MainMenuTest, StagesUnlockEveryHundredAndFiftyCores) {
         }
         EXPECT_EQ(DataHolder::GameStage(), c.stage);
         EXPECT_EQ(text(0), string(MainMenu_Text::kStageNames + std::size_t(c.stage)));
-        EXPECT_EQ(nav->m_Icons[2]->texture == nav->sprites[8], !c.starts) << "the lock picture";
+        EXPECT_EQ(nav->m_Icons[2]->texture == nav->lockPicture, !c.starts) << "the lock picture";
         choose(0);
         step();
         EXPECT_EQ(world.sceneName() == "scene_stageBase", c.starts);
@@ -407,7 +407,7 @@ TEST_F(MainMenuTest, PowerUpsCycleThroughTheOnesTheCoresUnlocked) {
         const int locked = 4 - std::min(c.cores / 80, 4);
         int lockPictures = 0;
         for (int p = 1; p <= 4; ++p) {
-            lockPictures += nav->m_Icons[std::size_t(6 + p)]->texture == nav->sprites[8];
+            lockPictures += nav->m_Icons[std::size_t(6 + p)]->texture == nav->lockPicture;
         }
         EXPECT_EQ(lockPictures, locked);
     }
@@ -1136,8 +1136,8 @@ TEST_F(CloudSyncTest, AdoptedRobotKillsUnlockTheirCharactersAndSkins) {
     EXPECT_EQ(nav->botElimSum, 300);
     EXPECT_NE(nav->chars[3]->getComponentInChildren<sky::MeshRenderer>(true)->sharedMaterial(),
               nav->materials[0]);
-    EXPECT_NE(nav->m_Icons[12]->texture, nav->sprites[8]);
-    EXPECT_EQ(nav->m_Icons[15]->texture, nav->sprites[8]);
+    EXPECT_NE(nav->m_Icons[12]->texture, nav->lockPicture);
+    EXPECT_EQ(nav->m_Icons[15]->texture, nav->lockPicture);
 }
 
 TEST(MainMenuDescription, NamesTheLocalDateAndTime) {

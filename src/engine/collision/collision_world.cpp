@@ -19,6 +19,9 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace sky {
@@ -31,6 +34,7 @@ constexpr float kBoxMargin = 0.04f;
 constexpr float kFarRay = 1.0e5f;
 // Sweeps that graze a surface while moving away from it are not stopped by it.
 constexpr float kSeparatingDot = -1.0e-4f;
+constexpr std::uint32_t kNoPair = std::numeric_limits<std::uint32_t>::max();
 
 btVector3 toBt(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -88,6 +92,9 @@ struct ColliderEntry : TriggerVolume {
     ColliderGeometry geometry;
     unsigned version = 0;
     std::size_t liveIndex = 0;
+    // Its first pair in the list of the step that counted `pairStep`; none from another step.
+    std::uint32_t firstPair = kNoPair;
+    std::uint64_t pairStep = 0;
     bool inWorld = false;  // enabled and active: takes part in the trigger pass
     bool inBullet = false; // solid: blocks controllers and rays
     bool fresh = false;    // joined since the last step: its settings may still be being written
@@ -269,6 +276,7 @@ struct TriggerPair {
     ColliderEntry* second = nullptr;
     bool firstTold = false; // that side has heard the Enter
     bool secondTold = false;
+    bool ended = false; // a collider left since the step that found it: its Exit is told
 
     bool operator<(const TriggerPair& o) const {
         return firstId != o.firstId ? firstId < o.firstId : secondId < o.secondId;
@@ -276,7 +284,6 @@ struct TriggerPair {
     bool sameAs(const TriggerPair& o) const {
         return firstId == o.firstId && secondId == o.secondId;
     }
-    bool involves(const ColliderEntry* e) const { return first == e || second == e; }
 };
 
 TriggerPair makePair(ColliderEntry& a, ColliderEntry& b) {
@@ -292,6 +299,13 @@ TriggerPair makePair(ColliderEntry& a, ColliderEntry& b) {
 struct PendingMessage {
     TriggerPair pair;
     TriggerMessage message;
+};
+
+// The next pair of each side in the step's list, so that a collider leaving finds its own
+// pairs without a search through every pair.
+struct PairLinks {
+    std::uint32_t nextOfFirst = 0;
+    std::uint32_t nextOfSecond = 0;
 };
 
 // Bullet's copy of the shape and pose, kept only for the colliders Bullet holds.
@@ -356,10 +370,20 @@ SceneObject* findBody(const Collider& c) {
     return nullptr;
 }
 
+// The world only sweeps shapes and casts rays, which need neither contact manifolds nor pair
+// algorithms. Bullet's default pools hold 4096 of each (4.4 MB, every page written as it
+// links their free lists); should something ask for one, Bullet takes it from the heap.
+btDefaultCollisionConstructionInfo unusedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    return info;
+}
+
 } // namespace
 
 struct CollisionWorld::Native {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{unusedPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
@@ -370,7 +394,9 @@ struct CollisionWorld::Native {
     TriggerBroadphase triggers;
     std::vector<TriggerBroadphase::Candidate> candidates;
     std::vector<SceneObject*> newBodies; // whose colliders may belong to another body now
-    std::vector<TriggerPair> pairs;      // overlapping now, sorted
+    std::vector<TriggerPair> pairs;      // overlapping now, sorted; ended ones stay till the step
+    std::vector<PairLinks> pairLinks;    // beside the pairs
+    std::uint64_t pairStep = 0;          // counts the lists of pairs linked
     std::vector<TriggerPair> found;
     std::vector<PendingMessage> messages;
 
@@ -392,12 +418,12 @@ struct CollisionWorld::Native {
     }
 
     // Messages are delivered in the pairs' own order, so the pair is nearly always at the
-    // cursor or just past it; the search is for when a handler has ended some.
+    // cursor or just past it. An ended pair is not found.
     TriggerPair* findPair(const TriggerPair& key, std::size_t& cursor) {
         for (std::size_t at = cursor; at < pairs.size() && at <= cursor + 1; ++at) {
             if (pairs[at].sameAs(key)) {
                 cursor = at;
-                return &pairs[at];
+                return pairs[at].ended ? nullptr : &pairs[at];
             }
         }
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
@@ -405,7 +431,29 @@ struct CollisionWorld::Native {
             return nullptr;
         }
         cursor = std::size_t(it - pairs.begin());
-        return &*it;
+        return it->ended ? nullptr : &*it;
+    }
+
+    // Each collider's pairs chained in the list's order, from its first.
+    void linkPairs() {
+        ++pairStep;
+        pairLinks.resize(pairs.size());
+        for (std::size_t i = pairs.size(); i-- > 0;) {
+            const TriggerPair& p = pairs[i];
+            pairLinks[i] = {firstPairOf(*p.first), firstPairOf(*p.second)};
+            for (ColliderEntry* side : {p.first, p.second}) {
+                side->firstPair = std::uint32_t(i);
+                side->pairStep = pairStep;
+            }
+        }
+    }
+    std::uint32_t firstPairOf(const ColliderEntry& e) const {
+        return e.pairStep == pairStep ? e.firstPair : kNoPair;
+    }
+    // By address alone: a handler told of an earlier pair may have freed the entry.
+    std::uint32_t nextPairOf(const ColliderEntry* e, std::uint32_t pair) const {
+        const PairLinks& links = pairLinks[pair];
+        return pairs[pair].first == e ? links.nextOfFirst : links.nextOfSecond;
     }
 };
 
@@ -417,6 +465,7 @@ CollisionWorld::CollisionWorld(World& world)
     m_native->fresh.reserve(64);
     m_native->newBodies.reserve(16);
     m_native->pairs.reserve(256);
+    m_native->pairLinks.reserve(256);
     m_native->found.reserve(256);
     m_native->messages.reserve(256);
 }
@@ -485,15 +534,16 @@ void CollisionWorld::remove(Collider& collider) {
     last->liveIndex = e->liveIndex;
     n.live.pop_back();
     n.triggers.remove(*e);
-    // Exits at once, one pair at a time: a handler may take other colliders away too.
-    while (true) {
-        auto it = std::find_if(n.pairs.begin(), n.pairs.end(),
-                               [e](const TriggerPair& p) { return p.involves(e); });
-        if (it == n.pairs.end()) {
-            break;
+    // Exits at once, one pair at a time in the pairs' order: a handler may take other
+    // colliders away too, ending pairs of this one.
+    for (std::uint32_t at = n.firstPairOf(*e); at != kNoPair;) {
+        TriggerPair& ending = n.pairs[at];
+        at = n.nextPairOf(e, at);
+        if (ending.ended) {
+            continue;
         }
-        const TriggerPair pair = *it;
-        n.pairs.erase(it);
+        ending.ended = true;
+        const TriggerPair pair = ending;
         if (pair.firstTold) {
             tell(TriggerMessage::Exit, *pair.first->collider, *pair.second->collider);
         }
@@ -509,6 +559,8 @@ void CollisionWorld::leave(SceneObject& object) {
             remove(*collider);
         }
     }
+    // Nothing below it is in the world now, and it may be freed before the next look.
+    std::erase(m_native->newBodies, &object);
 }
 
 void CollisionWorld::release(Collider& collider) {
@@ -521,30 +573,31 @@ void CollisionWorld::bodiesChanged(SceneObject& where) {
     m_native->newBodies.push_back(&where);
 }
 
-namespace {
-
-bool within(const SceneObject& object, const std::vector<SceneObject*>& roots) {
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (std::find(roots.begin(), roots.end(), o) != roots.end()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
+// Only the colliders at or below where a body joined can belong to another body now: those
+// are looked up again, by a walk down from there rather than a look up from every collider.
 void CollisionWorld::refreshBodies() {
     Native& n = *m_native;
-    for (ColliderEntry* e : n.live) {
-        if (!within(e->collider->sceneObject(), n.newBodies)) {
-            continue;
-        }
-        SceneObject* body = findBody(*e->collider);
-        e->body = body;
-        e->collider->m_body = body;
+    for (SceneObject* where : n.newBodies) {
+        refreshBodiesUnder(*where);
     }
     n.newBodies.clear();
+}
+
+void CollisionWorld::refreshBodiesUnder(SceneObject& object) {
+    if (!object.activeInHierarchy()) {
+        return; // its colliders and those below it have left the world
+    }
+    for (const std::unique_ptr<Component>& component : object.components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider && collider->m_entry && collider->m_entry->inWorld) {
+            SceneObject* body = findBody(*collider);
+            collider->m_entry->body = body;
+            collider->m_body = body;
+        }
+    }
+    for (SceneObject* child : object.children()) {
+        refreshBodiesUnder(*child);
+    }
 }
 
 void CollisionWorld::synchronise(bool everything) {
@@ -623,7 +676,9 @@ void CollisionWorld::step() {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < n.pairs.size() || j < n.found.size()) {
-        if (j == n.found.size() || (i < n.pairs.size() && n.pairs[i] < n.found[j])) {
+        if (i < n.pairs.size() && n.pairs[i].ended) {
+            ++i; // its Exit was told as its collider left
+        } else if (j == n.found.size() || (i < n.pairs.size() && n.pairs[i] < n.found[j])) {
             n.messages.push_back({n.pairs[i++], TriggerMessage::Exit});
         } else if (i == n.pairs.size() || n.found[j] < n.pairs[i]) {
             n.messages.push_back({n.found[j++], TriggerMessage::Enter});
@@ -635,6 +690,7 @@ void CollisionWorld::step() {
         }
     }
     n.pairs.swap(n.found);
+    n.linkPairs();
     deliver();
 }
 

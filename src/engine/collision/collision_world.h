@@ -79,6 +79,7 @@ private:
 
     void synchronise(ColliderEntry& entry, bool settings);
     void refreshBodies();
+    void refreshBodiesUnder(SceneObject& object);
     void findOverlaps();
     void deliver();
 

@@ -1,6 +1,7 @@
 #include "engine/collision/trigger_broadphase.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -36,18 +37,41 @@ inline void grow(Bounds& b, const Bounds& with) {
 
 TriggerBroadphase::TriggerBroadphase() {
     m_keys.reserve(kReserved);
+    m_merged.reserve(kReserved);
     m_runs.reserve(kReserved / kRun + kStatics);
 }
 
 void TriggerBroadphase::add(TriggerVolume& volume) {
     Key key;
     key.volume = &volume;
+    volume.key = m_keys.size();
     m_keys.push_back(key);
 }
 
 void TriggerBroadphase::remove(const TriggerVolume& volume) {
-    m_keys.erase(std::find_if(m_keys.begin(), m_keys.end(),
-                              [&](const Key& key) { return key.volume == &volume; }));
+    assert(volume.key < m_keys.size() && m_keys[volume.key].volume == &volume);
+    m_keys[volume.key].volume = nullptr;
+    m_removed = true;
+}
+
+// The keys that stay keep their order, as if each removed one had been taken out at once.
+void TriggerBroadphase::dropRemoved() {
+    if (!m_removed) {
+        return;
+    }
+    m_removed = false;
+    std::size_t kept = 0;
+    std::size_t keptSorted = 0;
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        const Key& key = m_keys[k];
+        if (key.volume) {
+            keptSorted += k < m_sortedKeys ? 1 : 0;
+            key.volume->key = kept;
+            m_keys[kept++] = key;
+        }
+    }
+    m_keys.resize(kept);
+    m_sortedKeys = keptSorted;
 }
 
 void TriggerBroadphase::findCandidates(const LayerMatrix& layers, std::vector<Candidate>& out) {
@@ -90,6 +114,7 @@ void TriggerBroadphase::findCandidates(const LayerMatrix& layers, std::vector<Ca
 }
 
 void TriggerBroadphase::refresh() {
+    dropRemoved();
     m_groupSize.fill(0);
     m_widestInGroup.fill(0.0f);
     for (Key& key : m_keys) {
@@ -115,12 +140,15 @@ void TriggerBroadphase::refresh() {
     }
 }
 
-// The order barely changes between steps, so an insertion sort is close to a single pass.
+// The keys sorted at the last search have barely moved since, so an insertion sort is close
+// to a single pass over them. Keys added since, shots and cores by the dozen in a busy
+// frame, would each travel back from the end through all the others: they are sorted
+// apart and merged in.
 void TriggerBroadphase::sort() {
     const auto before = [](const Key& a, const Key& b) {
         return a.group != b.group ? a.group < b.group : a.bounds.min.x < b.bounds.min.x;
     };
-    for (std::size_t i = 1; i < m_keys.size(); ++i) {
+    for (std::size_t i = 1; i < m_sortedKeys; ++i) {
         if (!before(m_keys[i], m_keys[i - 1])) {
             continue;
         }
@@ -130,6 +158,19 @@ void TriggerBroadphase::sort() {
             m_keys[j] = m_keys[j - 1];
         }
         m_keys[j] = key;
+    }
+    const auto added = m_keys.begin() + std::ptrdiff_t(m_sortedKeys);
+    if (added != m_keys.end()) {
+        std::sort(added, m_keys.end(), before);
+        m_merged.resize(m_keys.size());
+        std::merge(m_keys.begin(), added, added, m_keys.end(), m_merged.begin(), before);
+        m_keys.swap(m_merged);
+    }
+    m_sortedKeys = m_keys.size();
+    // The refresh has just read every volume, so telling each where its key now sits costs
+    // little.
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        m_keys[k].volume->key = k;
     }
 }
 

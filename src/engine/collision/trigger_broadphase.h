@@ -4,6 +4,7 @@
 #include "engine/collision/layer_matrix.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct TriggerVolume {
     SceneObject* body = nullptr; // null for a static collider
     int layer = 0;
     bool trigger = false;
+    std::size_t key = 0; // the broadphase's own: where the volume's key sits
 };
 
 // Which volumes could report triggers to each other: bounds that touch, layers that meet, a
@@ -39,6 +41,8 @@ public:
     TriggerBroadphase();
 
     void add(TriggerVolume& volume);
+    // At once, however many volumes there are: the key is only marked, and the marked ones
+    // leave at the next search.
     void remove(const TriggerVolume& volume);
 
     // Each candidate pair once, in no particular order.
@@ -68,6 +72,7 @@ private:
         Range keys;
     };
 
+    void dropRemoved();
     void refresh();
     void sort();
     void gatherRuns();
@@ -76,7 +81,10 @@ private:
     void scan(const Key& key, std::size_t from, std::size_t end, std::vector<Candidate>& out) const;
     Range group(std::uint32_t g) const { return {m_groupStart[g], m_groupStart[g + 1]}; }
 
-    std::vector<Key> m_keys; // by group, each group by bounds.min.x
+    std::vector<Key> m_keys; // by group, each group by bounds.min.x; removed ones without volume
+    std::size_t m_sortedKeys = 0; // those in order at the last search; the ones added follow
+    std::vector<Key> m_merged;    // the sort's other buffer
+    bool m_removed = false;
     std::array<std::size_t, kGroups + 1> m_groupStart{};
     std::array<std::size_t, kGroups> m_groupSize{};
     std::array<std::uint32_t, kStatics> m_moverGroups{}; // the groups that have movers

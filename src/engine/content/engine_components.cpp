@@ -15,6 +15,7 @@
 #include "engine/render/light_projector.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_look.h"
 #include "engine/render/shadow_receiver.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
@@ -144,7 +145,15 @@ void bindRenderers(ComponentRegistry& registry) {
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("orthographic", &Camera::orthographic)
-        .field("orthographicSize", &Camera::orthographicSize);
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("narrowestAspect", &Camera::narrowestAspect);
+    registry.bind<RenderLook>("RenderLook")
+        .field("fog", &RenderLook::fog)
+        .field("fogColour", &RenderLook::fogColour)
+        .field("fogStart", &RenderLook::fogStart)
+        .field("fogEnd", &RenderLook::fogEnd)
+        .field("ambientLight", &RenderLook::ambientLight)
+        .field("clearColour", &RenderLook::clearColour);
     // Their light and target are other objects, which only a scene builder can hand over.
     registry.bind<LightProjector>("LightProjector");
     registry.bind<ShadowReceiver>("ShadowReceiver")

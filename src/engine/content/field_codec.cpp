@@ -11,6 +11,8 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 namespace sky {
 
@@ -143,6 +145,38 @@ std::string FieldCodec<std::vector<float>>::text(const std::vector<float>& value
     return list(value.size(), [&](std::size_t i) { return number(value[i]); });
 }
 
+std::string FieldCodec<std::vector<int>>::type() const {
+    return "list of whole numbers";
+}
+std::optional<std::vector<int>> FieldCodec<std::vector<int>>::read(JsonFields& f,
+                                                                   std::string_view key,
+                                                                   const ContentContext&) const {
+    const JsonFields::Json* value = f.raw(key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_array()) {
+        f.fail("\"" + std::string(key) + "\" must be a list of whole numbers, not " +
+               value->dump());
+    }
+    std::vector<int> numbers;
+    for (const JsonFields::Json& n : *value) {
+        const bool fits = n.is_number_integer() &&
+                          (n.is_number_unsigned() ? n.get<std::uint64_t>() <= INT_MAX
+                                                  : n.get<std::int64_t>() >= INT_MIN &&
+                                                        n.get<std::int64_t>() <= INT_MAX);
+        if (!fits) {
+            f.fail("\"" + std::string(key) + "\" must be a list of whole numbers, not " +
+                   value->dump());
+        }
+        numbers.push_back(int(n.get<std::int64_t>()));
+    }
+    return numbers;
+}
+std::string FieldCodec<std::vector<int>>::text(const std::vector<int>& value) const {
+    return list(value.size(), [&](std::size_t i) { return std::to_string(value[i]); });
+}
+
 std::string FieldCodec<std::vector<std::string>>::type() const {
     return "list of strings";
 }
@@ -156,41 +190,14 @@ FieldCodec<std::vector<std::string>>::text(const std::vector<std::string>& value
     return JsonFields::Json(value).dump();
 }
 
-namespace {
-
-constexpr std::pair<std::string_view, TextureWrap> kTextureWraps[] = {
-    {"Repeat", TextureWrap::Repeat},
-    {"Clamp", TextureWrap::Clamp},
-};
-
-// A path, or { "file": path, "wrap": "Clamp" } for a picture whose edges must not bleed
-// into each other.
-std::shared_ptr<const Texture> textureFrom(const JsonFields::Json& value, const JsonFields& at,
-                                           const std::string& where, const ContentContext& c) {
-    if (value.is_string()) {
-        return c.assets.texture(value.get<std::string>(), at);
-    }
-    JsonFields picture(value, where);
-    const std::optional<std::string> file = picture.string("file");
-    if (!file) {
-        picture.fail("a texture is a path or an object with \"file\"");
-    }
-    const TextureWrap wrap = picture.choice("wrap", kTextureWraps).value_or(TextureWrap::Repeat);
-    picture.finish();
-    return c.assets.texture(*file, picture, wrap);
-}
-
-} // namespace
-
 std::string FieldCodec<std::shared_ptr<const Texture>>::type() const {
-    return "texture path, or { file, wrap }";
+    return "texture path, or { \"file\", \"wrap\" }";
 }
 std::optional<std::shared_ptr<const Texture>>
 FieldCodec<std::shared_ptr<const Texture>>::read(JsonFields& f, std::string_view key,
                                                  const ContentContext& c) const {
     const JsonFields::Json* value = f.raw(key);
-    return value ? std::optional(textureFrom(*value, f, f.where() + ", " + std::string(key), c))
-                 : std::nullopt;
+    return value ? std::optional(c.assets.texture(*value, f, key)) : std::nullopt;
 }
 std::string FieldCodec<std::shared_ptr<const Texture>>::text(
     const std::shared_ptr<const Texture>& value) const {
@@ -212,8 +219,8 @@ FieldCodec<std::vector<std::shared_ptr<const Texture>>>::read(JsonFields& f, std
     }
     std::vector<std::shared_ptr<const Texture>> textures;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        textures.push_back(textureFrom(
-            (*list)[i], f, f.where() + ", " + std::string(key) + "[" + std::to_string(i) + "]", c));
+        textures.push_back(
+            c.assets.texture((*list)[i], f, std::string(key) + "[" + std::to_string(i) + "]"));
     }
     return textures;
 }

@@ -68,6 +68,7 @@ SKY_FIELD_CODEC(Vec2);
 SKY_FIELD_CODEC(Vec3);
 SKY_FIELD_CODEC(Color);
 SKY_FIELD_CODEC(std::vector<float>);
+SKY_FIELD_CODEC(std::vector<int>);
 SKY_FIELD_CODEC(std::vector<std::string>);
 SKY_FIELD_CODEC(std::shared_ptr<const Texture>); // a path under the asset folder
 SKY_FIELD_CODEC(std::vector<std::shared_ptr<const Texture>>);

@@ -207,7 +207,8 @@ void RenderAssetReader::readTextureSlot(Material& material, const std::string& s
     if (!file) {
         f.fail("a texture needs a \"file\"");
     }
-    material.setTexture(slot, texture(*file, f));
+    material.setTexture(
+        slot, texture(*file, f, f.choice("wrap", kTextureWrapNames).value_or(TextureWrap::Repeat)));
     material.setTextureOffset(slot, f.vec2("offset").value_or(Vec2(0.0f)));
     material.setTextureScale(slot, f.vec2("scale").value_or(Vec2(1.0f)));
     f.finish();
@@ -229,6 +230,26 @@ std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& pat
         at.fail(*problem);
     }
     return m_textures.emplace(std::pair(path, wrap), std::move(loaded)).first->second;
+}
+
+std::shared_ptr<const Texture> RenderAssetReader::texture(const JsonFields::Json& value,
+                                                          const JsonFields& at,
+                                                          std::string_view what) {
+    if (value.is_string()) {
+        return texture(value.get<std::string>(), at);
+    }
+    if (!value.is_object()) {
+        at.fail("\"" + std::string(what) +
+                "\" is neither a texture path nor an object with \"file\": " + value.dump());
+    }
+    JsonFields f(value, at.where() + ", " + std::string(what));
+    const std::optional<std::string> file = f.string("file");
+    if (!file) {
+        f.fail("a texture is a path or an object with \"file\"");
+    }
+    const TextureWrap wrap = f.choice("wrap", kTextureWrapNames).value_or(TextureWrap::Repeat);
+    f.finish();
+    return texture(*file, f, wrap);
 }
 
 } // namespace sky

@@ -14,12 +14,16 @@
 namespace sky {
 
 class Mesh;
-class Texture;
 
 inline constexpr std::pair<std::string_view, BlendMode> kBlendModeNames[] = {
     {"Opaque", BlendMode::Opaque},
     {"AlphaBlend", BlendMode::AlphaBlend},
     {"Additive", BlendMode::Additive},
+};
+
+inline constexpr std::pair<std::string_view, TextureWrap> kTextureWrapNames[] = {
+    {"Repeat", TextureWrap::Repeat},
+    {"Clamp", TextureWrap::Clamp},
 };
 
 // Builds the meshes, materials and textures that scene data describes. Each texture file is
@@ -35,7 +39,9 @@ inline constexpr std::pair<std::string_view, BlendMode> kBlendModeNames[] = {
 //   "vertices" [{ "position", "normal", "uv", "colour" }], "indices".
 // A material object: "shader" (by name), "name", "blendMode" (Opaque, AlphaBlend, Additive),
 //   "colour" (sets _Color), "colours": { "_Param": colour }, "floats": { "_Param": number },
-//   "textures": { "_MainTex": "textures/x.png" or { "file", "offset", "scale" } }.
+//   "textures": { "_MainTex": "textures/x.png" or { "file", "offset", "scale", "wrap" } }.
+// A texture repeats past its edges unless it is given as { "file", "wrap": "Clamp" }, as
+// sprites and pictures that must not bleed their opposite edge are.
 class RenderAssetReader {
 public:
     explicit RenderAssetReader(std::filesystem::path assetRoot) : m_root(std::move(assetRoot)) {}
@@ -47,9 +53,11 @@ public:
     std::shared_ptr<Material> namedMaterial(const std::string& name, const std::string& where);
     // A content error for a name used but not described so far.
     void checkNames() const;
-    // One texture a path and wrap, shared by every use.
     std::shared_ptr<const Texture> texture(const std::string& path, const JsonFields& at,
                                            TextureWrap wrap = TextureWrap::Repeat);
+    // A path, or an object with "file" and "wrap"; `what` names the value in messages.
+    std::shared_ptr<const Texture> texture(const JsonFields::Json& value, const JsonFields& at,
+                                           std::string_view what);
     static std::optional<BlendMode> blendMode(JsonFields& fields, std::string_view key);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/scene/component.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -43,12 +44,15 @@ public:
     void engineDisabled() override;
 
 private:
+    friend class RenderScene;
+
     std::shared_ptr<const Mesh> m_mesh;
     std::vector<std::shared_ptr<Material>> m_materials;
     bool m_ownsFirstMaterial = false;
     int m_sortingOrder = 0;
     bool m_castShadows = true;
     bool m_receiveShadows = true;
+    std::size_t m_renderSlot = 0; // its place in the render scene's list
 };
 
 } // namespace sky

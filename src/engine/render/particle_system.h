@@ -6,6 +6,7 @@
 #include "platform/render/particle.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -79,6 +80,8 @@ public:
     void engineDisabled() override;
 
 private:
+    friend class RenderScene;
+
     // How a step draws its particles, gathered once: a Local system's object (read once a
     // step; a World system's is the identity) and the fades.
     struct Look {
@@ -152,6 +155,7 @@ private:
     std::array<Particle, kInlineParticles> m_inlineDrawn;
     std::vector<LiveParticle> m_heapLive; // once maxParticles outgrows the inline room
     std::vector<Particle> m_heapDrawn;
+    std::size_t m_renderSlot = 0; // its place in the render scene's list
 };
 
 } // namespace sky

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +72,8 @@ MaterialView viewOf(const Material& material) {
         view.specularColour = material.getColour("_SpecColor");
         view.shininess = material.getFloat(Material::kShininess);
         view.bumpStrength = material.getFloat("_BumpStrength");
-        view.bumpMap = material.getTexture(Material::kBumpMap).get();
+        const Texture* bumpMap = material.getTexture(Material::kBumpMap).get();
+        view.bumpMap = bumpMap && !bumpMap->flatNormals() ? bumpMap : nullptr;
         view.bumpTransform = textureTransform(material, Material::kBumpMap);
     }
     return view;
@@ -110,8 +112,43 @@ void RenderScene::setViewportSize(int width, int height) {
     }
 }
 
+template <class T> void RenderScene::addListed(std::vector<T*>& list, T& item) {
+    item.m_renderSlot = list.size();
+    list.push_back(&item);
+}
+
+template <class T> void RenderScene::removeListed(std::vector<T*>& list, T& item) {
+    if (item.m_renderSlot < list.size() && list[item.m_renderSlot] == &item) {
+        list[item.m_renderSlot] = nullptr;
+        m_listHoles = true;
+    }
+}
+
+// In the order they came, as if each had been taken out as it left.
+template <class T> void RenderScene::closeUp(std::vector<T*>& list) {
+    std::size_t kept = 0;
+    for (T* item : list) {
+        if (item) {
+            item->m_renderSlot = kept;
+            list[kept++] = item;
+        }
+    }
+    list.resize(kept);
+}
+
+void RenderScene::closeUpLists() {
+    if (m_listHoles) {
+        m_listHoles = false;
+        closeUp(m_meshRenderers);
+        closeUp(m_particleSystems);
+    }
+}
+
+void RenderScene::add(MeshRenderer& renderer) {
+    addListed(m_meshRenderers, renderer);
+}
 void RenderScene::remove(MeshRenderer& renderer) {
-    removeFrom(m_meshRenderers, renderer);
+    removeListed(m_meshRenderers, renderer);
 }
 void RenderScene::remove(TextLabel& label) {
     removeFrom(m_labels, label);
@@ -119,8 +156,11 @@ void RenderScene::remove(TextLabel& label) {
 void RenderScene::remove(SpriteRenderer& sprite) {
     removeFrom(m_sprites, sprite);
 }
+void RenderScene::add(ParticleSystem& system) {
+    addListed(m_particleSystems, system);
+}
 void RenderScene::remove(ParticleSystem& system) {
-    removeFrom(m_particleSystems, system);
+    removeListed(m_particleSystems, system);
 }
 void RenderScene::remove(LightProjector& projector) {
     removeFrom(m_projectors, projector);
@@ -140,6 +180,7 @@ Light* RenderScene::mainLight() const {
 }
 
 void RenderScene::stepParticles(float dt) {
+    closeUpLists(); // every frame, drawn or not, so the emptied places never pile up
     m_particleTime += double(std::max(dt, 0.0f));
     if (m_drawnEveryFrame) {
         // The systems lie apart on the heap: fetching the next one while this one steps
@@ -169,6 +210,7 @@ const DrawList& RenderScene::buildDrawList(const Camera* camera) {
     if (!camera) {
         return m_drawList;
     }
+    closeUpLists();
     CameraView& view = m_drawList.camera;
     view.view = camera->viewMatrix();
     view.projection = camera->projectionMatrix();
@@ -265,6 +307,13 @@ void RenderScene::addMeshBatches() {
         batch.depth = std::min(batch.depth, d.depth);
         m_drawList.instances.push_back(d.world);
     }
+    // Ties keep the grouped order (a batch's instances are its place in it); a stable sort
+    // would take a buffer from the heap every frame.
+    std::sort(m_drawList.opaque.begin(), m_drawList.opaque.end(),
+              [](const MeshBatch& a, const MeshBatch& b) {
+                  return std::tie(a.sortingOrder, a.depth, a.firstInstance) <
+                         std::tie(b.sortingOrder, b.depth, b.firstInstance);
+              });
 }
 
 // Returns the shadow strength of the first light that casts onto the receiver, 0 if none.
@@ -291,6 +340,33 @@ float RenderScene::collectCasters(const ShadowReceiver& receiver) {
     return strength;
 }
 
+// Where the pending shadows can land on screen: their meshes' boxes, flattened, projected.
+// A box reaching behind the camera could land anywhere.
+Vec4 RenderScene::shadowScreenBounds() const {
+    const Mat4& viewProjection = m_drawList.camera.viewProjection;
+    Vec2 low(1.0f);
+    Vec2 high(-1.0f);
+    for (const PendingShadow& s : m_pendingShadows) {
+        const Bounds& box = s.mesh->bounds();
+        const Mat4 toClip = viewProjection * s.world;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 local((corner & 1) ? box.max.x : box.min.x,
+                             (corner & 2) ? box.max.y : box.min.y,
+                             (corner & 4) ? box.max.z : box.min.z);
+            const Vec4 clip = toClip * Vec4(local, 1.0f);
+            if (clip.w <= 1e-6f) {
+                return {-1.0f, -1.0f, 1.0f, 1.0f};
+            }
+            const Vec2 ndc = Vec2(clip) / clip.w;
+            low = glm::min(low, ndc);
+            high = glm::max(high, ndc);
+        }
+    }
+    low = glm::clamp(low, Vec2(-1.0f), Vec2(1.0f));
+    high = glm::clamp(high, Vec2(-1.0f), Vec2(1.0f));
+    return {low.x, low.y, high.x, high.y};
+}
+
 void RenderScene::collectShadows() {
     for (const ShadowReceiver* receiver : m_receivers) {
         if (!receiver->receiving()) {
@@ -307,7 +383,8 @@ void RenderScene::collectShadows() {
         Color colour = receiver->material->getColour(Material::kShadowColour);
         colour.a *= strength;
         m_drawList.shadows.push_back({receiver->meshTree.get(), receiver->meshToWorld(), colour,
-                                      std::uint32_t(m_drawList.shadowBatches.size()), 0});
+                                      std::uint32_t(m_drawList.shadowBatches.size()), 0,
+                                      shadowScreenBounds()});
         ShadowPass& pass = m_drawList.shadows.back();
         for (std::size_t i = 0; i < m_pendingShadows.size(); ++i) {
             const PendingShadow& s = m_pendingShadows[i];

@@ -21,7 +21,9 @@ class TextLabel;
 
 // The world's registry of everything that draws: components add themselves when they are
 // enabled on an active object and leave when disabled, so the lists hold only live ones,
-// in the order they came.
+// in the order they came. Meshes and particle systems, which pools enable and disable by
+// the hundred, leave at once: the place is emptied, and the list closes up before the
+// frame reads it.
 class RenderScene {
 public:
     RenderScene();
@@ -34,13 +36,13 @@ public:
     int viewportHeight() const { return m_viewportHeight; }
     void setViewportSize(int width, int height); // non-positive sizes ignored
 
-    void add(MeshRenderer& renderer) { m_meshRenderers.push_back(&renderer); }
+    void add(MeshRenderer& renderer);
     void remove(MeshRenderer& renderer);
     void add(TextLabel& label) { m_labels.push_back(&label); }
     void remove(TextLabel& label);
     void add(SpriteRenderer& sprite) { m_sprites.push_back(&sprite); }
     void remove(SpriteRenderer& sprite);
-    void add(ParticleSystem& system) { m_particleSystems.push_back(&system); }
+    void add(ParticleSystem& system);
     void remove(ParticleSystem& system);
     void add(LightProjector& projector) { m_projectors.push_back(&projector); }
     void remove(LightProjector& projector);
@@ -51,10 +53,8 @@ public:
     void add(Camera& camera) { m_cameras.push_back(&camera); }
     void remove(Camera& camera);
 
-    const std::vector<MeshRenderer*>& meshRenderers() const { return m_meshRenderers; }
     const std::vector<TextLabel*>& labels() const { return m_labels; }
     const std::vector<SpriteRenderer*>& sprites() const { return m_sprites; }
-    const std::vector<ParticleSystem*>& particleSystems() const { return m_particleSystems; }
     const std::vector<LightProjector*>& projectors() const { return m_projectors; }
     const std::vector<ShadowReceiver*>& receivers() const { return m_receivers; }
     const std::vector<Light*>& lights() const { return m_lights; }
@@ -78,10 +78,15 @@ public:
     void forgetDrawList();
 
 private:
+    template <class T> void addListed(std::vector<T*>& list, T& item);
+    template <class T> void removeListed(std::vector<T*>& list, T& item);
+    template <class T> static void closeUp(std::vector<T*>& list);
+    void closeUpLists();
     void collectMeshes();
     void addMeshBatches();
     void collectShadows();
     float collectCasters(const ShadowReceiver& receiver);
+    Vec4 shadowScreenBounds() const;
     void collectOverlay();
     std::uint32_t materialIndex(const Material& material);
     float depthOf(Vec3 world) const;
@@ -91,6 +96,7 @@ private:
     int m_viewportHeight = 720;
     double m_particleTime = 0.0;
     bool m_drawnEveryFrame = false;
+    bool m_listHoles = false; // a mesh or particle system left its place empty
 
     std::vector<MeshRenderer*> m_meshRenderers;
     std::vector<TextLabel*> m_labels;

@@ -80,7 +80,10 @@ void ServiceScreenView::update() {
     }
     const ServiceScreen& screen = services->screen();
     if (screen.version != m_version || screen.kind != m_kind) {
+        // A screen answers from the frame after it shows: the key that opened it, when that
+        // was this frame's, is not its answer, whichever of the two updates first.
         rebuild(screen);
+        return;
     }
     if (showing()) {
         answer(*services);

@@ -26,6 +26,8 @@ public:
     int drawCallsLastFrame() const override { return 0; }
     int viewportWidth() const override { return m_width; }
     int viewportHeight() const override { return m_height; }
+    void setOverdrawView(bool on) override { m_overdrawView = on; }
+    bool overdrawView() const override { return m_overdrawView; }
 
     int framesDrawn() const { return m_frames; }
     const std::vector<std::string>& lastTexts() const { return m_lastTexts; }
@@ -40,6 +42,7 @@ private:
     std::vector<std::string> m_lastTexts;
     std::vector<Screenshot> m_screenshots;
     std::string m_failure;
+    bool m_overdrawView = false;
 };
 
 // The render device a test put into the platform.

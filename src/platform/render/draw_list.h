@@ -54,7 +54,7 @@ struct MaterialView {
     Color specularColour{};
     float shininess = 0.0f;
     float bumpStrength = 0.0f;
-    const Texture* bumpMap = nullptr; // null: flat
+    const Texture* bumpMap = nullptr; // null: flat, also for a map whose normals are all flat
     Vec4 bumpTransform{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
@@ -80,12 +80,16 @@ struct ShadowBatch {
 
 // One receiver's shadows: mark the receiver mesh (e.g. in the stencil), then draw the
 // batches only there, each pixel blended once, so overlapping shadows do not darken twice.
+// Nothing of the pass falls outside `screenBounds`, so marking can stop at its edges.
 struct ShadowPass {
     const Mesh* receiverMesh = nullptr;
     Mat4 receiverWorld{1.0f};
     Color colour{0.0f, 0.0f, 0.0f, 0.5f}; // "_ShadowColor", alpha × the light's shadow strength
     std::uint32_t firstBatch = 0;         // into DrawList::shadowBatches
     std::uint32_t batchCount = 0;
+    // The flattened casters' extent in normalised device coordinates: min x, min y, max x,
+    // max y, clamped to the view (-1 to 1).
+    Vec4 screenBounds{-1.0f, -1.0f, 1.0f, 1.0f};
 };
 
 // A flat picture, alpha blended: texture × colour over the quad.
@@ -141,7 +145,9 @@ struct DrawList {
 
     std::vector<MaterialView> materials;
     std::vector<Mat4> instances;
-    std::vector<MeshBatch> opaque;      // grouped by shader, material, mesh; frustum-culled
+    // Grouped by shader, material and mesh, frustum-culled, and drawn in drawing order, then
+    // near to far, so that what hides others is drawn first and hidden pixels are not shaded.
+    std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent; // one instance each, ordered through `overlay`
     std::vector<ShadowPass> shadows;
     std::vector<ShadowBatch> shadowBatches;

@@ -43,6 +43,16 @@ Texture::Texture(std::string name, std::filesystem::path file, TextureWrap wrap,
     : m_id(nextTextureId()), m_name(std::move(name)), m_file(std::move(file)), m_wrap(wrap),
       m_filter(filter) {}
 
+void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(rgba);
+    m_flatNormals = true;
+    for (std::size_t i = 0; i + 3 < m_pixels.size() && m_flatNormals; i += 4) {
+        m_flatNormals = m_pixels[i] == 128 && m_pixels[i + 1] == 128 && m_pixels[i + 2] == 255;
+    }
+}
+
 std::shared_ptr<const Texture> Texture::fromFile(const std::filesystem::path& file,
                                                  TextureWrap wrap) {
     if (const std::optional<std::string_view> problem = contentFileProblem(file)) {
@@ -57,9 +67,7 @@ std::shared_ptr<const Texture> Texture::fromFile(const std::filesystem::path& fi
     }
     auto texture = std::shared_ptr<Texture>(
         new Texture(file.filename().string(), file, wrap, TextureFilter::Linear));
-    texture->m_width = width;
-    texture->m_height = height;
-    texture->m_pixels.assign(data, data + std::size_t(width) * std::size_t(height) * 4);
+    texture->setPixels(width, height, {data, data + std::size_t(width) * std::size_t(height) * 4});
     stbi_image_free(data);
     return texture;
 }
@@ -71,9 +79,7 @@ std::shared_ptr<const Texture> Texture::fromPixels(std::string name, int width, 
         contentError("texture \"" + name + "\" has pixels that do not match its size");
     }
     auto texture = std::shared_ptr<Texture>(new Texture(std::move(name), {}, wrap, filter));
-    texture->m_width = width;
-    texture->m_height = height;
-    texture->m_pixels = std::move(rgba);
+    texture->setPixels(width, height, std::move(rgba));
     return texture;
 }
 

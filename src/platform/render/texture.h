@@ -38,9 +38,13 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; } // width × height × 4
+    // Every texel is the straight-up normal (128, 128, 255): as a normal map it bends nothing
+    // visibly, and shading can leave it out.
+    bool flatNormals() const { return m_flatNormals; }
 
 private:
     Texture(std::string name, std::filesystem::path file, TextureWrap wrap, TextureFilter filter);
+    void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     std::uint64_t m_id;
     std::string m_name;
@@ -50,6 +54,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_pixels;
+    bool m_flatNormals = false;
 };
 
 } // namespace sky

@@ -102,7 +102,7 @@ TEST_F(GlMipmapPassTest, MakesTheDriversLevelsAndLeavesTheStateAsFound) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, other);
     glActiveTexture(GL_TEXTURE1);
-    programs->flat.use();
+    programs->shading.flat.use();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glViewport(3, 4, 50, 60);
@@ -119,7 +119,7 @@ TEST_F(GlMipmapPassTest, MakesTheDriversLevelsAndLeavesTheStateAsFound) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
     EXPECT_EQ(unsigned(value), other) << "unit 0 keeps its texture";
     glGetIntegerv(GL_CURRENT_PROGRAM, &value);
-    EXPECT_EQ(unsigned(value), programs->flat.program());
+    EXPECT_EQ(unsigned(value), programs->shading.flat.program());
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &value);
     EXPECT_EQ(value, 0);
     std::array<GLint, 4> viewport{};

@@ -133,6 +133,35 @@ TEST_F(GlRendererTest, TheFirstFrameDrawsWhatTheNextDraws) {
     }
 }
 
+// The overdraw view shows how many fragments each pixel took, opaque or blended, in the
+// ramp's colours; switched off, the frame is its picture again.
+TEST_F(GlRendererTest, TheOverdrawViewCountsFragmentsPerPixel) {
+    Pixels white;
+    for (int i = 0; i < 4 * 4; ++i) {
+        white.insert(white.end(), {255, 255, 255, 255});
+    }
+    const auto texture = sky::Texture::fromPixels("white", 4, 4, white);
+    sky::DrawList list = screenList();
+    addSprite(list, *texture, {10.0f, 10.0f}, {60.0f, 60.0f});
+    addSprite(list, *texture, {40.0f, 10.0f}, {90.0f, 60.0f});
+    const auto pixel = [](const Pixels& rgb, int x, int y) {
+        const std::size_t at = (std::size_t(y) * kWidth + std::size_t(x)) * 3;
+        return std::vector<int>{rgb[at], rgb[at + 1], rgb[at + 2]};
+    };
+
+    const Pixels picture = draw(list);
+    renderer->setOverdrawView(true);
+    EXPECT_TRUE(renderer->overdrawView());
+    const Pixels counted = draw(list);
+    EXPECT_EQ(pixel(counted, 5, 80), (std::vector<int>{0, 0, 0})) << "nothing drawn";
+    EXPECT_EQ(pixel(counted, 20, 30), (std::vector<int>{51, 51, 204})) << "once: blue";
+    EXPECT_EQ(pixel(counted, 50, 30), (std::vector<int>{51, 204, 51})) << "twice: green";
+    EXPECT_EQ(pixel(picture, 50, 30), (std::vector<int>{255, 255, 255}));
+
+    renderer->setOverdrawView(false);
+    EXPECT_EQ(differingPixels(draw(list), picture), 0u);
+}
+
 // The surface, not the renderer, says how big the viewport is and where programs are kept.
 TEST_F(GlRendererTest, TakesItsSizeAndProgramFolderFromTheSurface) {
     const skytest::TempFolder folder;

@@ -1,8 +1,8 @@
 #include "sdl/controller_mappings.h"
 
-#include "app/platform_choice.h"
 #include "core/log.h"
 #include "platform/platform.h"
+#include "sdl/desktop_module.h"
 #include "support/hidden_gl_window.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -143,7 +143,8 @@ TEST_F(ControllerMappings, EachBadFileIsOneLineOnStderrAndTheRestStillLoads) {
     EXPECT_NE(log.find("2 lines not understood, the first line 1"), std::string::npos) << log;
 }
 
-// The game's own start, in its order: the mappings are in before its input starts the pads.
+// The desktop module's start, as the game has it open the window: the mappings are in before
+// its input starts the pads.
 TEST(ControllerMappingsAtStart, TheDesktopPlatformOpensWithTheDataFoldersMappings) {
     if (!skytest::WindowTestsRun()) {
         GTEST_SKIP() << "needs a display; run by the desktop_display test";
@@ -159,7 +160,7 @@ TEST(ControllerMappingsAtStart, TheDesktopPlatformOpensWithTheDataFoldersMapping
     options.width = 320;
     options.height = 200;
     options.dataDir = folder.path();
-    sky::Platform platform = skylorn::openPlatform(options);
+    sky::Platform platform = sky::openDesktop(options, options.dataDir);
     ASSERT_NE(platform.renderer, nullptr) << "the window did not open";
     EXPECT_EQ(MappedName(kPadA), "Players");
     EXPECT_EQ(MappedName(kPadB), "FromTheVariable");

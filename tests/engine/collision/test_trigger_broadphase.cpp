@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -91,7 +91,7 @@ struct Arena {
     }
 
     TriggerVolume& add(Bounds bounds, int layer, bool trigger) {
-        TriggerVolume& v = store.emplace_back();
+        TriggerVolume& v = *store.emplace_back(std::make_unique<TriggerVolume>());
         v.bounds = bounds;
         v.layer = layer;
         v.trigger = trigger;
@@ -99,8 +99,10 @@ struct Arena {
         live.push_back(&v);
         return v;
     }
+    // Freed at once, as a collider's entry can be: the broadphase must not look at it again.
     void remove(std::size_t i) {
         broadphase.remove(*live[i]);
+        std::erase_if(store, [&](const auto& v) { return v.get() == live[i]; });
         live.erase(live.begin() + std::ptrdiff_t(i));
     }
 
@@ -137,6 +139,12 @@ struct Arena {
             some.layer = 40; // outside the matrix: meets everything
         } else if (roll < 40) {
             layers.set(kShots, kCores, roll == 38);
+        } else if (roll >= 95) {
+            // a busy frame of a pool: a burst of shots out and in
+            for (int i = 0; i < 12; ++i) {
+                remove(pick(random) % live.size());
+                add(box(somewhere(0.6f), Vec3(0.2f)), kShots, true).body = bodies[2];
+            }
         }
     }
 
@@ -146,7 +154,7 @@ struct Arena {
     std::mt19937 random;
     sky::World world;
     std::vector<sky::SceneObject*> bodies;
-    std::deque<TriggerVolume> store;
+    std::vector<std::unique_ptr<TriggerVolume>> store;
     std::vector<TriggerVolume*> live;
     sky::LayerMatrix layers;
     TriggerBroadphase broadphase;

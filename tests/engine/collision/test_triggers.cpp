@@ -229,6 +229,42 @@ INSTANTIATE_TEST_SUITE_P(
                         s.world.step(kFrame);
                     },
                     {"zone.enter:bot", "bot.enter:zone"}},
+        // The middle one, made between the other two, is the second of its pair with the
+        // first and the first of its pair with the last; an exit it causes takes the last
+        // one away, whose pair with it then ends once, not twice.
+        TriggerCase{"ALeaverEndsEachOfItsPairsOnceInTheirOrder",
+                    [](Scene& s, Log& log) {
+                        struct TakeAway : sky::Component {
+                            explicit TakeAway(sky::SceneObject*& what) : taken(what) {}
+                            void onTriggerExit(sky::Collider& other) override {
+                                if (other.sceneObject().name() == "middle") {
+                                    taken->setActive(false);
+                                }
+                            }
+                            sky::SceneObject*& taken;
+                        };
+                        sky::SceneObject* last = nullptr;
+                        const auto body = [&](const char* name, float x, bool trigger) {
+                            sky::SceneObject& o = s.world.createObject(name);
+                            o.transform().setPosition({x, 0.0f, 0.0f});
+                            auto& sphere = o.addComponent<sky::SphereCollider>();
+                            sphere.radius = 0.4f;
+                            sphere.isTrigger = trigger;
+                            o.addComponent<sky::Rigidbody>();
+                            o.addComponent<TriggerLog>(log, name);
+                            return &o;
+                        };
+                        body("first", -0.5f, false)->addComponent<TakeAway>(last);
+                        sky::SceneObject* middle = body("middle", 0.0f, true);
+                        last = body("last", 0.5f, false);
+                        s.world.step(kFrame);
+                        log.clear();
+                        middle->setActive(false);
+                        log.push_back("--");
+                        s.world.step(kFrame);
+                    },
+                    {"zone.exit:middle", "first.exit:middle", "zone.exit:last", "--",
+                     "zone.stay:first", "first.stay:zone"}},
         TriggerCase{"AHandlerDeactivatingTheOtherEndsThePairForEveryone",
                     [](Scene& s, Log& log) {
                         s.zone.addComponent<TriggerLog>(log, "zone2");

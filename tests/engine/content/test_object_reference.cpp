@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A controller that gives its two captions a meaning by their place in the list.
+class PairProbe : public sky::Component {
+public:
+    std::vector<sky::TextLabel*> pair; // the left caption, the right one
+};
 
 // A controller wired to its template's objects: one reference of each kind.
 class WiringProbe : public sky::Component {
@@ -47,6 +54,7 @@ void bindProbe(sky::ComponentRegistry& registry) {
         .field("icons", &WiringProbe::icons)
         .field("backdrop", &WiringProbe::backdrop)
         .required();
+    registry.bind<PairProbe>("pairProbe").field("pair", &PairProbe::pair).entries(2);
 }
 
 // The template "hud": a controller whose entry is `wiring`, described before the menus it
@@ -189,6 +197,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"rows\" needs 2 entries, not 1"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+TEST_F(ObjectReferenceTest, AListOfFixedLengthTakesJustThatManyEntries) {
+    struct Case {
+        const char* name;
+        const char* pair;
+        const char* problem; // none: it loads
+    };
+    for (const Case c : {Case{"Two", R"(["menus/row_1", "menus/title"])", nullptr},
+                         Case{"One", R"(["menus/row_1"])", "\"pair\" needs 2 entries, not 1"},
+                         Case{"Three", R"(["menus/row_1", "menus/title", "menus/row_2"])",
+                              "\"pair\" needs 2 entries, not 3"},
+                         Case{"None", R"([])", "\"pair\" needs 2 entries, not 0"}}) {
+        const std::string file = write(std::string("pair") + c.name, R"({ "templates": [ {
+            "name": "pair)" + std::string(c.name) + R"(", "components": [
+              { "type": "pairProbe", "pair": )" + c.pair + R"( } ],
+            "children": [ { "name": "menus", "children": [
+              { "name": "title", "components": [ { "type": "TextLabel" } ] },
+              { "name": "row_1", "components": [ { "type": "TextLabel" } ] },
+              { "name": "row_2", "components": [ { "type": "TextLabel" } ] } ] } ] } ] })");
+        const std::optional<std::string> problem = loader.tryLoadFile(file);
+        if (!c.problem) {
+            EXPECT_EQ(problem, std::nullopt) << c.name;
+            continue;
+        }
+        EXPECT_EQ(problem, "template file \"" + file + "\", object \"pair" + c.name +
+                               "\", component \"pairProbe\": " + c.problem)
+            << c.name;
+    }
+    const auto& probe = world.instantiate(world.templateNamed("pairTwo")).component<PairProbe>();
+    ASSERT_EQ(probe.pair.size(), 2u);
+    EXPECT_EQ(probe.pair[1]->sceneObject().name(), "title");
+}
+
 TEST_F(ObjectReferenceTest, ABrokenReferenceStopsTheGameWithExitCodeThree) {
     const std::string file = write("hud", hudWith(R"("backdrop": "menus/nothing")"));
     EXPECT_EXIT(loader.loadFile(file), ::testing::ExitedWithCode(3),
@@ -219,6 +259,9 @@ TEST(ObjectReferenceListing, ShowsTheKindAndTheClassReferredTo) {
                          "  icons: list of object paths, default []",
                          "  backdrop: component path, SpriteRenderer, required",
                      }));
+    EXPECT_NE(registry.listing().find("pairProbe\n  pair: list of component paths, TextLabel, 2 "
+                                      "entries, default []\n"),
+              std::string::npos);
 }
 
 } // namespace

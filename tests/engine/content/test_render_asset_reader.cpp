@@ -74,6 +74,36 @@ TEST_F(RenderAssetReaderTest, ATextureIsDecodedWhenLoadedAndSharedByPath) {
     EXPECT_EQ(texture("textures/flat.png"), flat);
 }
 
+// Sprites clamp so their edges do not sample the opposite edge; the same file may also be
+// used repeating, as a tiled floor does.
+TEST_F(RenderAssetReaderTest, ATextureClampsOnlyWhenItsValueSaysSo) {
+    const Json value = Json::parse(R"({
+        "plain": "textures/flat.png",
+        "clamped": { "file": "textures/flat.png", "wrap": "Clamp" },
+        "repeated": { "file": "textures/flat.png", "wrap": "Repeat" },
+        "material": { "shader": "Customizado/BG_Unlit_texture_color",
+                      "textures": { "_MainTex": { "file": "textures/flat.png", "wrap": "Clamp",
+                                                  "scale": [2, 2] } } } })");
+    sky::JsonFields at(value, "template file \"bots.json\", object \"bot\"");
+    const auto plain = reader.texture(value["plain"], at, "plain");
+    const auto clamped = reader.texture(value["clamped"], at, "clamped");
+    EXPECT_EQ(plain->wrap(), sky::TextureWrap::Repeat);
+    EXPECT_EQ(clamped->wrap(), sky::TextureWrap::Clamp);
+    EXPECT_EQ(reader.texture(value["repeated"], at, "repeated"), plain);
+    EXPECT_EQ(reader.texture(value["clamped"], at, "clamped"), clamped) << "shared when alike";
+    sky::JsonFields material(value["material"], "material");
+    EXPECT_EQ(reader.material(material)->getTexture("_MainTex"), clamped);
+}
+
+TEST_F(RenderAssetReaderTest, ATextureWrapThatIsNoneOfTheNamesStops) {
+    const Json value = Json::parse(R"({ "file": "textures/flat.png", "wrap": "Mirror" })");
+    const Json none = Json::object();
+    const sky::JsonFields at(none, "template file \"bots.json\", object \"bot\"");
+    EXPECT_EXIT(reader.texture(value, at, "texture"), ::testing::ExitedWithCode(3),
+                "^skylorn: content error: template file \"bots.json\", object \"bot\", "
+                "texture: \"wrap\" is \"Mirror\", not one of Repeat, Clamp\n$");
+}
+
 TEST_F(RenderAssetReaderTest, MeshDivisionsUpToTheLimitAreBuilt) {
     EXPECT_EQ(mesh(R"({ "kind": "plane", "subdivisions": 128 })")->vertexCount(), 129u * 129u);
     EXPECT_GT(mesh(R"({ "kind": "sphere", "segments": 128, "rings": 128 })")->vertexCount(), 0u);

@@ -225,6 +225,28 @@ TEST_F(RenderSceneTest, OverlayDrawsLowerOrdersFirstThenFarToNear) {
     }
 }
 
+// What hides others is drawn first, so the pixels it hides are never shaded: batches go
+// near to far within a drawing order, whatever their shader and material, and a lower order
+// still goes first.
+TEST_F(RenderSceneTest, OpaqueBatchesDrawNearToFarWithinTheirOrder) {
+    const auto flat = Material::create(kUnlit);
+    addMesh({0, 0, 40}, box, flat); // a backdrop, far behind
+    addMesh({0, 0, 8}, ball, blue);
+    addMesh({1, 0, 20}, box, red);
+    addMesh({-1, 0, 20}, box, red); // the same batch, as near as its nearest
+    addMesh({0, 0, 30}, ball, red);
+    addMesh({0, 0, 50}, box, blue).setSortingOrder(-1);
+
+    const DrawList& list = build();
+    std::vector<float> depths;
+    for (const sky::MeshBatch& batch : list.opaque) {
+        depths.push_back(batch.depth);
+    }
+    EXPECT_EQ(depths, (std::vector<float>{50, 8, 20, 30, 40}));
+    ASSERT_EQ(list.opaque.size(), 5u);
+    EXPECT_EQ(list.opaque[2].instanceCount, 2u) << "grouping still makes one batch of repeats";
+}
+
 struct SpriteCase {
     const char* name;
     Vec2 pivot;
@@ -478,6 +500,81 @@ TEST_F(RenderSceneTest, ShadowsBatchTheCastersOfATargetPerReceiver) {
     EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 2}));
 }
 
+// The casters' flattened boxes, projected, bound where the pass can draw; what reaches
+// behind the camera could land anywhere.
+TEST_F(RenderSceneTest, AShadowPassKnowsWhereOnScreenItsShadowsFall) {
+    auto& sun = world.createObject("sun").addComponent<sky::Light>();
+    sun.transform().setEulerAngles({90.0f, 0.0f, 0.0f}); // straight down
+    sky::SceneObject& robot = world.createObject("robot");
+    world.createObject("body", &robot).addComponent<sky::MeshRenderer>(box, red);
+    auto& projector = world.createObject("projector").addComponent<sky::LightProjector>();
+    projector.light = &sun;
+    projector.target = &robot.transform();
+    sky::SceneObject& floorObject = world.createObject("floor");
+    floorObject.transform().setPosition({0, -2, 0});
+    auto& floor = floorObject.addComponent<sky::ShadowReceiver>();
+    floor.meshTree = Mesh::plane(Vec2(200.0f));
+
+    struct Case {
+        const char* name;
+        Vec3 robotAt;
+        bool wholeView;
+    };
+    const Case cases[] = {{"ahead", {3, 0, 10}, false}, {"beside the camera", {0, 0, 0}, true}};
+    for (const Case& c : cases) {
+        robot.transform().setPosition(c.robotAt);
+        const DrawList& list = build();
+        ASSERT_EQ(list.shadows.size(), 1u) << c.name;
+        const sky::Vec4 bounds = list.shadows[0].screenBounds;
+        if (c.wholeView) {
+            EXPECT_EQ(bounds, sky::Vec4(-1, -1, 1, 1)) << c.name;
+            continue;
+        }
+        // The unit box's shadow spans x 2.5..3.5 and z 9.5..10.5 on the floor, 2 below.
+        const sky::Mat4& viewProjection = list.camera.viewProjection;
+        const auto ndc = [&](Vec3 p) {
+            const sky::Vec4 clip = viewProjection * sky::Vec4(p, 1.0f);
+            return Vec2(clip) / clip.w;
+        };
+        Vec2 low(1.0f);
+        Vec2 high(-1.0f);
+        for (const Vec3 corner : {Vec3(2.5f, -1.99f, 9.5f), Vec3(3.5f, -1.99f, 9.5f),
+                                  Vec3(2.5f, -1.99f, 10.5f), Vec3(3.5f, -1.99f, 10.5f)}) {
+            low = glm::min(low, ndc(corner));
+            high = glm::max(high, ndc(corner));
+        }
+        EXPECT_NEAR(bounds.x, low.x, 0.01f) << c.name;
+        EXPECT_NEAR(bounds.y, low.y, 0.01f) << c.name;
+        EXPECT_NEAR(bounds.z, high.x, 0.01f) << c.name;
+        EXPECT_NEAR(bounds.w, high.y, 0.01f) << c.name;
+        EXPECT_GT(bounds.x, 0.0f) << c.name << ": right of the middle, not the whole view";
+    }
+}
+
+// A normal map whose texels all point straight up bends nothing: the frame leaves it out,
+// so the device shades without one. A map with any other texel is kept.
+TEST_F(RenderSceneTest, AFlatNormalMapIsLeftOut) {
+    const auto flatMap = sky::Texture::fromPixels(
+        "flat", 2, 1, {128, 128, 255, 255, 128, 128, 255, 255}, sky::TextureWrap::Repeat);
+    const auto bumpyMap = sky::Texture::fromPixels(
+        "bumpy", 2, 1, {128, 128, 255, 255, 140, 128, 250, 255}, sky::TextureWrap::Repeat);
+    EXPECT_TRUE(flatMap->flatNormals());
+    EXPECT_FALSE(bumpyMap->flatNormals());
+    red->setTexture(Material::kBumpMap, flatMap);
+    blue->setTexture(Material::kBumpMap, bumpyMap);
+    addMesh({0, 0, 10}, box, red);
+    addMesh({1, 0, 10}, box, blue);
+
+    const DrawList& list = build();
+    ASSERT_EQ(list.materials.size(), 2u);
+    const auto hasMap = [&](const sky::Texture* map) {
+        return std::count_if(list.materials.begin(), list.materials.end(),
+                             [&](const sky::MaterialView& view) { return view.bumpMap == map; });
+    };
+    EXPECT_EQ(hasMap(nullptr), 1);
+    EXPECT_EQ(hasMap(bumpyMap.get()), 1);
+}
+
 // Keeps what it was handed of each frame.
 class RecordingDevice : public sky::RenderDevice {
 public:
@@ -498,6 +595,8 @@ public:
     int drawCallsLastFrame() const override { return 0; }
     int viewportWidth() const override { return 640; }
     int viewportHeight() const override { return 480; }
+    void setOverdrawView(bool /*on*/) override {}
+    bool overdrawView() const override { return false; }
 };
 
 class MovedInLateUpdate : public sky::Component {
@@ -557,6 +656,69 @@ TEST(RenderSceneDevice, ASceneSwitchTakesTheDrawListOfTheSceneBeforeWithIt) {
     world.step(1.0f / 60.0f);
     const DrawList& left = world.render().drawList();
     EXPECT_TRUE(left.opaque.empty() && left.materials.empty() && left.texts.empty());
+}
+
+// Pools take drawers out and put them back by the hundred; the lists keep the order in which
+// the drawers came, whichever left in between, and a frame with one less in it is the same.
+TEST_F(RenderSceneTest, DrawersThatLeaveAndComeBackKeepTheOrderTheyCame) {
+    std::vector<sky::SceneObject*> effects;
+    for (int i = 0; i < 6; ++i) {
+        sky::SceneObject& o = world.createObject("effect");
+        o.transform().setPosition({float(i) - 3.0f, 0.0f, 10.0f});
+        o.addComponent<sky::MeshRenderer>(box, red);
+        effects.push_back(&o);
+    }
+    const auto emitting = [](sky::SceneObject& o, int count) {
+        auto& sparks = o.addComponent<sky::ParticleSystem>();
+        sparks.emissionRate = 0.0f;
+        sparks.startLifetime = 100.0f;
+        sparks.emit(count); // the run's length tells the systems apart
+    };
+    for (int i = 0; i < 6; ++i) {
+        emitting(*effects[std::size_t(i)], i + 1);
+    }
+    effects[1]->setActive(false);
+    effects[3]->setActive(false);
+    world.step(1.0f / 60.0f);
+    effects[1]->setActive(true); // comes back last, emptied by its time away
+    effects[1]->component<sky::ParticleSystem>().emit(2);
+    world.destroy(*effects[4]);
+    world.step(1.0f / 60.0f);
+
+    const DrawList& list = build();
+    std::vector<std::uint32_t> runs;
+    for (const sky::ParticleRun& run : list.particleRuns) {
+        runs.push_back(run.count);
+    }
+    EXPECT_EQ(runs, (std::vector<std::uint32_t>{1, 3, 6, 2}));
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].instanceCount, 4u) << "the boxes of effects 0, 2, 5 and 1";
+}
+
+// Headless, nothing draws: the places the leaving drawers empty are given back all the same.
+TEST_F(RenderSceneTest, DrawersComingAndGoingFrameAfterFrameAllocateNothing) {
+    std::vector<sky::SceneObject*> effects;
+    for (int i = 0; i < 64; ++i) {
+        sky::SceneObject& o = world.createObject("effect");
+        o.addComponent<sky::MeshRenderer>(box, red);
+        o.addComponent<sky::ParticleSystem>().emissionRate = 30.0f;
+        effects.push_back(&o);
+    }
+    const auto churn = [&](int frame) {
+        for (std::size_t i = std::size_t(frame) % 4; i < effects.size(); i += 4) {
+            effects[i]->setActive(!effects[i]->activeSelf());
+        }
+        world.step(1.0f / 60.0f);
+    };
+    int frame = 0;
+    for (; frame < 60; ++frame) {
+        churn(frame);
+    }
+    const std::size_t before = sky::heapAllocations();
+    for (; frame < 1260; ++frame) {
+        churn(frame);
+    }
+    EXPECT_EQ(sky::heapAllocations() - before, 0u);
 }
 
 TEST_F(RenderSceneTest, ASteadyFrameBuildsItsListWithoutAllocating) {

@@ -1,9 +1,11 @@
 #include "engine/ui/service_screen_view.h"
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "platform/game_services.h"
 #include "platform/headless/scripted_input_source.h"
 #include "platform/platform.h"
 #include "platform/service_catalog.h"
@@ -22,6 +24,16 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 
 constexpr float kStep = 1.0f / 60.0f;
+
+// Opens the leaderboards when Return goes down, as a menu's scores row does.
+class LeaderboardsRow : public sky::Component {
+public:
+    void update() override {
+        if (world().input().keyDown(sky::Key::Return)) {
+            world().platform().services->showLeaderboards();
+        }
+    }
+};
 
 // A world with a camera, the screens' view under it and a local account that asks before
 // signing in.
@@ -105,6 +117,23 @@ TEST_F(ServiceScreenViewTest, TheSignInQuestionIsDrawnAndItsKeysAnswerIt) {
     }
 }
 
+// Whichever of the menu and the view updates first, the Return that opened the list must not
+// close it again in the same frame.
+TEST_F(ServiceScreenViewTest, TheKeyThatOpensAScreenIsNotItsAnswer) {
+    services->signIn(nullptr);
+    world.step(kStep);
+    press(sky::Key::Return);
+    world.createObject("scores_row").addComponent<LeaderboardsRow>();
+    view->setEnabled(false);
+    view->setEnabled(true); // now it updates after the row
+    world.step(kStep);
+    press(sky::Key::Return);
+    EXPECT_EQ(services->screen().kind, sky::ServiceScreen::Kind::Leaderboards);
+    EXPECT_TRUE(view->showing());
+    press(sky::Key::Escape);
+    EXPECT_EQ(services->screen().kind, sky::ServiceScreen::Kind::None) << "a later key answers";
+}
+
 TEST_F(ServiceScreenViewTest, TheButtonsAnswerWhereTheyAreDrawn) {
     std::optional<bool> done;
     services->signIn([&](bool success) { done = success; });
@@ -125,6 +154,7 @@ TEST_F(ServiceScreenViewTest, TheButtonsAnswerWhereTheyAreDrawn) {
 
 TEST_F(ServiceScreenViewTest, TheAchievementsAreListedWithTheirState) {
     services->signIn(nullptr);
+    world.step(kStep); // a screen takes its answers from the frame after it shows
     press(sky::Key::Return);
     services->setLanguage("ESP");
     services->showAchievements();
