@@ -5,6 +5,7 @@
 #include "app/preview/PreviewScenes.h"
 #include "app/replay_run.h"
 #include "app/round_log.h"
+#include "arena_control/InGame_Navigation.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_scene.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "platform/app_display.h"
+#include "platform/input_source.h"
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
 #include "platform/render_device.h"
@@ -171,7 +173,7 @@ int AppLoop::play(sky::World& world) {
     sky::AppDisplay* display = world.platform().display.get();
     sky::RenderDevice* renderer = world.platform().renderer.get();
     const bool printing = m_options.headless || m_options.stats;
-    int frames = 0;
+    int& frames = m_frames;
     while (!finished(world, frames)) {
         const auto frameStart = FrameStats::Clock::now();
         if (m_walk) {
@@ -180,10 +182,9 @@ int AppLoop::play(sky::World& world) {
         } else if (m_pilot) {
             m_pilot->steer(world, *world.platform().input);
         }
-        m_recorder->beforeFrame(world);
-        m_rounds.beforeFrame(world);
-        world.step(frameTime(world));
-        m_recorder->afterFrame(world);
+        if (!watchingAgain(world)) {
+            stepRound(world);
+        }
         ++frames;
         if (frames == 1) {
             world.platform().startup.mark("first_step");
@@ -218,7 +219,7 @@ int AppLoop::play(sky::World& world) {
         }
         afterFrame(world,
                    std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
-        if (m_rounds.afterFrame(world)) {
+        if (!m_watch && m_rounds.afterFrame(world)) {
             keepReplay();
             if (printing && !printLine(roundSummary(world))) {
                 return 1;
@@ -301,6 +302,61 @@ bool AppLoop::finished(const sky::World& world, int frames) const {
 
 bool AppLoop::roundsDone() const {
     return m_options.rounds && m_rounds.rounds() >= *m_options.rounds;
+}
+
+void AppLoop::stepRound(sky::World& world) {
+    m_recorder->beforeFrame(world);
+    m_rounds.beforeFrame(world);
+    world.step(frameTime(world));
+    m_recorder->afterFrame(world);
+}
+
+// Asked for on the game-over panel, Watch again takes over the frames until the round it
+// shows is back at its game over.
+bool AppLoop::watchingAgain(sky::World& world) {
+    sky::SceneObject* manager = world.find("Game_Manager");
+    auto* nav = manager ? manager->getComponent<InGame_Navigation>() : nullptr;
+    if (!m_watch && nav && nav->watchAgainRequested) {
+        nav->watchAgainRequested = false;
+        if (const ReplayFile* round = m_recorder->lastRound()) {
+            m_watch = std::make_unique<WatchAgain>(*round);
+            m_watch->start(world);
+            if (m_options.stats) {
+                // The run's frame that shows it first, for a picture of it.
+                std::fprintf(m_err,
+                             "{\"watch_again_ms\":%.1f,\"round_frames\":%d,\"shown_from\":%d,"
+                             "\"run_frame\":%d}\n",
+                             m_watch->startMilliseconds(), round->frameCount,
+                             m_watch->firstShownFrame(), m_frames + 1);
+            }
+            return true;
+        }
+    }
+    if (!m_watch) {
+        return false;
+    }
+    const float elapsed = frameTime(world);
+    if (m_watch->finished()) {
+        // What the viewer (or the pilot) pressed at the game over shown again is theirs.
+        m_watch->finish(world);
+        m_watch.reset();
+        m_recorder->continueIn(world);
+        m_rounds.beforeFrame(world);
+        world.step(elapsed);
+        m_recorder->afterFrame(world);
+        return true;
+    }
+    // The round has its own input; the viewer's keys only end the showing early.
+    sky::InputSource& keys = *world.platform().input;
+    for (const sky::InputEvent& event : keys.events()) {
+        if (event.kind == sky::InputEvent::Kind::KeyPressed &&
+            sky::Key(event.code) == sky::Key::Escape) {
+            m_watch->skip(world);
+        }
+    }
+    keys.clearEvents();
+    m_watch->frame(world, double(elapsed));
+    return true;
 }
 
 void AppLoop::keepReplay() {

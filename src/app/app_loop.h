@@ -9,11 +9,13 @@
 #include "app/replay_shelf.h"
 #include "app/round_log.h"
 #include "app/screenshot_key.h"
+#include "app/watch_again.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace sky {
@@ -45,6 +47,8 @@ private:
     float frameTime(sky::World& world);
     bool printSummary(sky::World& world, int frames) const; // false: not written
     void keepReplay();                                      // of the round just told
+    void stepRound(sky::World& world);
+    bool watchingAgain(sky::World& world); // true while Watch again shows a round
 
     CommandLine m_options;
     std::FILE* m_out;
@@ -52,10 +56,12 @@ private:
     std::uint64_t m_seed = 0;
     double m_lastFrameStart = -1.0;
     double m_frameTimeCarry = 0.0; // what rounding a window's frame times left over
+    int m_frames = 0;              // of the run
     FrameStats m_stats;
     RoundLog m_rounds{0};
     std::optional<ReplayRecorder> m_recorder;
     std::optional<ReplayShelf> m_shelf; // none for a headless run without a data folder
+    std::unique_ptr<WatchAgain> m_watch;
     std::optional<AutoPilot> m_pilot;
     std::optional<MenuWalk> m_walk;               // with the pilot, from the main menu
     std::optional<ScreenshotKey> m_screenshotKey; // a window's F12

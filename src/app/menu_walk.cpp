@@ -17,11 +17,11 @@ constexpr auto kMain = MenuWalk::Scene::MainMenu;
 constexpr auto kArena = MenuWalk::Scene::Arena;
 constexpr sky::Key kConfirm = sky::Key::Return;
 constexpr sky::Key kBack = sky::Key::Escape;
-constexpr std::size_t kQuitFromGameOver = 14; // where a round that ends before its pause goes
+constexpr std::size_t kQuitFromGameOver = 15; // where a round that ends before its pause goes
 
 } // namespace
 
-const std::array<MenuWalk::Step, 16> MenuWalk::kLap{{
+const std::array<MenuWalk::Step, 17> MenuWalk::kLap{{
     {"play", kMain, Main::kTitle, 0, kConfirm},
     {"normal", kMain, Main::kPlayMode, 0, kConfirm},
     {"start", kMain, Main::kStage, 0, kConfirm},
@@ -35,6 +35,7 @@ const std::array<MenuWalk::Step, 16> MenuWalk::kLap{{
     {"play", kMain, Main::kTitle, 0, kConfirm},
     {"normal", kMain, Main::kPlayMode, 0, kConfirm},
     {"start", kMain, Main::kStage, 0, kConfirm},
+    {"watch_again", kArena, Nav::kGameOverPanel, 1, kConfirm},
     {"play_again", kArena, Nav::kGameOverPanel, 0, kConfirm},
     {"quit_game_over", kArena, Nav::kGameOverPanel, kLastRow, kConfirm},
     {"quit_yes", kArena, Nav::kQuitPanel, 0, kConfirm},

@@ -50,7 +50,7 @@ public:
     const Step* stuck() const { return m_stuck ? &current() : nullptr; }
     const Step& current() const { return m_leaving ? kLeave[m_step] : kLap[m_step]; }
 
-    static const std::array<Step, 16> kLap;
+    static const std::array<Step, 17> kLap;
     static const std::array<Step, 4> kLeave;
 
 private:

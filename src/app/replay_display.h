@@ -17,8 +17,14 @@ public:
     std::unique_ptr<sky::AppDisplay> release() { return std::move(m_real); }
     sky::AppDisplay& real() { return *m_real; }
     void setFrameEvents(std::span<const sky::AppEvent> events);
+    // Off while frames run ahead unseen: no real frame passes, and a window's events wait.
+    void setPumping(bool on) { m_pumping = on; }
 
-    void beginFrame(float realDeltaTime) override { m_real->beginFrame(realDeltaTime); }
+    void beginFrame(float realDeltaTime) override {
+        if (m_pumping) {
+            m_real->beginFrame(realDeltaTime);
+        }
+    }
     void present() override { m_real->present(); }
     std::span<const sky::AppEvent> events() const override { return m_events; }
     bool hasFocus() const override { return true; }
@@ -44,6 +50,7 @@ private:
     std::unique_ptr<sky::AppDisplay> m_real;
     sky::LocalDate m_day;
     std::vector<sky::AppEvent> m_events;
+    bool m_pumping = true;
 };
 
 } // namespace skylorn

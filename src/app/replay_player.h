@@ -33,6 +33,7 @@ public:
     // Frames stepped, counted as the round's summary counts them.
     int frame() const { return m_frame; }
     const ReplayFile& file() const { return m_file; }
+    ReplayDisplay& display() { return *m_display; } // once started
 
 private:
     class Input : public sky::InputSource {

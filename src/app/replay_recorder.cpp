@@ -144,6 +144,11 @@ void ReplayRecorder::afterFrame(sky::World& world) {
     m_wasOver = over;
 }
 
+void ReplayRecorder::continueIn(sky::World& world) {
+    m_nav = Arena(world);
+    m_wasOver = DataHolder::GameOver();
+}
+
 const ReplayFile* ReplayRecorder::finish(int round, int score, int frames) {
     if (!m_writer || !m_round) {
         return nullptr;

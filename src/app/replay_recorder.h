@@ -28,6 +28,13 @@ public:
     void afterFrame(sky::World& world);
     // The round whose summary was just told, complete; null when none was being recorded.
     const ReplayFile* finish(int round, int score, int frames);
+    // The last round finished, while no other is being recorded; else null.
+    const ReplayFile* lastRound() const {
+        return m_writer ? nullptr : m_round ? &*m_round : nullptr;
+    }
+    // The arena now in the world stands at the game over of the last round (Watch again
+    // built it anew): the next round starts by play again there.
+    void continueIn(sky::World& world);
 
 private:
     void beginAtArenaStart(sky::World& world, InGame_Navigation& nav);

@@ -8,21 +8,6 @@
 
 namespace skylorn {
 
-namespace {
-
-template <class F> void EachRobot(const ObjPool& pools, F&& f) {
-    for (const auto* pool :
-         {&pools.l_bot01, &pools.l_bot02, &pools.l_bot03, &pools.l_bot04, &pools.l_bot05}) {
-        for (const sky::SceneObject* robot : *pool) {
-            if (const auto* ai = robot->getComponent<Bot_AI>()) {
-                f(ai->thisBotID, robot->activeInHierarchy());
-            }
-        }
-    }
-}
-
-} // namespace
-
 RobotArrivals::RobotArrivals() {
     m_seen.reserve(256);
 }
@@ -32,19 +17,30 @@ void RobotArrivals::clear() {
     m_arrivals = 0;
 }
 
+// Looked up by object, so that a frame asks no robot for its components.
+RobotArrivals::Seen& RobotArrivals::seen(const sky::SceneObject& robot) {
+    const auto known = std::find_if(m_seen.begin(), m_seen.end(),
+                                    [&robot](const Seen& s) { return s.robot == &robot; });
+    if (known != m_seen.end()) {
+        return *known;
+    }
+    const auto* ai = robot.getComponent<Bot_AI>();
+    m_seen.push_back({&robot, ai ? ai->thisBotID : 0, 0, false});
+    return m_seen.back();
+}
+
 void RobotArrivals::afterFrame(const ObjPool& pools) {
-    EachRobot(pools, [this](int id, bool active) {
-        auto seen =
-            std::find_if(m_seen.begin(), m_seen.end(), [id](const Seen& s) { return s.id == id; });
-        if (seen == m_seen.end()) {
-            m_seen.push_back({id, 0, false});
-            seen = m_seen.end() - 1;
+    for (const auto* pool :
+         {&pools.l_bot01, &pools.l_bot02, &pools.l_bot03, &pools.l_bot04, &pools.l_bot05}) {
+        for (const sky::SceneObject* robot : *pool) {
+            Seen& s = seen(*robot);
+            const bool active = robot->activeInHierarchy();
+            if (active && !s.active) {
+                s.arrival = ++m_arrivals;
+            }
+            s.active = active;
         }
-        if (active && !seen->active) {
-            seen->arrival = ++m_arrivals;
-        }
-        seen->active = active;
-    });
+    }
 }
 
 int RobotArrivals::arrivalOf(int robotId) const {
@@ -53,14 +49,11 @@ int RobotArrivals::arrivalOf(int robotId) const {
     return seen == m_seen.end() ? 0 : seen->arrival;
 }
 
-int RobotArrivals::robotArrived(int arrival, const ObjPool& pools) const {
-    int found = 0;
-    EachRobot(pools, [&](int id, bool active) {
-        if (active && arrivalOf(id) == arrival) {
-            found = id;
-        }
+const sky::SceneObject* RobotArrivals::robotArrived(int arrival) const {
+    const auto seen = std::find_if(m_seen.begin(), m_seen.end(), [arrival](const Seen& s) {
+        return s.active && s.arrival == arrival;
     });
-    return found;
+    return seen == m_seen.end() ? nullptr : seen->robot;
 }
 
 } // namespace skylorn

@@ -3,7 +3,7 @@
 #include <vector>
 
 namespace sky {
-class World;
+class SceneObject;
 }
 
 namespace skylorn {
@@ -19,14 +19,17 @@ public:
     void clear();
     void afterFrame(const ObjPool& pools);
     int arrivalOf(int robotId) const; // 0 when that robot has not arrived in this round
-    int robotArrived(int arrival, const ObjPool& pools) const; // its id now, 0 when not active
+    // The robot of that arrival while it is in the arena, else null.
+    const sky::SceneObject* robotArrived(int arrival) const;
 
 private:
     struct Seen {
+        const sky::SceneObject* robot;
         int id;
         int arrival;
         bool active;
     };
+    Seen& seen(const sky::SceneObject& robot);
     std::vector<Seen> m_seen; // every robot object of the arena, once
     int m_arrivals = 0;
 };

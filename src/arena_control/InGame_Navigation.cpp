@@ -55,7 +55,7 @@ constexpr std::size_t kResumeRow = 0; // of the pause panel
 // Strings of the arena's document.
 constexpr std::size_t kBackString = 0;
 constexpr std::size_t kScoreCaption = 2;
-constexpr std::size_t kGameOverButtons = 3;
+constexpr std::size_t kGameOverButtons = 3; // play again, then scores, settings, options, quit
 constexpr std::size_t kResumeString = 8;
 constexpr std::size_t kSettingButtons = 9;
 constexpr std::size_t kSchemeNames = 15;
@@ -69,6 +69,12 @@ constexpr std::size_t kYes = 41;
 constexpr std::size_t kNo = 42;
 constexpr std::size_t kLeavingCaption = 43;
 constexpr std::size_t kTiltHint = 44;
+constexpr std::size_t kWatchAgainString = 45;
+
+// The game-over panel's rows.
+constexpr int kPlayAgainRow = 0;
+constexpr int kWatchAgainRow = 1;
+constexpr int kQuitRow = 5; // scores, settings and options before it are the panels' numbers
 
 constexpr int kCharacterChoices = 9; // random, then characters 1..8
 constexpr sky::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
@@ -636,13 +642,15 @@ void InGame_Navigation::ButtonConfirm() {
     sky::GameServices& services = *world().platform().services;
     switch (menuID) {
     case kGameOverPanel:
-        if (menuPos == 0 && DataHolder::GameMode() != 1) {
+        if (menuPos == kPlayAgainRow && DataHolder::GameMode() != 1) {
             RestartGame(false);
             m_Menus[kGameOverPanel]->setActive(false);
             menuID = kRound;
-        } else if (menuPos >= 1 && menuPos <= 3) {
-            NextMenu(menuPos + 1);
-        } else if (menuPos == 4) {
+        } else if (menuPos == kWatchAgainRow) {
+            watchAgainRequested = true;
+        } else if (menuPos >= kScoresPanel && menuPos <= kOptionsPanel) {
+            NextMenu(menuPos);
+        } else if (menuPos == kQuitRow) {
             NextMenu(kQuitPanel);
         }
         break;
@@ -830,7 +838,10 @@ void InGame_Navigation::TextChange(int m, int p) {
 
 void InGame_Navigation::FixedLabels() {
     for (std::size_t i = 0; i < m_GameOver.size(); ++i) {
-        m_GameOver[i]->setText(String(kGameOverButtons + i));
+        const auto row = int(i);
+        m_GameOver[i]->setText(row == kWatchAgainRow
+                                   ? String(kWatchAgainString)
+                                   : String(kGameOverButtons + i - (row > kWatchAgainRow ? 1 : 0)));
     }
     scoreCaption->setText(String(kScoreCaption));
     m_Stats[0]->setText(String(kScoresButtons));

@@ -39,7 +39,7 @@ class SpawnPoint_Manager;
 // menus alone) it only builds its menu lists.
 class InGame_Navigation : public Menu_Navigation, public RoundEvents {
 public:
-    static constexpr std::size_t kStringCount = 45;
+    static constexpr std::size_t kStringCount = 46;
     static constexpr float kResumeDelay = 2.0f;    // real seconds before a resumed round runs
     static constexpr float kSignInTimeout = 15.0f; // real seconds a re-sign-in may freeze
     static constexpr sky::Vec3 kStartPosition{30.0f, 0.76f, 20.0f};
@@ -143,10 +143,11 @@ public:
     int soundYay = 0;
 
     bool musicPlaying = true;
-    bool signingIn = false;     // a re-sign-in holds the first round
-    float signInTime = 0.0f;    // real seconds of it
-    bool focusPaused = false;   // the music waits for the window to come back
-    bool storesProgress = true; // a look at the panels leaves the player's store alone
+    bool signingIn = false;           // a re-sign-in holds the first round
+    float signInTime = 0.0f;          // real seconds of it
+    bool focusPaused = false;         // the music waits for the window to come back
+    bool storesProgress = true;       // a look at the panels leaves the player's store alone
+    bool watchAgainRequested = false; // the game-over panel's Watch again, for the app to show
     int gameOverCount = 0;
     bool gameOverShown = false;          // this round's game over has run
     bool roundSaved = true;              // no round ended unsaved (none yet, or it is stored)

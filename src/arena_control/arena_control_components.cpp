@@ -33,7 +33,7 @@ void BindPanels(sky::ComponentBinding<Nav>& binding) {
         .entries(14)
         .required()
         .field("m_GameOver", &Nav::m_GameOver)
-        .entries(5)
+        .entries(6)
         .required()
         .field("m_Stats", &Nav::m_Stats)
         .entries(3)

@@ -153,8 +153,8 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     for (const char* file :
          {"templates/pools.json", "templates/player_hud.json", "templates/arena_menus.json",
           "templates/robots.json", "templates/characters.json", "templates/chicks.json",
-          "templates/shadows.json", "stages/stage_01.json", "stages/stage_02.json",
-          "stages/stage_03.json"}) {
+          "templates/shadows.json", "templates/watch_again.json", "stages/stage_01.json",
+          "stages/stage_02.json", "stages/stage_03.json"}) {
         loader.loadFile(world.platform().assetDir / file);
     }
 }

@@ -302,15 +302,15 @@ TEST_F(InGame_NavigationTest, TapsAndKeysWalkTheGameOverPanels) {
         SCOPED_TRACE(s.what);
         const std::string what = s.what;
         if (what == "tap options") {
-            tap(nav->m_GameOver[3]->sceneObject());
+            tap(nav->m_GameOver[4]->sceneObject());
         } else if (what == "tap power-up") {
             tap(nav->m_Options[0]->sceneObject());
         } else if (what == "tap quit") {
-            tap(nav->m_GameOver[4]->sceneObject());
+            tap(nav->m_GameOver[5]->sceneObject());
         } else if (what == "tap no") {
             tap(nav->m_Ask[1]->sceneObject());
         } else if (what == "tap settings") {
-            tap(nav->m_GameOver[2]->sceneObject());
+            tap(nav->m_GameOver[3]->sceneObject());
         } else if (what == "Escape") {
             press(Key::Escape);
         } else {
@@ -331,12 +331,12 @@ TEST_F(InGame_NavigationTest, HoverHighlightsWithoutAClickAndAClickConfirms) {
     nav->NextMenu(InGame_Navigation::kGameOverPanel);
     step();
     const int clicksBefore = clicks();
-    input.setMousePosition(screenPointOf(nav->m_GameOver[2]->sceneObject()));
+    input.setMousePosition(screenPointOf(nav->m_GameOver[3]->sceneObject()));
     step();
-    EXPECT_EQ(nav->menuPos, 2);
+    EXPECT_EQ(nav->menuPos, 3);
     EXPECT_TRUE(nav->m_Pointer->activeSelf());
     EXPECT_EQ(nav->m_Pointer->transform().localPosition().y,
-              nav->m_GameOver[2]->transform().localPosition().y);
+              nav->m_GameOver[3]->transform().localPosition().y);
     EXPECT_EQ(clicks(), clicksBefore);
     input.pressMouseButton(0);
     step();
@@ -351,10 +351,26 @@ TEST_F(InGame_NavigationTest, OfTwoTouchesBeganInOneFrameTheLaterOneTaps) {
     DataHolder::CanControl(false);
     nav->NextMenu(InGame_Navigation::kGameOverPanel);
     step();
-    input.touchBegin(0, screenPointOf(nav->m_GameOver[1]->sceneObject()));
-    input.touchBegin(1, screenPointOf(nav->m_GameOver[3]->sceneObject()));
+    input.touchBegin(0, screenPointOf(nav->m_GameOver[2]->sceneObject()));
+    input.touchBegin(1, screenPointOf(nav->m_GameOver[4]->sceneObject()));
     step();
     EXPECT_EQ(nav->menuID, InGame_Navigation::kOptionsPanel);
+}
+
+// Watch again is the row under play again, in either mode; the app shows it.
+TEST_F(InGame_NavigationTest, WatchAgainAsksTheAppToShowTheRound) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 1 ? "daily" : "normal");
+        DataHolder::GameMode(mode);
+        DataHolder::GameOver(true);
+        DataHolder::CanControl(false);
+        nav->watchAgainRequested = false;
+        nav->NextMenu(InGame_Navigation::kGameOverPanel);
+        step();
+        tap(nav->m_GameOver[1]->sceneObject());
+        EXPECT_TRUE(nav->watchAgainRequested);
+        EXPECT_EQ(nav->menuID, InGame_Navigation::kGameOverPanel);
+    }
 }
 
 TEST_F(InGame_NavigationTest, ALanguageChangeRefillsEveryLabelAtOnce) {
@@ -388,9 +404,10 @@ TEST_F(InGame_NavigationTest, ALanguageChangeRefillsEveryLabelAtOnce) {
                                  {nav->m_Ask[0], 41},
                                  {nav->m_Ask[1], 42},
                                  {nav->m_PauseSettings[0], 8}};
-    for (std::size_t i = 0; i < 5; ++i) {
-        labels.push_back({nav->m_GameOver[i], 3 + i});
+    for (const std::size_t i : {0, 2, 3, 4, 5}) {
+        labels.push_back({nav->m_GameOver[i], i == 0 ? 3 : 2 + i}); // play again, then the panels
     }
+    labels.push_back({nav->m_GameOver[1], 45}); // watch again
     for (std::size_t i = 0; i < 6; ++i) {
         labels.push_back({nav->m_Settings[i], 9 + i});
     }

@@ -103,8 +103,8 @@ Json& Child(Json& object, const std::string& name) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArenaMenusLacking,
     testing::Values(
-        BrokenMenus{"AGameOverButtonShort", [](Json& nav, Json&) { nav["m_GameOver"].erase(4); },
-                    "\"m_GameOver\" needs 5 entries, not 4"},
+        BrokenMenus{"AGameOverButtonShort", [](Json& nav, Json&) { nav["m_GameOver"].erase(5); },
+                    "\"m_GameOver\" needs 6 entries, not 5"},
         BrokenMenus{"NoQuitQuestion", [](Json& nav, Json&) { nav.erase("quitQuestion"); },
                     "\"quitQuestion\" is needed"},
         BrokenMenus{"TheLeavingCaptionGone",

@@ -88,6 +88,17 @@ void World::step(float realDeltaTime) {
     }
 }
 
+void World::setRendering(bool on) {
+    m_rendering = on;
+    m_render->setDrawnEveryFrame(on && m_platform.renderer != nullptr);
+}
+
+void World::redraw() {
+    if (m_platform.renderer) {
+        m_platform.renderer->render(m_render->buildDrawList(Camera::main(*this)));
+    }
+}
+
 void World::advance(float seconds, float realStep) {
     const double end = m_elapsedTime + seconds - 1e-9;
     while (m_elapsedTime < end) {

@@ -90,7 +90,10 @@ public:
     Platform& platform() { return m_platform; }
     bool quitRequested() const { return m_quitRequested; }
     // Frames stepped while off are not drawn: a replay runs ahead to where it is shown.
-    void setRendering(bool on) { m_rendering = on; }
+    // Particles then step only when next drawn, in one catch-up.
+    void setRendering(bool on);
+    // Draws the scene as it stands, without a step: a frame shown twice, for slow motion.
+    void redraw();
     void requestQuit() { m_quitRequested = true; }
 
     // Method timers (Component::invoke and friends).
