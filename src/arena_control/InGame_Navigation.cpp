@@ -310,7 +310,8 @@ void InGame_Navigation::ChangeShader(bool b) {
 }
 
 void InGame_Navigation::SetShader(const char* shader) {
-    for (sky::Material* material : {charactersMaterial.get(), robotsMaterial.get()}) {
+    for (sky::Material* material :
+         {charactersMaterial.get(), robotsMaterial.get(), lockedMaterial.get()}) {
         if (material) {
             material->setShader(shader);
         }
@@ -508,6 +509,7 @@ void InGame_Navigation::ArrowsClick(sky::Collider& arrow) {
                                         kDelayRow + 1};
         menuPos = a < kFirstArrowOfChoices ? kRows[a / 2] : 0;
     }
+    PointerChange(); // the highlight goes where the click acts
     HorizontalNav(a % 2 == 1 ? +1 : -1);
 }
 
@@ -580,14 +582,23 @@ void InGame_Navigation::ChangePowerUpIcons() {
     }
 }
 
+// Each showcase model keeps the looks it came with, for the lock to give back once unlocked.
 void InGame_Navigation::ChangeCharLock() {
-    const int limit = DataHolder::UnlockedCharacters();
-    if (!charactersMaterial || !lockedMaterial) {
-        return;
+    if (m_showcaseLooks.size() != showcaseModels.size()) {
+        m_showcaseLooks.clear();
+        for (sky::SceneObject* model : showcaseModels) {
+            std::vector<sky::MeshRenderer*> renderers;
+            model->getComponentsInChildren(renderers, true);
+            auto& looks = m_showcaseLooks.emplace_back();
+            for (sky::MeshRenderer* r : renderers) {
+                looks.push_back({r, r->sharedMaterial()});
+            }
+        }
     }
-    for (std::size_t e = 2; e < chars.size(); ++e) {
-        if (auto* renderer = showcaseModels[e - 1]->getComponent<sky::MeshRenderer>()) {
-            renderer->setSharedMaterial(int(e) > limit ? lockedMaterial : charactersMaterial);
+    const int limit = DataHolder::UnlockedCharacters();
+    for (std::size_t c = 1; c < m_showcaseLooks.size(); ++c) {
+        for (const auto& [renderer, look] : m_showcaseLooks[c]) {
+            renderer->setSharedMaterial(int(c) + 1 > limit ? lockedMaterial : look);
         }
     }
 }

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sky {
 class Light;
 class Material;
+class MeshRenderer;
 class SoundEmitter;
 class SpriteRenderer;
 class TextLabel;
@@ -108,7 +110,8 @@ public:
     std::vector<std::shared_ptr<const sky::Texture>> skinPictures;    // skins 1..4
     std::vector<std::shared_ptr<const sky::Texture>> noticePictures;  // by unlock kind
     std::vector<std::shared_ptr<const sky::Texture>> botTextures;     // robot skins 0..4
-    // The robots', the characters' and the locked look's materials; none in the arena.
+    // The robots' and the characters' materials, none in the arena; the locked look, which
+    // the main menu's showcase wears too.
     std::shared_ptr<sky::Material> robotsMaterial;
     std::shared_ptr<sky::Material> charactersMaterial;
     std::shared_ptr<sky::Material> lockedMaterial;
@@ -237,6 +240,9 @@ private:
     void PowerUpLabels();
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for late callbacks
+    // Every renderer of each showcase model with its own look, by showcaseModels.
+    std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>
+        m_showcaseLooks;
 };
 
 } // namespace skylorn

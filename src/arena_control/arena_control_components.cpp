@@ -118,6 +118,8 @@ void BindPictures(sky::ComponentBinding<Nav>& binding) {
         .required()
         .field("botTextures", &Nav::botTextures)
         .entries(5)
+        .required()
+        .field("lockedMaterial", &Nav::lockedMaterial)
         .required();
 }
 

@@ -46,7 +46,6 @@ constexpr float kBotFade = 0.1f;
 
 constexpr sky::Color kSignedInLight{0.0f, 1.0f, 0.5f, 1.0f};
 constexpr sky::Color kSignedOutLight{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr sky::Color kRowOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr sky::Color kRowOff{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr float kLightScale = 0.1f;
 
@@ -181,8 +180,12 @@ void MainMenu_Navigation::awake() {
     }
 }
 
-// What the icons and the showcase characters show while unlocked, for the locks to give back.
+// What the icons and the showcase characters show while unlocked, for the locks to give back,
+// and the ink the service rows read in while they can be used.
 void MainMenu_Navigation::KeepUnlockedLooks() {
+    for (const sky::TextLabel* row : m_Stats) {
+        m_rowInks.push_back(row->colour);
+    }
     for (const sky::SpriteRenderer* icon : m_Icons) {
         m_iconPictures.push_back(icon ? icon->texture : nullptr);
     }
@@ -325,9 +328,6 @@ void MainMenu_Navigation::onDestroy() {
 }
 
 void MainMenu_Navigation::PointerChange() {
-    if (usingKeys && !m_Pointer->activeSelf()) {
-        m_Pointer->setActive(true);
-    }
     if (menuID == kInformation) {
         m_Pointer->setActive(false);
         return;
@@ -409,6 +409,7 @@ void MainMenu_Navigation::ArrowsClick(sky::Collider& arrow) {
     navigating = changingMenu = true;
     static constexpr int kRows[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6};
     menuPos = a < int(std::size(kRows)) ? kRows[a] : 0;
+    PointerChange(); // the highlight goes where the click acts
     HorizontalNav(a % 2 == 1 ? +1 : -1);
 }
 
@@ -786,7 +787,7 @@ void MainMenu_Navigation::GPG_Check() {
             ? std::string()
             : String(signedIn ? MainMenu_Text::kSignIn + 1 : MainMenu_Text::kSignIn));
     for (const std::size_t row : kServiceRows) {
-        m_Stats[row]->colour = signedIn ? kRowOn : kRowOff;
+        m_Stats[row]->colour = signedIn ? m_rowInks[row] : kRowOff;
     }
     m_Menus[kPlayMode]->setActive(true);
     ShowBar(kSignInShade, false);

@@ -239,6 +239,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for late callbacks
     std::array<std::string, TextDocument::languages.size()> m_privacyAddresses; // by language
     std::vector<std::shared_ptr<const sky::Texture>> m_iconPictures;            // before any lock
+    std::vector<sky::Color> m_rowInks; // the scores rows' own colours, before any greying
     // Every renderer of each showcase character with its own (unlocked) look.
     std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>
         m_charLooks;

@@ -101,7 +101,8 @@ bool Menu_Navigation::MovePointer(bool keepButtonDepth, float depth) {
     if (!MenuPosOnPanel()) {
         return false;
     }
-    if (usingKeys && !m_Pointer->activeSelf()) {
+    // Shown from the start, so the first step down is seen to leave the first row.
+    if (!m_Pointer->activeSelf()) {
         m_Pointer->setActive(true);
     }
     const sky::Vec3 at = PanelButtons(menuID)[std::size_t(menuPos)]->transform().localPosition();
@@ -259,6 +260,7 @@ sky::Routine Menu_Navigation::OpeningFlight() {
     const float length = PlayFlightClip(0, true);
     OpeningFlightStarted();
     co_await sky::wait(length);
+    PointerChange();
     navigating = changingMenu = false;
 }
 

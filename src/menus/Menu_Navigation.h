@@ -71,8 +71,7 @@ protected:
     int ButtonIndex(const sky::SceneObject& object) const;
     int ArrowIndex(const sky::Collider& collider) const;
     bool MenuPosOnPanel() const;
-    // Puts the pointer beside the highlighted button; a hidden pointer shows when the axes
-    // have been used. False when nothing is highlighted.
+    // Shows the pointer beside the highlighted button. False when nothing is highlighted.
     bool MovePointer(bool keepButtonDepth, float depth);
 
     // The actions the panels give meaning to.

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,20 @@ testing::AssertionResult SameColour(sky::Color a, sky::Color b) {
     return testing::AssertionFailure()
            << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") is not (" << b.r << ", "
            << b.g << ", " << b.b << ", " << b.a << ")";
+}
+
+double RelativeLuminance(sky::Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// The ratio WCAG gives for text against its background, 1 to 21.
+double Contrast(sky::Color a, sky::Color b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // An account that answers at the next poll, as a client would; each saved-game request can
@@ -269,10 +285,68 @@ TEST_F(MainMenuTest, FirstStartSetsUpTheDefaultsAndOpensOnTheTitleOnceTheFlightE
     }
     EXPECT_EQ(nav->m_Main[0]->text(), "Play");
     EXPECT_EQ(text(25), "Sign in");
-    EXPECT_FALSE(nav->m_Pointer->activeSelf()) << "the pointer waits for the keys";
+    EXPECT_TRUE(nav->m_Pointer->activeSelf()) << "the highlight is seen before the first key";
     press(Key::Return);
     world.advance(1.5f);
     EXPECT_EQ(nav->menuID, Nav::kPlayMode);
+}
+
+TEST_F(MainMenuTest, TheHighlightStartsOnTheFirstRowAndTheFirstStepDownLeavesIt) {
+    open();
+    const auto pointerOn = [&](int row) {
+        return nav->m_Pointer->activeSelf() && nav->m_Pointer->parent() == nav->m_Menus[Nav::kTitle] &&
+               nav->m_Pointer->transform().localPosition().y ==
+                   nav->m_Main[std::size_t(row)]->transform().localPosition().y;
+    };
+    EXPECT_TRUE(pointerOn(0)) << "Play is highlighted before any key";
+    press(Key::Down);
+    EXPECT_EQ(nav->menuPos, 1);
+    EXPECT_TRUE(pointerOn(1));
+    press(Key::Up);
+    EXPECT_TRUE(pointerOn(0));
+    press(Key::Return);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kPlayMode);
+    EXPECT_TRUE(nav->m_Pointer->activeSelf()) << "and on every panel reached";
+}
+
+// The mark stands left of the row's text, where the play-mode icons must not be.
+TEST_F(MainMenuTest, ThePointerLeavesTheDailyTickAndTheServiceLightInSight) {
+    open();
+    go(Nav::kPlayMode);
+    const sky::SceneObject& mark = nav->m_Pointer->child("pointer_mark");
+    const float markHalf = mark.component<sky::TextLabel>().characterSize / 2.0f;
+    for (const std::size_t icon : {Nav::kServiceLight, Nav::kPlayedTodayIcon}) {
+        const sky::SpriteRenderer& sprite = *nav->m_Icons[icon];
+        const sky::Vec3 scale = sprite.transform().lossyScale();
+        const float iconHalf = std::max(sprite.size.x * scale.x, sprite.size.y * scale.y) / 2.0f;
+        for (int row = 0; row < int(nav->m_PlayMode.size()); ++row, press(Key::Down)) {
+            ASSERT_EQ(nav->menuPos, row);
+            const sky::Vec3 gap = mark.transform().position() - sprite.transform().position();
+            EXPECT_GT(std::max(std::abs(gap.x), std::abs(gap.y)), markHalf + iconHalf)
+                << "icon " << icon << ", row " << row;
+        }
+    }
+}
+
+TEST_F(MainMenuTest, ClickingAnArrowHighlightsItsRow) {
+    struct Case {
+        std::size_t arrow;
+        int row;
+    } cases[] = {{1, 0}, {5, 1}, {7, 2}, {9, 3}, {10, 4}, {13, 6}};
+    open();
+    go(Nav::kSettingsPanel);
+    for (const Case& c : cases) {
+        nav->menuPos = 0;
+        press(Key::Up); // on back, away from every arrow
+        ASSERT_EQ(nav->menuPos, 7);
+        click(nav->m_Arrows[c.arrow]->sceneObject());
+        step(2);
+        EXPECT_EQ(nav->menuPos, c.row) << "arrow " << c.arrow;
+        EXPECT_EQ(nav->m_Pointer->transform().localPosition().y,
+                  nav->m_Settings[std::size_t(c.row)]->transform().localPosition().y)
+            << "arrow " << c.arrow;
+    }
 }
 
 TEST_F(MainMenuTest, FrameRateIsHalvedOnlyWhereHalfStillReachesSixty) {
@@ -692,9 +766,13 @@ TEST_F(MainMenuTest, SignInOnlineLightsGreenAndSignOutTurnsItBack) {
     EXPECT_FALSE(nav->m_Icons[0]->getComponent<skylorn::IconPulse>()->enabled());
     EXPECT_EQ(nav->m_Icons[0]->transform().localScale(), sky::Vec3(0.1f));
     EXPECT_EQ(text(25), string(MainMenu_Text::kSignIn + 1));
+    const sky::Color card =
+        nav->m_Menus[Nav::kScoresPanel]->child("card").component<sky::SpriteRenderer>().colour;
     for (int row : {0, 1, 3}) {
-        EXPECT_TRUE(SameColour(nav->m_Stats[std::size_t(row)]->colour,
-                               (sky::Color{1.0f, 1.0f, 1.0f, 1.0f})));
+        const sky::Color ink = nav->m_Stats[std::size_t(row)]->colour;
+        EXPECT_TRUE(SameColour(ink, nav->m_Stats[2]->colour))
+            << "row " << row << " reads as the statistics row, which is always there";
+        EXPECT_GE(Contrast(ink, card), 4.5) << "row " << row << " on the scores card";
     }
     EXPECT_TRUE(shown(Nav::kPlayMode));
     EXPECT_FALSE(barShown(2));

@@ -6,6 +6,7 @@
 #include "engine/anim/clip_library.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
@@ -195,6 +196,31 @@ TEST(StageBaseScene, AChosenCharacterPlaysEveryRoundAndALockedOneNever) {
     loseRound(arena);
     arena.nav->RestartGame(false);
     EXPECT_LE(arena.shownModel(), 2);
+}
+
+// The main menu's showcase wears the same locked look, so a locked character reads alike in both.
+TEST(StageBaseScene, TheCharacterPanelShowsLockedCharactersInTheLockedLook) {
+    StageBase arena([](sky::World&) {
+        DataHolder::op_Statistics[4] = 130; // characters 1..3 unlocked
+    });
+    loseRound(arena);
+    arena.nav->NextMenu(InGame_Navigation::kOptionsPanel);
+    arena.step();
+    arena.nav->menuPos = 1;
+    arena.press(Key::Return);
+    ASSERT_EQ(arena.nav->menuID, InGame_Navigation::kCharactersPanel);
+    ASSERT_TRUE(arena.nav->lockedMaterial);
+    const auto& models = arena.nav->showcaseModels;
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        std::vector<sky::MeshRenderer*> renderers;
+        models[m]->getComponentsInChildren(renderers, true);
+        ASSERT_FALSE(renderers.empty());
+        const bool locked = m + 1 > 3;
+        for (const sky::MeshRenderer* r : renderers) {
+            EXPECT_EQ(r->sharedMaterial() == arena.nav->lockedMaterial, locked)
+                << "character " << m + 1 << ", " << r->sceneObject().name();
+        }
+    }
 }
 
 TEST(StageBaseScene, PauseHoldsAndResumeWaitsTwoRealSecondsIgnoringEscape) {

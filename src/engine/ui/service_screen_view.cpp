@@ -19,18 +19,23 @@ namespace {
 constexpr float kDepth = 1.0f;          // in front of the camera, like the game's displays
 constexpr float kLayoutHeight = 720.0f; // layout units per screen height
 
+// The menus' own look: a cream card in an orange rim, navy ink, orange for what stands out.
 constexpr Color kBackdrop{0.04f, 0.06f, 0.14f, 0.62f};
-constexpr Color kPanel{0.12f, 0.18f, 0.34f, 0.97f};
-constexpr Color kHeader{0.2f, 0.5f, 0.92f, 1.0f};
-constexpr Color kCard{0.18f, 0.26f, 0.46f, 1.0f};
-constexpr Color kCardDone{0.16f, 0.42f, 0.34f, 1.0f};
-constexpr Color kTrack{0.08f, 0.12f, 0.24f, 1.0f};
-constexpr Color kFill{1.0f, 0.78f, 0.25f, 1.0f};
-constexpr Color kAccept{0.24f, 0.74f, 0.44f, 1.0f};
-constexpr Color kDismiss{0.9f, 0.4f, 0.36f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kSoft{0.78f, 0.84f, 0.95f, 1.0f};
-constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
+constexpr Color kRim{1.0f, 0.62f, 0.2f, 1.0f};
+constexpr Color kPanel{1.0f, 0.97f, 0.88f, 0.98f};
+constexpr Color kCard{1.0f, 0.92f, 0.76f, 1.0f};
+constexpr Color kCardDone{0.84f, 0.94f, 0.78f, 1.0f};
+constexpr Color kTrack{0.86f, 0.8f, 0.68f, 1.0f};
+constexpr Color kFill{0.92f, 0.5f, 0.12f, 1.0f};
+constexpr Color kAccept{0.13f, 0.55f, 0.3f, 1.0f};
+constexpr Color kDismiss{0.75f, 0.25f, 0.2f, 1.0f};
+constexpr Color kHover{0.13f, 0.17f, 0.36f, 1.0f}; // the ring round the button under the mouse
+constexpr Color kInk{0.13f, 0.17f, 0.36f, 1.0f};
+constexpr Color kSoft{0.34f, 0.38f, 0.52f, 1.0f};
+constexpr Color kAccent{0.7f, 0.28f, 0.04f, 1.0f};
+constexpr Color kOnButton{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kRimWidth = 8.0f;
+constexpr float kHoverWidth = 6.0f;
 
 // Breaks the text between words into lines of at most `width` characters (code points, so
 // accented letters count once); a word longer than a line keeps a line of its own.
@@ -86,6 +91,7 @@ void ServiceScreenView::update() {
         return;
     }
     if (showing()) {
+        showHover();
         answer(*services);
     }
 }
@@ -103,19 +109,8 @@ void ServiceScreenView::answer(GameServices& services) {
     if (!input.mouseButtonDown(0)) {
         return;
     }
-    const Camera* camera = Camera::main(world());
-    if (!camera) {
-        return;
-    }
-    const Vec3 viewport = camera->screenToViewportPoint(input.mousePosition());
-    const Vec2 size = screenSize();
-    const Vec2 at((viewport.x - 0.5f) * size.x, (viewport.y - 0.5f) * size.y);
-    for (const Button& b : m_buttons) {
-        if (std::abs(at.x - b.centre.x) <= b.size.x * 0.5f &&
-            std::abs(at.y - b.centre.y) <= b.size.y * 0.5f) {
-            services.answerScreen(b.accept);
-            return;
-        }
+    if (const Button* clicked = buttonUnderMouse()) {
+        services.answerScreen(clicked->accept);
     }
 }
 
@@ -144,10 +139,10 @@ void ServiceScreenView::rebuild(const ServiceScreen& screen) {
 void ServiceScreenView::buildSignIn(const ServiceScreen& screen) {
     const ServiceScreen::Labels& labels = screen.labels;
     rectangle({0.0f, 0.0f}, screenSize(), kBackdrop, 0);
-    rectangle({0.0f, 0.0f}, {600.0f, 280.0f}, kPanel, 1);
-    rectangle({0.0f, 110.0f}, {600.0f, 60.0f}, kHeader, 2);
-    text(labels.heading, {0.0f, 110.0f}, 30.0f, kWhite, TextAlignment::Centre, 3);
-    text(labels.prompt, {0.0f, 20.0f}, 30.0f, kWhite, TextAlignment::Centre, 3);
+    panel({600.0f, 280.0f});
+    rectangle({0.0f, 110.0f}, {600.0f, 60.0f}, kRim, 2);
+    text(labels.heading, {0.0f, 110.0f}, 30.0f, kInk, TextAlignment::Centre, 3);
+    text(labels.prompt, {0.0f, 20.0f}, 30.0f, kInk, TextAlignment::Centre, 3);
     button(labels.accept, {-130.0f, -80.0f}, {220.0f, 60.0f}, true);
     button(labels.dismiss, {130.0f, -80.0f}, {220.0f, 60.0f}, false);
 }
@@ -155,10 +150,10 @@ void ServiceScreenView::buildSignIn(const ServiceScreen& screen) {
 void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
     const ServiceScreen::Labels& labels = screen.labels;
     rectangle({0.0f, 0.0f}, screenSize(), kBackdrop, 0);
-    rectangle({0.0f, 0.0f}, {1200.0f, 680.0f}, kPanel, 1);
-    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kHeader, 2);
-    text(labels.heading, {0.0f, 310.0f}, 34.0f, kWhite, TextAlignment::Centre, 3);
-    text(screen.playerName, {580.0f, 310.0f}, 22.0f, kSoft, TextAlignment::Right, 3);
+    panel({1200.0f, 680.0f});
+    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kRim, 2);
+    text(labels.heading, {0.0f, 310.0f}, 34.0f, kInk, TextAlignment::Centre, 3);
+    text(screen.playerName, {580.0f, 310.0f}, 22.0f, kInk, TextAlignment::Right, 3);
 
     constexpr int kColumns = 3;
     constexpr Vec2 kCardSize{380.0f, 262.0f};
@@ -170,10 +165,10 @@ void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
         const float left = x - kCardSize.x * 0.5f + 16.0f;
         const float right = x + kCardSize.x * 0.5f - 16.0f;
         const float top = y + kCardSize.y * 0.5f;
-        text(board.title, {left, top - 20.0f}, 21.0f, kWhite, TextAlignment::Left, 3);
-        text(labels.best + "  " + scoreText(board.best), {left, top - 50.0f}, 19.0f, kGold,
+        text(board.title, {left, top - 20.0f}, 21.0f, kInk, TextAlignment::Left, 3);
+        text(labels.best + "  " + scoreText(board.best), {left, top - 50.0f}, 19.0f, kAccent,
              TextAlignment::Left, 3);
-        text(labels.today + "  " + scoreText(board.todayBest), {right, top - 50.0f}, 19.0f, kGold,
+        text(labels.today + "  " + scoreText(board.todayBest), {right, top - 50.0f}, 19.0f, kAccent,
              TextAlignment::Right, 3);
         if (board.top.empty()) {
             text(labels.noScores, {x, y - 30.0f}, 18.0f, kSoft, TextAlignment::Centre, 3);
@@ -190,7 +185,7 @@ void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
         }
         const Vec2 firstLine(0.0f, top - 78.0f);
         text(ranks, {left, firstLine.y}, 15.5f, kSoft, TextAlignment::Left, 3, true);
-        text(scores, {left + 120.0f, firstLine.y}, 15.5f, kWhite, TextAlignment::Right, 3, true);
+        text(scores, {left + 120.0f, firstLine.y}, 15.5f, kInk, TextAlignment::Right, 3, true);
         text(dates, {right, firstLine.y}, 15.5f, kSoft, TextAlignment::Right, 3, true);
     }
     button(labels.dismiss, {0.0f, -305.0f}, {200.0f, 50.0f}, false);
@@ -199,10 +194,10 @@ void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
 void ServiceScreenView::buildAchievements(const ServiceScreen& screen) {
     const ServiceScreen::Labels& labels = screen.labels;
     rectangle({0.0f, 0.0f}, screenSize(), kBackdrop, 0);
-    rectangle({0.0f, 0.0f}, {1200.0f, 680.0f}, kPanel, 1);
-    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kHeader, 2);
-    text(labels.heading, {0.0f, 310.0f}, 34.0f, kWhite, TextAlignment::Centre, 3);
-    text(screen.playerName, {580.0f, 310.0f}, 22.0f, kSoft, TextAlignment::Right, 3);
+    panel({1200.0f, 680.0f});
+    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kRim, 2);
+    text(labels.heading, {0.0f, 310.0f}, 34.0f, kInk, TextAlignment::Centre, 3);
+    text(screen.playerName, {580.0f, 310.0f}, 22.0f, kInk, TextAlignment::Right, 3);
 
     // Two columns of cards, filled down the left column first.
     const std::size_t count = screen.achievements.size();
@@ -218,7 +213,7 @@ void ServiceScreenView::buildAchievements(const ServiceScreen& screen) {
         const float left = x - kCardWidth * 0.5f + 16.0f;
         const float right = x + kCardWidth * 0.5f - 16.0f;
         const float top = y + (rowHeight - 10.0f) * 0.5f;
-        text(shown.title, {left, top - 18.0f}, 21.0f, done ? kGold : kWhite, TextAlignment::Left,
+        text(shown.title, {left, top - 18.0f}, 21.0f, done ? kAccent : kInk, TextAlignment::Left,
              3);
         text(shown.status, {right, top - 18.0f}, 16.0f, kSoft, TextAlignment::Right, 3);
         // About 0.6 of a line's height per character of the bold face.
@@ -236,7 +231,7 @@ void ServiceScreenView::buildAchievements(const ServiceScreen& screen) {
     button(labels.dismiss, {0.0f, -305.0f}, {200.0f, 50.0f}, false);
 }
 
-void ServiceScreenView::rectangle(Vec2 centre, Vec2 size, Color colour, int layer) {
+SceneObject& ServiceScreenView::rectangle(Vec2 centre, Vec2 size, Color colour, int layer) {
     SceneObject& object = world().createObject("service_panel", &sceneObject());
     const float u = unit();
     object.transform().setLocalPosition(Vec3(centre.x * u, centre.y * u, 0.0f));
@@ -244,6 +239,7 @@ void ServiceScreenView::rectangle(Vec2 centre, Vec2 size, Color colour, int laye
     sprite.size = size * u;
     sprite.colour = colour;
     sprite.sortingOrder = kSortingOrder + layer;
+    return object;
 }
 
 void ServiceScreenView::text(const std::string& content, Vec2 at, float height, Color colour,
@@ -270,10 +266,41 @@ void ServiceScreenView::text(const std::string& content, Vec2 at, float height, 
     }
 }
 
+void ServiceScreenView::panel(Vec2 size) {
+    rectangle({0.0f, 0.0f}, size + Vec2(2.0f * kRimWidth), kRim, 1);
+    rectangle({0.0f, 0.0f}, size, kPanel, 1);
+}
+
 void ServiceScreenView::button(const std::string& label, Vec2 centre, Vec2 size, bool accept) {
+    SceneObject& ring = rectangle(centre, size + Vec2(2.0f * kHoverWidth), kHover, 3);
+    ring.setActive(false);
     rectangle(centre, size, accept ? kAccept : kDismiss, 3);
-    text(label, centre, 24.0f, kWhite, TextAlignment::Centre, 4);
-    m_buttons.push_back({centre, size, accept});
+    text(label, centre, 24.0f, kOnButton, TextAlignment::Centre, 4);
+    m_buttons.push_back({centre, size, accept, &ring});
+}
+
+const ServiceScreenView::Button* ServiceScreenView::buttonUnderMouse() const {
+    const Camera* camera = Camera::main(world());
+    if (!camera) {
+        return nullptr;
+    }
+    const Vec3 viewport = camera->screenToViewportPoint(world().input().mousePosition());
+    const Vec2 size = screenSize();
+    const Vec2 at((viewport.x - 0.5f) * size.x, (viewport.y - 0.5f) * size.y);
+    for (const Button& b : m_buttons) {
+        if (std::abs(at.x - b.centre.x) <= b.size.x * 0.5f &&
+            std::abs(at.y - b.centre.y) <= b.size.y * 0.5f) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+void ServiceScreenView::showHover() {
+    const Button* hovered = buttonUnderMouse();
+    for (const Button& b : m_buttons) {
+        b.ring->setActive(&b == hovered);
+    }
 }
 
 float ServiceScreenView::unit() const {

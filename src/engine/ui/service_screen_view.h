@@ -12,6 +12,7 @@
 namespace sky {
 
 class GameServices;
+class SceneObject;
 
 // Draws the screens a game-services client leaves to the game (the sign-in question, the
 // leaderboards, the achievements) as panels over the scene, and gives the client the
@@ -31,6 +32,7 @@ private:
         Vec2 centre; // in the panel's layout units (720 per screen height, y up)
         Vec2 size;
         bool accept;
+        SceneObject* ring; // shown while the mouse is on the button
     };
 
     void rebuild(const ServiceScreen& screen);
@@ -38,9 +40,12 @@ private:
     void buildLeaderboards(const ServiceScreen& screen);
     void buildAchievements(const ServiceScreen& screen);
     void answer(GameServices& services);
+    const Button* buttonUnderMouse() const;
+    void showHover();
 
     // Layout helpers, in units of 1/720 of the screen height from its centre.
-    void rectangle(Vec2 centre, Vec2 size, Color colour, int layer);
+    SceneObject& rectangle(Vec2 centre, Vec2 size, Color colour, int layer);
+    void panel(Vec2 size); // the screen's card, in its rim, at the centre
     // A hanging text's first line starts at `at`; any other is centred on it vertically.
     void text(const std::string& text, Vec2 at, float height, Color colour, TextAlignment alignment,
               int layer, bool hangs = false);

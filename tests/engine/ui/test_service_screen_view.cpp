@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -14,6 +15,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +71,38 @@ protected:
             }
         }
         return out;
+    }
+
+    std::vector<const sky::SpriteRenderer*> shownSprites() const {
+        std::vector<const sky::SpriteRenderer*> out;
+        for (const sky::SceneObject* child : view->sceneObject().children()) {
+            if (const auto* sprite = child->getComponent<sky::SpriteRenderer>();
+                sprite && child->activeSelf() && !child->destroyed()) {
+                out.push_back(sprite);
+            }
+        }
+        return out;
+    }
+
+    // The colour a label is read against: the topmost sprite under its anchor point.
+    std::optional<sky::Color> groundOf(const sky::TextLabel& label) const {
+        const sky::Vec3 at = label.transform().localPosition();
+        const sky::SpriteRenderer* top = nullptr;
+        for (const sky::SpriteRenderer* sprite : shownSprites()) {
+            const sky::Vec3 c = sprite->transform().localPosition();
+            const bool under = std::abs(at.x - c.x) <= sprite->size.x / 2.0f &&
+                               std::abs(at.y - c.y) <= sprite->size.y / 2.0f &&
+                               sprite->sortingOrder < label.sortingOrder;
+            if (under && (!top || sprite->sortingOrder >= top->sortingOrder)) {
+                top = sprite;
+            }
+        }
+        return top ? std::optional<sky::Color>(top->colour) : std::nullopt;
+    }
+
+    void hover(sky::Vec2 layout) {
+        sky::scriptedInput(world.platform()).setMousePosition(sky::Vec2(640.0f, 360.0f) + layout);
+        world.step(kStep);
     }
 
     void press(sky::Key key) {
@@ -150,6 +185,76 @@ TEST_F(ServiceScreenViewTest, TheButtonsAnswerWhereTheyAreDrawn) {
     click({0.0f, -305.0f}); // "Close"
     EXPECT_EQ(services->screen().kind, sky::ServiceScreen::Kind::None);
     EXPECT_FALSE(view->showing());
+}
+
+double RelativeLuminance(sky::Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double Contrast(sky::Color a, sky::Color b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ServiceScreenViewTest, EveryTextReadsOnWhatItIsDrawnOn) {
+    services->signIn(nullptr);
+    world.step(kStep);
+    const auto check = [&](const char* screen) {
+        std::size_t labels = 0;
+        for (const sky::SceneObject* child : view->sceneObject().children()) {
+            const auto* label = child->getComponent<sky::TextLabel>();
+            if (!label || child->destroyed() || label->text().empty()) {
+                continue;
+            }
+            ++labels;
+            const std::optional<sky::Color> ground = groundOf(*label);
+            ASSERT_TRUE(ground) << screen << ": \"" << label->text() << "\" stands on nothing";
+            EXPECT_GE(Contrast(label->colour, *ground), 4.5)
+                << screen << ": \"" << label->text() << "\"";
+        }
+        EXPECT_GT(labels, 2u) << screen;
+    };
+    check("sign-in");
+    press(sky::Key::Return);
+    services->showLeaderboards();
+    world.step(kStep);
+    check("leaderboards");
+    press(sky::Key::Escape);
+    services->showAchievements();
+    world.step(kStep);
+    check("achievements");
+}
+
+TEST_F(ServiceScreenViewTest, TheButtonUnderTheMouseIsRingedAndNoOther) {
+    services->signIn(nullptr);
+    world.step(kStep);
+    hover({0.0f, 200.0f}); // the heading
+    const std::size_t resting = shownSprites().size();
+    const struct {
+        const char* name;
+        sky::Vec2 at;
+        float side; // of the screen's centre the ring stands on
+    } cases[] = {{"Sign in", {-130.0f, -80.0f}, -1.0f}, {"Cancel", {130.0f, -80.0f}, 1.0f}};
+    for (const auto& c : cases) {
+        const std::vector<const sky::SpriteRenderer*> before = shownSprites();
+        hover(c.at);
+        const std::vector<const sky::SpriteRenderer*> now = shownSprites();
+        ASSERT_EQ(now.size(), resting + 1) << c.name;
+        EXPECT_GT(std::count_if(now.begin(), now.end(),
+                                [&](const sky::SpriteRenderer* s) {
+                                    return std::find(before.begin(), before.end(), s) ==
+                                               before.end() &&
+                                           s->transform().localPosition().x * c.side > 0.0f;
+                                }),
+                  0)
+            << c.name << " is ringed";
+        hover({0.0f, 200.0f});
+        EXPECT_EQ(shownSprites().size(), resting) << c.name << ": the ring goes with the mouse";
+    }
 }
 
 TEST_F(ServiceScreenViewTest, TheAchievementsAreListedWithTheirState) {
