@@ -686,9 +686,10 @@ void InGame_Navigation::ButtonConfirm() {
             NextMenu(kPowerUpsPanel);
             ChangePowerUpIcons();
         } else if (menuPos == 1 || menuPos == 2) {
+            const bool characters = menuPos == 1; // the switch puts the highlight on row 0
             NextMenu(kPowerUpsPanel + menuPos);
             ShowcaseLit(true);
-            if (menuPos == 1) {
+            if (characters) {
                 ChangeCharLock();
             } else {
                 ChangeColorIcon();

@@ -182,8 +182,9 @@ TEST_P(InGame_NavigationArrows, ArrowTapHighlightsItsRowAndStepsWithinTheLimits)
     tap(nav->m_Arrows[std::size_t(c.arrow)]->sceneObject());
     EXPECT_EQ(nav->menuPos, c.menuPos);
     ASSERT_TRUE(nav->m_Pointer->activeSelf()) << "the highlight shows where the tap acted";
-    EXPECT_EQ(nav->m_Pointer->transform().localPosition().y,
-              nav->PanelButtons(nav->menuID)[std::size_t(c.menuPos)]->transform().localPosition().y);
+    EXPECT_EQ(
+        nav->m_Pointer->transform().localPosition().y,
+        nav->PanelButtons(nav->menuID)[std::size_t(c.menuPos)]->transform().localPosition().y);
     EXPECT_EQ(DataHolder::op_Settings[std::size_t(c.setting)], c.after);
     EXPECT_EQ(value(c.row), c.shows);
     EXPECT_TRUE(nav->toSave);

@@ -294,7 +294,8 @@ TEST_F(MainMenuTest, FirstStartSetsUpTheDefaultsAndOpensOnTheTitleOnceTheFlightE
 TEST_F(MainMenuTest, TheHighlightStartsOnTheFirstRowAndTheFirstStepDownLeavesIt) {
     open();
     const auto pointerOn = [&](int row) {
-        return nav->m_Pointer->activeSelf() && nav->m_Pointer->parent() == nav->m_Menus[Nav::kTitle] &&
+        return nav->m_Pointer->activeSelf() &&
+               nav->m_Pointer->parent() == nav->m_Menus[Nav::kTitle] &&
                nav->m_Pointer->transform().localPosition().y ==
                    nav->m_Main[std::size_t(row)]->transform().localPosition().y;
     };
@@ -346,6 +347,30 @@ TEST_F(MainMenuTest, ClickingAnArrowHighlightsItsRow) {
         EXPECT_EQ(nav->m_Pointer->transform().localPosition().y,
                   nav->m_Settings[std::size_t(c.row)]->transform().localPosition().y)
             << "arrow " << c.arrow;
+    }
+}
+
+// The flight to the choices is kept, but what it shows is the panel, not the meadow between.
+TEST_F(MainMenuTest, AFlightToTheChoicesHasItsPanelInSightEarly) {
+    struct Case {
+        int from;
+        int to;
+    } cases[] = {{Nav::kOptionsPanel, Nav::kPowerUpsPanel},
+                 {Nav::kOptionsPanel, Nav::kCharactersPanel},
+                 {Nav::kOptionsPanel, Nav::kRobotsPanel},
+                 {Nav::kScoresPanel, Nav::kStatisticsPanel}};
+    open();
+    const auto& camera = world.findWithTag("MainCamera")->component<sky::Camera>();
+    for (const Case& c : cases) {
+        go(c.from);
+        nav->NextMenu(c.to, true);
+        world.advance(0.45f); // half of the flight
+        ASSERT_EQ(nav->menuID, c.from) << "still flying";
+        const sky::SceneObject& card = nav->m_Menus[std::size_t(c.to)]->child("card");
+        const sky::Vec3 at = camera.worldToScreenPoint(card.transform().position());
+        EXPECT_GT(at.x, 0.0f) << "panel " << c.to;
+        EXPECT_LT(at.x, 1280.0f) << "panel " << c.to;
+        world.advance(1.0f);
     }
 }
 

@@ -201,8 +201,9 @@ TEST(StageBaseScene, AChosenCharacterPlaysEveryRoundAndALockedOneNever) {
 // The main menu's showcase wears the same locked look, so a locked character reads alike in both.
 TEST(StageBaseScene, TheCharacterPanelShowsLockedCharactersInTheLockedLook) {
     StageBase arena([](sky::World&) {
-        DataHolder::op_Statistics[4] = 130; // characters 1..3 unlocked
+        DataHolder::op_Statistics[4] = 130; // some characters unlocked, not all
     });
+    ASSERT_LT(DataHolder::UnlockedCharacters(), 8);
     loseRound(arena);
     arena.nav->NextMenu(InGame_Navigation::kOptionsPanel);
     arena.step();
@@ -215,7 +216,7 @@ TEST(StageBaseScene, TheCharacterPanelShowsLockedCharactersInTheLockedLook) {
         std::vector<sky::MeshRenderer*> renderers;
         models[m]->getComponentsInChildren(renderers, true);
         ASSERT_FALSE(renderers.empty());
-        const bool locked = m + 1 > 3;
+        const bool locked = !DataHolder::CharacterUnlocked(int(m) + 1);
         for (const sky::MeshRenderer* r : renderers) {
             EXPECT_EQ(r->sharedMaterial() == arena.nav->lockedMaterial, locked)
                 << "character " << m + 1 << ", " << r->sceneObject().name();

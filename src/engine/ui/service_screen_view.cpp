@@ -23,11 +23,12 @@ constexpr float kLayoutHeight = 720.0f; // layout units per screen height
 constexpr Color kBackdrop{0.04f, 0.06f, 0.14f, 0.62f};
 constexpr Color kRim{1.0f, 0.62f, 0.2f, 1.0f};
 constexpr Color kPanel{1.0f, 0.97f, 0.88f, 0.98f};
+constexpr Color kHeading{1.0f, 0.85f, 0.6f, 1.0f}; // the band the screen's title stands on
 constexpr Color kCard{1.0f, 0.92f, 0.76f, 1.0f};
 constexpr Color kCardDone{0.84f, 0.94f, 0.78f, 1.0f};
 constexpr Color kTrack{0.86f, 0.8f, 0.68f, 1.0f};
 constexpr Color kFill{0.92f, 0.5f, 0.12f, 1.0f};
-constexpr Color kAccept{0.13f, 0.55f, 0.3f, 1.0f};
+constexpr Color kAccept{0.1f, 0.47f, 0.25f, 1.0f};
 constexpr Color kDismiss{0.75f, 0.25f, 0.2f, 1.0f};
 constexpr Color kHover{0.13f, 0.17f, 0.36f, 1.0f}; // the ring round the button under the mouse
 constexpr Color kInk{0.13f, 0.17f, 0.36f, 1.0f};
@@ -140,7 +141,7 @@ void ServiceScreenView::buildSignIn(const ServiceScreen& screen) {
     const ServiceScreen::Labels& labels = screen.labels;
     rectangle({0.0f, 0.0f}, screenSize(), kBackdrop, 0);
     panel({600.0f, 280.0f});
-    rectangle({0.0f, 110.0f}, {600.0f, 60.0f}, kRim, 2);
+    rectangle({0.0f, 110.0f}, {600.0f, 60.0f}, kHeading, 2);
     text(labels.heading, {0.0f, 110.0f}, 30.0f, kInk, TextAlignment::Centre, 3);
     text(labels.prompt, {0.0f, 20.0f}, 30.0f, kInk, TextAlignment::Centre, 3);
     button(labels.accept, {-130.0f, -80.0f}, {220.0f, 60.0f}, true);
@@ -151,7 +152,7 @@ void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
     const ServiceScreen::Labels& labels = screen.labels;
     rectangle({0.0f, 0.0f}, screenSize(), kBackdrop, 0);
     panel({1200.0f, 680.0f});
-    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kRim, 2);
+    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kHeading, 2);
     text(labels.heading, {0.0f, 310.0f}, 34.0f, kInk, TextAlignment::Centre, 3);
     text(screen.playerName, {580.0f, 310.0f}, 22.0f, kInk, TextAlignment::Right, 3);
 
@@ -195,7 +196,7 @@ void ServiceScreenView::buildAchievements(const ServiceScreen& screen) {
     const ServiceScreen::Labels& labels = screen.labels;
     rectangle({0.0f, 0.0f}, screenSize(), kBackdrop, 0);
     panel({1200.0f, 680.0f});
-    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kRim, 2);
+    rectangle({0.0f, 310.0f}, {1200.0f, 60.0f}, kHeading, 2);
     text(labels.heading, {0.0f, 310.0f}, 34.0f, kInk, TextAlignment::Centre, 3);
     text(screen.playerName, {580.0f, 310.0f}, 22.0f, kInk, TextAlignment::Right, 3);
 
