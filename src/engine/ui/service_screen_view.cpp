@@ -273,7 +273,8 @@ void ServiceScreenView::panel(Vec2 size) {
 }
 
 void ServiceScreenView::button(const std::string& label, Vec2 centre, Vec2 size, bool accept) {
-    SceneObject& ring = rectangle(centre, size + Vec2(2.0f * kHoverWidth), kHover, 3);
+    // A layer below the button: a ring shown again draws after what was always there.
+    SceneObject& ring = rectangle(centre, size + Vec2(2.0f * kHoverWidth), kHover, 2);
     ring.setActive(false);
     rectangle(centre, size, accept ? kAccept : kDismiss, 3);
     text(label, centre, 24.0f, kOnButton, TextAlignment::Centre, 4);
