@@ -56,7 +56,8 @@ enum StageRow { kStartRow, kStageBackRow };
 enum SettingsRow {
     kLanguageRow = DataHolder::kLanguage,
     kTiltCentreRow = MainMenu_Text::kTiltCentreRow,
-    kSettingsBackRow = MainMenu_Text::kSettingRows
+    kEffectsRow = MainMenu_Text::kSettingRows, // stored apart: replays keep the viewer's choice
+    kSettingsBackRow
 };
 enum OptionsRow { kPowerUpRow, kCharacterRow, kSkinRow, kOptionsBackRow };
 enum ChoiceRow { kChoiceRow, kChoiceBackRow };
@@ -408,7 +409,8 @@ void MainMenu_Navigation::ArrowsClick(sky::Collider& arrow) {
     }
     navigating = changingMenu = true;
     static constexpr int kRows[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6};
-    menuPos = a < int(std::size(kRows)) ? kRows[a] : 0;
+    constexpr int kEffectsArrows = int(kArrowCount) - 2;
+    menuPos = a < int(std::size(kRows)) ? kRows[a] : a >= kEffectsArrows ? int(kEffectsRow) : 0;
     PointerChange(); // the highlight goes where the click acts
     HorizontalNav(a % 2 == 1 ? +1 : -1);
 }
@@ -445,6 +447,10 @@ void MainMenu_Navigation::HorizontalNav(int d) {
 }
 
 void MainMenu_Navigation::SettingChange(int row, int d) {
+    if (row == kEffectsRow) {
+        DataHolder::ReducedEffects(!DataHolder::ReducedEffects()); // two values: either way flips
+        return;
+    }
     auto& settings = DataHolder::op_Settings;
     const auto setting = std::size_t(row);
     switch (setting) {
@@ -1024,9 +1030,10 @@ void MainMenu_Navigation::FixedLabels() {
     m_Text_ops[kModeText]->setText(
         String(MainMenu_Text::kNormalMode + std::size_t(DataHolder::GameMode())));
     m_StageSelect[kStageBackRow]->setText(String(MainMenu_Text::kBack));
-    for (std::size_t i = 0; i + 1 < m_Settings.size(); ++i) {
+    for (std::size_t i = 0; i < std::size_t(MainMenu_Text::kSettingRows); ++i) {
         m_Settings[i]->setText(String(MainMenu_Text::kSettingButtons + i));
     }
+    m_Settings[kEffectsRow]->setText(String(MainMenu_Text::kEffectsButton));
     m_Settings.back()->setText(String(MainMenu_Text::kBack));
     for (std::size_t i = 0; i + 1 < m_Options.size(); ++i) {
         m_Options[i]->setText(String(MainMenu_Text::kOptionButtons + i));
@@ -1072,12 +1079,20 @@ void MainMenu_Navigation::SettingsRow(int row) {
         for (int r = 0; r < MainMenu_Text::kSettingRows; ++r) {
             SettingsRow(r);
         }
+        EffectsRow();
         return;
     }
-    if (row >= 0 && row < MainMenu_Text::kSettingRows) {
+    if (row == kEffectsRow) {
+        EffectsRow();
+    } else if (row >= 0 && row < MainMenu_Text::kSettingRows) {
         m_Text_ops[kSettingTexts + std::size_t(row)]->setText(
             MainMenu_Text::SettingsRow(stringList, row));
     }
+}
+
+void MainMenu_Navigation::EffectsRow() {
+    m_Text_ops[kEffectsText]->setText(
+        String(MainMenu_Text::kEffectsValues + (DataHolder::ReducedEffects() ? 1 : 0)));
 }
 
 void MainMenu_Navigation::PowerUpLabels() {

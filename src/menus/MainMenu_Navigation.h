@@ -70,7 +70,8 @@ public:
     static constexpr std::size_t kSignInText = 25;
     static constexpr std::size_t kModeText = 26;
     static constexpr std::size_t kQuitQuestionText = 27;
-    static constexpr std::size_t kTextCount = 28;
+    static constexpr std::size_t kEffectsText = 28; // the shakes and flashes row's value
+    static constexpr std::size_t kTextCount = 29;
     // m_Icons
     static constexpr std::size_t kServiceLight = 0;
     static constexpr std::size_t kPlayedTodayIcon = 1;
@@ -97,8 +98,8 @@ public:
     static constexpr std::size_t kUnlockedLook = 1;
     static constexpr std::size_t kRobotLook = 2;
     // m_Arrows, in pairs: settings row 0, the stage, settings rows 1, 2, 3, 4 and 6, the
-    // power-up, the character and the skin
-    static constexpr std::size_t kArrowCount = 20;
+    // power-up, the character, the skin and the shakes and flashes row
+    static constexpr std::size_t kArrowCount = 22;
 
     // Buttons of the panels, as the template lists them.
     std::vector<sky::TextLabel*> m_Main;
@@ -223,6 +224,7 @@ private:
     void SaveChange();
     void CharacterLockCheck();
     void SettingChange(int row, int d);
+    void EffectsRow();
     void PowerUpChange(int d);
     void CharacterChange(int d);
     void SkinChange(int d);

@@ -14,7 +14,7 @@ class MainMenu_Text {
 public:
     MainMenu_Text() = delete;
 
-    static constexpr std::size_t kStringCount = 68;
+    static constexpr std::size_t kStringCount = 71;
     static constexpr int kSettingRows = 7;
     static constexpr std::size_t kTiltCentreRow = 5; // the one row without a stored setting
 
@@ -46,6 +46,8 @@ public:
     static constexpr std::size_t kQuit = 64;
     static constexpr std::size_t kQuitQuestion = 65;
     static constexpr std::size_t kYes = 66; // no: 67
+    static constexpr std::size_t kEffectsButton = 68;
+    static constexpr std::size_t kEffectsValues = 69; // full, reduced: 70
 
     // The stage's name and the best score of the current mode on it.
     static const std::string& StageName(const std::vector<std::string>& strings, int stage);

@@ -67,7 +67,7 @@ void BindMainMenuPanels(MainMenuBinding& b) {
         .entries(2)
         .required()
         .field("m_Settings", &M::m_Settings)
-        .entries(8)
+        .entries(9)
         .required()
         .field("m_Options", &M::m_Options)
         .entries(4)

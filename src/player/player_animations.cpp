@@ -184,7 +184,8 @@ void player_animations::StateUpdate() {
 
 // Visible while the phase climbs from 0 to 1, hidden while it falls back.
 void player_animations::Blink() {
-    const float step = kBlinkRate * time().deltaTime;
+    const float rate = DataHolder::ReducedEffects() ? kCalmBlinkRate : kBlinkRate;
+    const float step = rate * time().deltaTime;
     if (s_CharLife->flashing) {
         float a = flashing_count;
         if (a <= 0.0f) {

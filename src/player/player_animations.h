@@ -26,8 +26,9 @@ class Controls;
 // model resets all of it, so every round starts standing, visible and on the floor.
 class player_animations : public sky::Component {
 public:
-    static constexpr float kBaseSpeed = 6.4125f; // the character's speed at which clips pace
-    static constexpr float kBlinkRate = 20.0f;   // blink phase per second: 0.05 s a half
+    static constexpr float kBaseSpeed = 6.4125f;  // the character's speed at which clips pace
+    static constexpr float kBlinkRate = 20.0f;    // blink phase per second: 0.05 s a half
+    static constexpr float kCalmBlinkRate = 5.0f; // with reduced effects: 2.5 blinks a second
     static constexpr float kAbductTopSpeed = 20.0f;
     static constexpr float kAbductAcceleration = 2.0f;
     static constexpr float kAbductVolume = 0.125f; // of the effects volume

@@ -358,6 +358,9 @@ float Bot_AI::PlayRising() {
 }
 
 void Bot_AI::CameraShake(std::string_view clip) {
+    if (DataHolder::ReducedEffects()) {
+        return;
+    }
     cameraAnim->crossFade(clip, kShakeFade, sky::PlayMode::StopAll);
 }
 
@@ -416,7 +419,7 @@ void Bot_AI::Destroyed(int shooterType, int shooterId) {
 // The flash shows on a copy of the body's material that takes the current skin at each hit,
 // so a robot never flashes the others that share the material nor keeps an old skin.
 void Bot_AI::FlashOn() {
-    if (SimpleGraphics()) {
+    if (SimpleGraphics() || DataHolder::ReducedEffects()) {
         return;
     }
     constexpr std::string_view skin = sky::Material::kMainTexture;
@@ -427,7 +430,7 @@ void Bot_AI::FlashOn() {
 }
 
 void Bot_AI::FlashOff() {
-    if (SimpleGraphics()) {
+    if (SimpleGraphics() || DataHolder::ReducedEffects()) {
         return;
     }
     meshRenderer.front()->setSharedMaterial(m_bodyMaterial);

@@ -48,6 +48,7 @@ void DataHolder::Reset() {
     gameMode = 0;
     gameStage = 0;
     tiltCenter = {0.0f, 0.0f};
+    reducedEffects = false;
     playerScoreNormal = {};
     playerScoreDaily = {};
 }

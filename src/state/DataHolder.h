@@ -63,6 +63,10 @@ public:
     static void GameStage(int value) { gameStage = value; }
     static sky::Vec2 TiltCenter() { return tiltCenter; }
     static void TiltCenter(sky::Vec2 value) { tiltCenter = value; }
+    // The player's choice of calmer screens: no camera shakes, no robot flashes and a slow
+    // blink, for those whom flashing hurts. Not a rule of play, so replays leave it alone.
+    static bool ReducedEffects() { return reducedEffects; }
+    static void ReducedEffects(bool value) { reducedEffects = value; }
 
     // Best scores by stage: Score1 is stage 0, Score3 stage 2.
     static int NormalScore1() { return playerScoreNormal[0]; }
@@ -127,6 +131,7 @@ private:
     static inline int gameMode = 0;  // 0 normal, 1 daily
     static inline int gameStage = 0; // 0..2
     static inline sky::Vec2 tiltCenter{0.0f, 0.0f};
+    static inline bool reducedEffects = false;
     static inline std::array<int, 3> playerScoreNormal{};
     static inline std::array<int, 3> playerScoreDaily{};
 };

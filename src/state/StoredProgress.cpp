@@ -171,6 +171,7 @@ void AddSettings(sky::KeyValueBatch& batch) {
     }
     batch.setFloat(kTiltXKey, DataHolder::TiltCenter().x);
     batch.setFloat(kTiltYKey, DataHolder::TiltCenter().y);
+    batch.setInt(StoredProgress::kReducedEffectsKey, DataHolder::ReducedEffects() ? 1 : 0);
 }
 
 void AddStatistics(sky::KeyValueBatch& batch) {
@@ -189,6 +190,7 @@ void FirstStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool
     DataHolder::op_Settings = DataHolder::FirstLaunchSettings(systemLanguage, gamepadConnected);
     DataHolder::op_Options.fill(0);
     DataHolder::TiltCenter({0.0f, 0.0f});
+    DataHolder::ReducedEffects(false);
 
     sky::KeyValueBatch migration;
     for (const bool daily : {false, true}) {
@@ -243,6 +245,7 @@ void LaterStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool
         reader.Int(StoredProgress::OptionKey(2), 0, {0, DataHolder::UnlockedSkins()});
 
     DataHolder::TiltCenter({reader.Float(kTiltXKey, 0.0f), reader.Float(kTiltYKey, 0.0f)});
+    DataHolder::ReducedEffects(reader.Int(StoredProgress::kReducedEffectsKey, 0, {0, 1}) == 1);
     if (!repairs.empty()) {
         store.apply(repairs);
     }

@@ -19,6 +19,7 @@ public:
     StoredProgress() = delete;
 
     static constexpr int kFirstScoreAchievement = 15;
+    static constexpr const char* kReducedEffectsKey = "opReducedEffects"; // 0 full, 1 reduced
 
     static std::string SettingKey(int index);     // "opSettings0".."opSettings6"
     static std::string OptionKey(int index);      // "opOptions0".."opOptions2"

@@ -334,13 +334,13 @@ TEST_F(MainMenuTest, ClickingAnArrowHighlightsItsRow) {
     struct Case {
         std::size_t arrow;
         int row;
-    } cases[] = {{1, 0}, {5, 1}, {7, 2}, {9, 3}, {10, 4}, {13, 6}};
+    } cases[] = {{1, 0}, {5, 1}, {7, 2}, {9, 3}, {10, 4}, {13, 6}, {20, 7}, {21, 7}};
     open();
     go(Nav::kSettingsPanel);
     for (const Case& c : cases) {
         nav->menuPos = 0;
         press(Key::Up); // on back, away from every arrow
-        ASSERT_EQ(nav->menuPos, 7);
+        ASSERT_EQ(nav->menuPos, 8);
         click(nav->m_Arrows[c.arrow]->sceneObject());
         step(2);
         EXPECT_EQ(nav->menuPos, c.row) << "arrow " << c.arrow;
@@ -371,6 +371,43 @@ TEST_F(MainMenuTest, AFlightToTheChoicesHasItsPanelInSightEarly) {
         EXPECT_GT(at.x, 0.0f) << "panel " << c.to;
         EXPECT_LT(at.x, 1280.0f) << "panel " << c.to;
         world.advance(1.0f);
+    }
+}
+
+TEST_F(MainMenuTest, ShakesAndFlashesAreReducedFromTheSettingsAndStayReduced) {
+    open();
+    go(Nav::kSettingsPanel);
+    const sky::TextLabel& value = *nav->m_Text_ops[Nav::kEffectsText];
+    EXPECT_EQ(nav->m_Settings[7]->text(), "Shakes and flashes");
+    EXPECT_EQ(value.text(), "Full");
+    nudge(7, Key::Right);
+    EXPECT_TRUE(DataHolder::ReducedEffects());
+    EXPECT_EQ(value.text(), "Reduced");
+    EXPECT_EQ(store().getInt("opReducedEffects", -1), 1);
+    click(nav->m_Arrows[20]->sceneObject());
+    step(2);
+    EXPECT_FALSE(DataHolder::ReducedEffects()) << "the left arrow steps back";
+    EXPECT_EQ(value.text(), "Full");
+    nudge(7, Key::Left);
+    nudge(1, Key::Right); // the language
+    EXPECT_EQ(nav->m_Settings[7]->text(), "Tremores e clarões");
+    EXPECT_EQ(value.text(), "Reduzidos");
+}
+
+TEST_F(MainMenuTest, TheStoredShakesAndFlashesChoiceIsReadBackAndADamagedOneMended) {
+    const struct {
+        int stored;
+        bool reduced;
+        int afterwards;
+    } cases[] = {{1, true, 1}, {0, false, 0}, {7, false, 0}};
+    for (const auto& c : cases) {
+        skylorn::ResetGameState();
+        store().deleteAll();
+        store().setInt("FirstAccess", 1);
+        store().setInt("opReducedEffects", c.stored);
+        open();
+        EXPECT_EQ(DataHolder::ReducedEffects(), c.reduced) << c.stored;
+        EXPECT_EQ(store().getInt("opReducedEffects", -1), c.afterwards) << c.stored;
     }
 }
 
@@ -671,6 +708,7 @@ TEST_F(MainMenuTest, EveryChangeIsStoredAtOnce) {
         {"language", Nav::kSettingsPanel, 1, Key::Right, "opSettings1", 1},
         {"control scheme", Nav::kSettingsPanel, 4, Key::Right, "opSettings4", 1},
         {"start delay", Nav::kSettingsPanel, 6, Key::Left, "opSettings6", 2},
+        {"shakes and flashes", Nav::kSettingsPanel, 7, Key::Right, "opReducedEffects", 1},
         {"power-up", Nav::kPowerUpsPanel, 0, Key::Right, "opOptions0", 1},
         {"character", Nav::kCharactersPanel, 0, Key::Right, "opOptions1", 1},
         {"robot skin", Nav::kRobotsPanel, 0, Key::Right, "opOptions2", 1},
@@ -910,7 +948,7 @@ TEST_F(MainMenuTest, QuittingKeepsWhatChangedInTheMenu) {
     open();
     go(Nav::kSettingsPanel);
     nudge(2, Key::Left);
-    choose(7);
+    choose(8); // back
     ASSERT_EQ(nav->menuID, Nav::kTitle);
     nudge(4, Key::Return);
     nudge(0, Key::Return);

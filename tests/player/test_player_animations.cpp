@@ -85,6 +85,16 @@ TEST_F(PlayerAnimation, BlinksTenTimesASecondInHalvesOfATwentieth) {
     EXPECT_TRUE(Shown()) << "never left hidden after a blink";
 }
 
+// With reduced effects the blink stays under three flashes a second, where flashing starts
+// to hurt: a fifth of a second shown, a fifth hidden.
+TEST_F(PlayerAnimation, ReducedEffectsBlinkTwoAndAHalfTimesASecond) {
+    skylorn::DataHolder::ReducedEffects(true);
+    arena.life->flashing = true;
+    const std::vector<int> halves = Halves(1.0f / 80.0f, 160);
+    EXPECT_EQ(halves, std::vector<int>(10, 16));
+    skylorn::DataHolder::ReducedEffects(false);
+}
+
 TEST_F(PlayerAnimation, BlinksAboutTenTimesASecondAtSixtyFrames) {
     arena.life->flashing = true;
     const std::vector<int> halves = Halves(1.0f / 60.0f, 180);

@@ -528,6 +528,31 @@ TEST(RobotFlash, SimpleGraphicsChangeNoMaterialButStillTheLayerAndSound) {
     DataHolder::op_Settings[0] = 0;
 }
 
+// The player's calmer screens: the hit still counts and sounds, the body only never flashes,
+// and neither a landing nor a destruction shakes the camera.
+TEST(RobotFlash, ReducedEffectsNeitherFlashNorShake) {
+    RobotArena arena;
+    DataHolder::ReducedEffects(true);
+    SceneObject& robot = arena.drop(4, kX, kZ);
+    ASSERT_TRUE(arena.stepUntil([&] { return bot(robot).updateCall != Bot_AI::kFalling; }));
+    arena.step();
+    EXPECT_FALSE(arena.cameraAnim->isPlaying("cam_shake_01")) << "landing";
+    sky::MeshRenderer& body = *bot(robot).meshRenderer.front();
+    const auto material = body.sharedMaterial();
+    arena.shotInto(robot, 1, 777);
+    arena.step();
+    EXPECT_TRUE(bot(robot).hitBool);
+    EXPECT_EQ(body.sharedMaterial(), material) << "hit";
+    for (int shot = 0; shot < 8 && robot.activeSelf(); ++shot) {
+        arena.advance(0.2f);
+        arena.shotInto(robot, 1, 777);
+        arena.step();
+    }
+    ASSERT_FALSE(robot.activeSelf());
+    EXPECT_FALSE(arena.cameraAnim->isPlaying("cam_shake_02")) << "destroyed";
+    DataHolder::ReducedEffects(false);
+}
+
 } // namespace
 
 namespace {
