@@ -36,6 +36,7 @@ struct Screen {
     int height;
 };
 constexpr std::array<Screen, 3> kScreens{{{1280, 720}, {1024, 768}, {900, 700}}};
+constexpr float kEdgeShare = 0.02f; // of the screen's shorter side a panel keeps clear
 
 struct Box {
     float left = 0.0f;
@@ -59,13 +60,15 @@ public:
     }
     bool ready() const { return m_font != nullptr; }
 
-    // Checks every label under `root` with the main camera as it stands.
-    // The screen is checked only where the camera stands before the panels: the arena's
-    // hang in front of it, while the main menu's wait at stations it flies to.
-    void check(sky::World& world, const sky::SceneObject& root, const std::string& where,
-               bool onTheScreen) {
+    // Checks every label under `root`, and the card it stands on, with the main camera as it
+    // stands: inside its button, its card and the screen, and the card off the screen's edges.
+    void check(sky::World& world, const sky::SceneObject& root, const std::string& where) {
         const sky::Camera& camera = *sky::Camera::main(world);
-        const Box screen{0.0f, 0.0f, float(camera.pixelWidth()), float(camera.pixelHeight())};
+        const float width = float(camera.pixelWidth());
+        const float height = float(camera.pixelHeight());
+        const Box screen{0.0f, 0.0f, width, height};
+        const float edge = kEdgeShare * std::min(width, height);
+        const Box clear{edge, edge, width - edge, height - edge};
         std::vector<sky::TextLabel*> labels;
         root.getComponentsInChildren(labels, true);
         for (const sky::TextLabel* label : labels) {
@@ -75,7 +78,7 @@ public:
             const sky::SceneObject& object = label->sceneObject();
             SCOPED_TRACE(where + " '" + object.name() + "': " + label->text());
             const Box text = onScreen(camera, object, localTextBox(camera, *label));
-            EXPECT_TRUE(!onTheScreen || Within(text, screen, 1.0f)) << "runs off the screen";
+            EXPECT_TRUE(Within(text, screen, 1.0f)) << "runs off the screen";
             if (const auto* box = object.getComponent<sky::BoxCollider>()) {
                 const Box button = onScreen(camera, object, ColliderBox(*box));
                 EXPECT_TRUE(text.left >= button.left - 1.0f && text.right <= button.right + 1.0f)
@@ -91,6 +94,9 @@ public:
                 const sky::Vec3 at = camera.worldToScreenPoint(object.transform().position());
                 if (Within({at.x, at.y, at.x, at.y}, card, 0.0f)) {
                     EXPECT_TRUE(Within(text, card, 1.0f)) << "runs over its panel";
+                    EXPECT_TRUE(Within(card, clear, 0.0f))
+                        << "its panel hugs the screen's edge: " << card.left << ".." << card.right
+                        << " x " << card.bottom << ".." << card.top;
                 }
             }
         }
@@ -194,13 +200,13 @@ TEST(TextFit, EveryArenaMenuLabelFitsInEveryLanguageAndWindow) {
             arena.step();
             fit.check(arena.world, menus,
                       std::string(kLanguages[language]) + " " + std::to_string(s.width) + "x" +
-                          std::to_string(s.height),
-                      true);
+                          std::to_string(s.height));
         }
     }
 }
 
-TEST(TextFit, EveryMainMenuLabelFitsItsButtonAndPanelInEveryLanguage) {
+// Each panel where its flight leaves the camera, with the corner's information button.
+TEST(TextFit, EveryMainMenuLabelFitsInEveryLanguageAndWindow) {
     TextFit fit;
     ASSERT_TRUE(fit.ready()) << "the renderer's font is installed";
     skylorn::ResetGameState();
@@ -209,17 +215,31 @@ TEST(TextFit, EveryMainMenuLabelFitsItsButtonAndPanelInEveryLanguage) {
     world.addScene(std::string(skylorn::kMainMenuScene), skylorn::BuildMainMenuScene);
     world.loadSceneNow(skylorn::kMainMenuScene);
     auto& nav = world.object("Menu_Manager").component<skylorn::MainMenu_Navigation>();
-    for (std::size_t language = 0; language < kLanguages.size(); ++language) {
-        DataHolder::op_Settings[DataHolder::kLanguage] = int(language);
-        nav.LanguageApply();
-        for (const Screen& s : kScreens) {
-            world.render().setViewportSize(s.width, s.height);
-            world.step(1.0f / 60.0f);
-            fit.check(world, nav.sceneObject(),
-                      std::string(kLanguages[language]) + " " + std::to_string(s.width) + "x" +
-                          std::to_string(s.height),
-                      false);
+    const sky::SceneObject& info = *nav.m_Menus[skylorn::MainMenu_Navigation::kInfoTap];
+    world.advance(4.0f);
+    for (int panel = skylorn::MainMenu_Navigation::kTitle;
+         panel <= skylorn::MainMenu_Navigation::kInformation; ++panel) {
+        if (panel != skylorn::MainMenu_Navigation::kTitle) {
+            nav.NextMenu(panel, true);
         }
+        for (int frame = 0; frame < 600 && nav.changingMenu; ++frame) {
+            world.step(1.0f / 60.0f);
+        }
+        ASSERT_FALSE(nav.changingMenu) << "panel " << panel << " is reached";
+        for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+            DataHolder::op_Settings[DataHolder::kLanguage] = int(language);
+            nav.LanguageApply();
+            for (const Screen& s : kScreens) {
+                world.render().setViewportSize(s.width, s.height);
+                world.step(1.0f / 60.0f);
+                const std::string where = "panel " + std::to_string(panel) + " " +
+                                          kLanguages[language] + " " + std::to_string(s.width) +
+                                          "x" + std::to_string(s.height);
+                fit.check(world, *nav.m_Menus[std::size_t(panel)], where);
+                fit.check(world, info, where);
+            }
+        }
+        world.render().setViewportSize(1280, 720);
     }
     skylorn::ResetGameState();
 }
