@@ -113,6 +113,7 @@ SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& 
 
     for (const std::string_view name : ArenaContent::kCharacters) {
         SceneObject& model = world.instantiate(world.templateNamed(name), &player);
+        world.instantiate(world.templateNamed("character_halo"), &model.child("joint_root"));
         model.setActive(false);
         nav.playerChars.push_back(&model);
     }

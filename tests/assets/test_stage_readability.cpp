@@ -1,5 +1,5 @@
 // What a player must tell apart at a glance, photographed on every stage with the real
-// renderer: the shots and the energy cores against the floor they cross.
+// renderer: the shots, the energy cores and the character against the floor they cross.
 #include "arena/ObjPool.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_scene.h"
@@ -108,7 +108,7 @@ protected:
     std::unique_ptr<skytest::StageBase> arena;
 };
 
-TEST_P(StageReadability, ShotsAndCoresStandOutFromTheFloor) {
+TEST_P(StageReadability, ShotsCoresAndTheCharacterStandOutFromTheFloor) {
     const sky::Vec3 character = DataHolder::player01->transform().position();
     skylorn::ObjPool& pool = *arena->pool;
     // Flying across the view, so the trails lie beside the shots, not over them.
@@ -143,6 +143,19 @@ TEST_P(StageReadability, ShotsAndCoresStandOutFromTheFloor) {
             << "stage " << GetParam() + 1 << ": luminance " << body << " on a floor of " << floor
             << " at " << at.x << "," << at.y;
     }
+
+    // The light characters read by the dark rim they stand in: it parts them from the floor
+    // as well as from themselves.
+    const sky::Vec3 body = character + sky::Vec3(0.0f, 0.1f, 0.0f);
+    const sky::Vec2 at = onScreen(body);
+    const float unit = pixelsAcross(body, 1.0f);
+    const double inside = picture.medianLuminance(at, 0.0f, 0.2f * unit);
+    const double rim = picture.medianLuminance(at, 0.32f * unit, 0.55f * unit);
+    const double floor = picture.medianLuminance(at, 1.0f * unit, 1.6f * unit);
+    EXPECT_GE(ContrastRatio(inside, rim), kLeast)
+        << "stage " << GetParam() + 1 << ": the character " << inside << " in a rim of " << rim;
+    EXPECT_GE(ContrastRatio(rim, floor), kLeast)
+        << "stage " << GetParam() + 1 << ": the rim " << rim << " on a floor of " << floor;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageReadability, testing::Values(0, 1, 2));
