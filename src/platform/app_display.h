@@ -22,6 +22,15 @@ enum class AppEvent {
     CloseRequested, // the window's close button, or the system asking the app to quit
 };
 
+// Pixels at each edge of the screen that the system keeps for itself (a notch, rounded
+// corners, a gesture bar); none on a desktop window.
+struct ScreenInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
 // The window or screen the game runs on, and the app around it. Scene loading by name is
 // the world's (World::loadScene).
 class AppDisplay {
@@ -49,6 +58,7 @@ public:
     virtual void setVsync(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual void setFullscreen(bool on) = 0;
+    virtual ScreenInsets safeInsets() const { return {}; }
     virtual bool screenSleepAllowed() const = 0;
     virtual void setScreenSleepAllowed(bool allowed) = 0;
 

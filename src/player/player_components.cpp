@@ -5,6 +5,7 @@
 #include "player/Controls.h"
 #include "player/Pintinho_AI.h"
 #include "player/VirtualJoystick_Position.h"
+#include "player/VirtualJoystick_Thumb.h"
 #include "player/player_animations.h"
 
 #include <string>
@@ -15,6 +16,8 @@ namespace skylorn {
 // hands over; only the turn rate is a setting.
 void RegisterPlayerComponents(sky::ComponentRegistry& registry) {
     registry.bind<VirtualJoystick_Position>("VirtualJoystick_Position");
+    registry.bind<VirtualJoystick_Thumb>("VirtualJoystick_Thumb")
+        .field("reach", &VirtualJoystick_Thumb::reach);
     registry.bind<Controls>("Controls")
         .field("playerLookSmoothSpeed", &Controls::playerLookSmoothSpeed);
     registry.bind<Character_Life>("Character_Life");

@@ -27,6 +27,7 @@
 #include "platform/render/texture.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
+#include "player/VirtualJoystick_Thumb.h"
 #include "scenes/ArenaMenus.h"
 #include "scenes/ArenaPresentation.h"
 #include "scenes/GameComponents.h"
@@ -82,7 +83,11 @@ SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& 
     player.transform().setPosition(InGame_Navigation::kStartPosition);
 
     SceneObject& joystick = world.instantiate(world.templateNamed("joystick_sprite"), &camera);
-    player.addComponent<Controls>().joystickSprite = &joystick;
+    auto& controls = player.addComponent<Controls>();
+    controls.joystickSprite = &joystick;
+    world.instantiate(world.templateNamed("joystick_thumb"), &camera)
+        .component<VirtualJoystick_Thumb>()
+        .s_Controls = &controls;
 
     SceneObject& display = world.instantiate(world.templateNamed("inGameGUI"), &camera);
     auto& life = player.addComponent<Character_Life>();
@@ -108,6 +113,7 @@ SceneObject& AddCharacter(World& world, SceneObject& camera, InGame_Navigation& 
 
     for (const std::string_view name : ArenaContent::kCharacters) {
         SceneObject& model = world.instantiate(world.templateNamed(name), &player);
+        world.instantiate(world.templateNamed("character_halo"), &model.child("joint_root"));
         model.setActive(false);
         nav.playerChars.push_back(&model);
     }
