@@ -1,6 +1,7 @@
 #include "arena_control/arena_control_components.h"
 
 #include "arena_control/Camera_InGame.h"
+#include "arena_control/FirstPlayGuide.h"
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
@@ -140,6 +141,20 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("percentHeight", &GUI_PointText::percentHeight);
     registry.bind<Camera_InGame>("Camera_InGame").field("camPosY", &Camera_InGame::camPosY);
     BindInGameNavigation(registry);
+    registry.bind<FirstPlayGuide>("FirstPlayGuide")
+        .field("panel", &FirstPlayGuide::panel)
+        .required()
+        .field("backing", &FirstPlayGuide::backing)
+        .required()
+        .field("hintText", &FirstPlayGuide::hintText)
+        .required()
+        .field("hideText", &FirstPlayGuide::hideText)
+        .required()
+        .field("picture", &FirstPlayGuide::picture)
+        .required()
+        .field("pictures", &FirstPlayGuide::pictures)
+        .entries(std::size_t(FirstPlayGuide::kHints))
+        .required();
     // The stage's own objects by their paths below the stage's root.
     registry.bind<InsertStageData>("InsertStageData")
         .field("spawnPoints", &InsertStageData::spawnPointPaths)
