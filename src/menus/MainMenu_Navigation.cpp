@@ -16,6 +16,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "hud/IconPulse.h"
+#include "menus/GuideTexts.h"
 #include "menus/MainMenu_Text.h"
 #include "menus/MenuFormat.h"
 #include "menus/MenuPanel.h"
@@ -113,7 +114,7 @@ std::string MainMenu_Navigation::SavedGameDescription(const std::tm& when) {
 }
 
 void MainMenu_Navigation::BuildMenuLists() {
-    constexpr std::size_t kKnownPanels = std::size_t(kQuitPanel) + 1;
+    constexpr std::size_t kKnownPanels = std::size_t(kHowToPlay) + 1;
     if (m_Menus.size() < kKnownPanels) {
         sky::contentError("MainMenu_Navigation: \"m_Menus\" lists " +
                           std::to_string(m_Menus.size()) + " panels, not the " +
@@ -123,9 +124,11 @@ void MainMenu_Navigation::BuildMenuLists() {
     if (btn_Quit) {
         title.push_back(btn_Quit);
     }
-    menuBtnList = {title,      m_PlayMode,   m_StageSelect, m_Settings, m_Options,
-                   m_PowerUps, m_Characters, m_Robots,      m_Stats,    m_Statistics,
-                   {},         {},           m_Ask};
+    const std::vector<sky::TextLabel*> information = {
+        &btn_PrivatePolicy->component<sky::TextLabel>(), btn_HowToPlay};
+    menuBtnList = {title,       m_PlayMode,   m_StageSelect, m_Settings, m_Options,
+                   m_PowerUps,  m_Characters, m_Robots,      m_Stats,    m_Statistics,
+                   information, {},           m_Ask};
     menuBtnList.resize(m_Menus.size());
     for (std::size_t panel = 0; panel < m_Menus.size(); ++panel) {
         if (const MenuPanel* described = m_Menus[panel]->getComponent<MenuPanel>()) {
@@ -141,6 +144,12 @@ const MenuPanel* MainMenu_Navigation::Described(int panel) const {
 }
 
 int MainMenu_Navigation::FlightTo(int from, int to, bool deeper) const {
+    // The how-to-play page stands where the information page does.
+    if (from == kHowToPlay || to == kHowToPlay) {
+        const int start = from == kHowToPlay ? kInformation : from;
+        const int end = to == kHowToPlay ? kInformation : to;
+        return start == end ? -1 : FlightTo(start, end, deeper);
+    }
     if (const MenuPanel* described = Described(deeper ? to : from)) {
         return described->flightClip;
     }
@@ -328,10 +337,6 @@ void MainMenu_Navigation::PointerChange() {
     if (usingKeys && !m_Pointer->activeSelf()) {
         m_Pointer->setActive(true);
     }
-    if (menuID == kInformation) {
-        m_Pointer->setActive(false);
-        return;
-    }
     m_Pointer->setParent(m_Menus[std::size_t(menuID)], false);
     if (MovePointer(false, 0.63f) && !changingMenu) {
         PlayMenuSound();
@@ -346,9 +351,7 @@ void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
         PlayMenuSound();
         return;
     }
-    if (menuID != kInformation) {
-        menuPos = ButtonIndex(hit);
-    }
+    menuPos = ButtonIndex(hit);
     if (onArrows) {
         ArrowsClick(collider);
     } else if (&hit == m_Menus[kInfoTap]) {
@@ -542,8 +545,12 @@ void MainMenu_Navigation::ButtonConfirm() {
         ButtonBack();
         break;
     case kInformation:
-        // The page is one key away for players without a pointer.
-        OpenPrivacyPolicy();
+        // The statement is one key away for players without a pointer.
+        if (menuPos == kHowToPlayRow) {
+            NextMenu(kHowToPlay, true);
+        } else {
+            OpenPrivacyPolicy();
+        }
         break;
     case kQuitPanel:
         ConfirmQuit();
@@ -1051,6 +1058,9 @@ void MainMenu_Navigation::FixedLabels() {
     BarText(kLoadingBar, String(MainMenu_Text::kLoading));
     BarText(kServiceStatusBar, String(MainMenu_Text::kSigningIn));
     btn_PrivatePolicy->component<sky::TextLabel>().setText(String(MainMenu_Text::kPrivacyPolicy));
+    guideStrings = GuideTexts::Load(world().platform().assetDir,
+                                    DataHolder::op_Settings[DataHolder::kLanguage]);
+    btn_HowToPlay->setText(guideStrings[GuideTexts::kHowToPlay]);
     for (const sky::SceneObject* panel : m_Menus) {
         if (const MenuPanel* described = panel->getComponent<MenuPanel>()) {
             described->ShowStrings(stringList);

@@ -58,6 +58,10 @@ public:
     static constexpr int kInformation = 10;
     static constexpr int kInfoTap = 11;
     static constexpr int kQuitPanel = 12; // over the title, without a flight
+    static constexpr int kHowToPlay = 13; // where the information page stands
+    // The information page's rows.
+    static constexpr int kPrivacyRow = 0;
+    static constexpr int kHowToPlayRow = 1;
 
     // m_Text_ops by what each label shows, in the order the template lists them.
     static constexpr std::size_t kStageNameText = 0;
@@ -130,12 +134,14 @@ public:
     sky::SoundEmitter* c_audioS_GUI = nullptr;
     sky::SoundEmitter* c_audioS_Cam = nullptr;
     sky::SceneObject* btn_PrivatePolicy = nullptr;
-    sky::TextLabel* tiltHint = nullptr; // under the settings rows
+    sky::TextLabel* btn_HowToPlay = nullptr; // the information page's second row
+    sky::TextLabel* tiltHint = nullptr;      // under the settings rows
     std::vector<sky::SpriteRenderer*> sortLayer1;
     std::vector<sky::SpriteRenderer*> sortLayer2;
 
     std::filesystem::path XmlFile;
     std::vector<std::string> stringList;
+    std::vector<std::string> guideStrings; // the guide's document, in the same language
     // From the game's configuration: a content path or a web address, "{language}" standing
     // for the text documents' language code.
     std::string privacyPolicyPage;

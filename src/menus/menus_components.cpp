@@ -10,6 +10,7 @@
 #include "engine/render/text_label.h"
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
+#include "menus/HowToPlayPage.h"
 #include "menus/MainMenu_Navigation.h"
 #include "menus/MenuPanel.h"
 #include "menus/TiltHint.h"
@@ -124,6 +125,8 @@ void BindMainMenuShows(MainMenuBinding& b) {
         .required()
         .field("btn_PrivatePolicy", &M::btn_PrivatePolicy)
         .required()
+        .field("btn_HowToPlay", &M::btn_HowToPlay)
+        .required()
         .field("tiltHint", &M::tiltHint)
         .required()
         .field("sortLayer1", &M::sortLayer1)
@@ -152,6 +155,16 @@ void RegisterMenusComponents(sky::ComponentRegistry& registry) {
         .field("flightClip", &MenuPanel::flightClip)
         .field("backTo", &MenuPanel::backTo)
         .field("backRow", &MenuPanel::backRow);
+    registry.bind<HowToPlayPage>("HowToPlayPage")
+        .field("title", &HowToPlayPage::title)
+        .required()
+        .field("idea", &HowToPlayPage::idea)
+        .required()
+        .field("hints", &HowToPlayPage::hints)
+        .entries(3)
+        .required()
+        .field("backButton", &HowToPlayPage::backButton)
+        .required();
     registry.bind<unlock_model_rotation>("unlock_model_rotation")
         .field("rotationSpeed", &unlock_model_rotation::rotationSpeed)
         .field("changeAnimSpeed", &unlock_model_rotation::changeAnimSpeed)
