@@ -760,6 +760,38 @@ TEST_F(MainMenuTest, ThePrivacyPageOpensByClickAndByKey) {
     EXPECT_EQ(nav->menuID, Nav::kTitle);
 }
 
+TEST_F(MainMenuTest, HowToPlayOpensFromTheInformationPageInItsPlace) {
+    open();
+    press(Key::Escape);
+    world.advance(1.5f);
+    ASSERT_EQ(nav->menuID, Nav::kInformation);
+    const sky::SceneObject& camera = *world.findWithTag("MainCamera");
+    const sky::Vec3 atInformation = camera.transform().position();
+    press(Key::Down);
+    EXPECT_EQ(nav->menuPos, Nav::kHowToPlayRow);
+    press(Key::Return);
+    world.advance(0.1f);
+    ASSERT_EQ(nav->menuID, Nav::kHowToPlay);
+    EXPECT_TRUE(shown(Nav::kHowToPlay));
+    EXPECT_FALSE(shown(Nav::kInformation));
+    EXPECT_EQ(camera.transform().position(), atInformation) << "no flight";
+    const sky::SceneObject& page = *nav->m_Menus[Nav::kHowToPlay];
+    EXPECT_EQ(page.child("txt_title").component<sky::TextLabel>().text(), "How to play");
+    EXPECT_EQ(page.child("txt_hint0").component<sky::TextLabel>().text(),
+              "Run! Lead the robots into each other's fire.");
+
+    press(Key::Escape);
+    world.advance(0.1f);
+    EXPECT_EQ(nav->menuID, Nav::kInformation);
+    click(nav->btn_HowToPlay->sceneObject());
+    world.advance(0.1f);
+    EXPECT_EQ(nav->menuID, Nav::kHowToPlay);
+    click(*nav->m_Menus[Nav::kInfoTap]);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kTitle);
+    EXPECT_TRUE(display().openedUrls().empty()) << "no privacy page on the way";
+}
+
 TEST_F(MainMenuTest, TheQuitQuestionIsLeftByBackOrTheInformationMark) {
     enum class Way { Escape, GamepadBack, InfoMark };
     const struct {
