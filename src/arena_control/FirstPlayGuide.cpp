@@ -81,6 +81,24 @@ void FirstPlayGuide::update() {
     if (panel->activeSelf() != shown) {
         panel->setActive(shown);
     }
+    if (shown) {
+        KeepCharacterInSight();
+    }
+}
+
+// The card swaps to the other edge of the view when the character runs under it.
+void FirstPlayGuide::KeepCharacterInSight() {
+    const sky::Camera* camera = sky::Camera::main(world());
+    if (!camera || !DataHolder::player01) {
+        return;
+    }
+    const sky::Vec3 character =
+        camera->worldToScreenPoint(DataHolder::player01->transform().position());
+    if (OnCard(character)) {
+        sky::Vec3 at = panel->transform().localPosition();
+        at.y = -at.y;
+        panel->transform().setLocalPosition(at);
+    }
 }
 
 // A round that ended takes its hints with it; the next one starts them afresh, but for those
@@ -122,6 +140,10 @@ bool FirstPlayGuide::TappedOnPanel() const {
     } else {
         return false;
     }
+    return OnCard(point);
+}
+
+bool FirstPlayGuide::OnCard(sky::Vec3 point) const {
     const sky::Camera* camera = sky::Camera::main(world());
     if (!camera) {
         return false;

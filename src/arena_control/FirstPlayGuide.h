@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types.h"
 #include "engine/scene/component.h"
 
 #include <array>
@@ -61,6 +62,8 @@ private:
     void NewRoundCheck(const Moment& moment);
     bool HidePressed() const;
     bool TappedOnPanel() const;
+    bool OnCard(sky::Vec3 screenPoint) const;
+    void KeepCharacterInSight();
 
     ObjPool* m_pool = nullptr;
     std::vector<std::string> m_strings;

@@ -24,6 +24,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "hud/IconPulse.h"
+#include "menus/GuideTexts.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"
 #include "platform/app_display.h"
@@ -38,6 +39,7 @@
 #include "state/DataHolder.h"
 #include "state/RoundSeed.h"
 #include "state/StoredProgress.h"
+#include "state/UnlockProgress.h"
 
 #include <algorithm>
 #include <cassert>
@@ -56,12 +58,14 @@ constexpr std::size_t kResumeRow = 0; // of the pause panel
 constexpr std::size_t kBackString = 0;
 constexpr std::size_t kScoreCaption = 2;
 constexpr std::size_t kGameOverButtons = 3; // play again, then scores, settings, options, quit
+constexpr std::size_t kSettingsTitle = 5;
 constexpr std::size_t kResumeString = 8;
 constexpr std::size_t kSettingButtons = 9;
 constexpr std::size_t kSchemeNames = 15;
 constexpr std::size_t kScoresButtons = 21;
 constexpr std::size_t kOptionButtons = 23;
 constexpr std::size_t kPowerUpButton = 26;
+constexpr std::size_t kPausedTitle = 27;
 constexpr std::size_t kPowerUpNames = 28;
 constexpr std::size_t kPowerUpTexts = 34;
 constexpr std::size_t kQuitQuestion = 40;
@@ -264,6 +268,8 @@ void InGame_Navigation::RestartGame(bool firstArenaPlay) {
     }
     unlockData = {DataHolder::UnlockedSkins(), u + 1, DataHolder::UnlockedStages(),
                   DataHolder::UnlockedPowerUps()};
+    roundStartStatistics = DataHolder::op_Statistics;
+    resumeCountdown->sceneObject().setActive(false);
     // The last row quits during a round; after one it goes back.
     if (!stringList.empty()) {
         m_Settings[kSettingRows]->setText(String(kSettingButtons + kSettingRows));
@@ -374,7 +380,9 @@ void InGame_Navigation::PauseCheck() {
     }
     if (unPausing && DataHolder::GamePaused()) {
         unPauseTime += time().unscaledDeltaTime;
+        ShowCountdown();
         if (unPauseTime > kResumeDelay) {
+            resumeCountdown->sceneObject().setActive(false);
             unPausing = false;
             DataHolder::GamePaused(false);
             DataHolder::CanControl(true);
@@ -383,6 +391,13 @@ void InGame_Navigation::PauseCheck() {
             navigating = changingMenu = false;
         }
     }
+}
+
+// The wait itself stays as it is: its thirds count down from 3.
+void InGame_Navigation::ShowCountdown() {
+    const int left = std::clamp(3 - int(unPauseTime / (kResumeDelay / 3.0f)), 1, 3);
+    resumeCountdown->setText(std::to_string(left));
+    resumeCountdown->sceneObject().setActive(true);
 }
 
 // A window that loses focus (or is minimised) pauses the round as the pause key does, and
@@ -436,6 +451,9 @@ void InGame_Navigation::Pause() {
     menuID = kPausePanel;
     world().setTimeScale(0.0f);
     TextChange(kSettingsPanel, -1);
+    if (!stringList.empty()) {
+        panelTitle->setText(String(kPausedTitle));
+    }
     m_Menus[kRound]->setActive(false);
     m_Menus[kPausePanel]->setActive(true);
     DataHolder::CanControl(false);
@@ -450,6 +468,7 @@ void InGame_Navigation::ResumeSequence() {
     m_Menus[kRound]->setActive(true);
     m_Menus[kPausePanel]->setActive(false);
     unPausing = changingMenu = true;
+    ShowCountdown();
     const int scheme = DataHolder::op_Settings[DH::kControlScheme];
     if (scheme == 0 || scheme == 1) {
         ShowJoystick(true);
@@ -464,6 +483,10 @@ void InGame_Navigation::ShowJoystick(bool shown) {
 
 void InGame_Navigation::NextMenu(int m) {
     navigating = changingMenu = true;
+    // The pause panel is the settings panel with a resume row: only its title tells them apart.
+    if ((m == kSettingsPanel || m == kPausePanel) && !stringList.empty()) {
+        panelTitle->setText(String(m == kPausePanel ? kPausedTitle : kSettingsTitle));
+    }
     m_Menus[std::size_t(menuID)]->setActive(false);
     menuPos = 0;
     menuID = m;
@@ -812,6 +835,9 @@ void InGame_Navigation::LanguageApply() {
     changingMenu = true;
     stringList =
         TextDocument::Strings(XmlFile, DataHolder::op_Settings[DH::kLanguage], kStringCount);
+    guideStrings =
+        GuideTexts::Load(world().platform().assetDir, DataHolder::op_Settings[DH::kLanguage]);
+    destroyedCaption->setText(guideStrings[GuideTexts::kRobotsDestroyed]);
     TextChange(-1, -1);
     changingMenu = false;
 }
@@ -945,6 +971,7 @@ void InGame_Navigation::GameOver() {
         scoreLabel.transform().setLocalScale(sky::Vec3(1.0f));
     }
     scoreLabel.setText(std::to_string(score));
+    GameOverDetails(best.saveScore);
     if (onlineReports) {
         onlineReports->PostGoogleScore(best.posted, score, SpawnBots_Core::ScoreIsGenuine());
     }
@@ -974,6 +1001,22 @@ void InGame_Navigation::GameOver() {
     }
     menuID = kGameOverPanel;
     navigating = changingMenu = false;
+}
+
+void InGame_Navigation::GameOverDetails(bool newBest) {
+    const int best = DataHolder::BestScore(DataHolder::GameStage(), DataHolder::GameMode() == 1);
+    stageBestText->setText(newBest
+                               ? guideStrings[GuideTexts::kNewBest]
+                               : GuideTexts::Filled(guideStrings[GuideTexts::kStageBest], best));
+    for (std::size_t t = 0; t < destroyedCounts.size(); ++t) {
+        const auto index = std::size_t(DataHolder::DestroyedIndex(int(t) + 1));
+        const int destroyed = DataHolder::op_Statistics[index] - roundStartStatistics[index];
+        destroyedCounts[t]->setText("\u25CF " + std::to_string(destroyed));
+    }
+    const std::optional<UnlockProgress::Next> next = UnlockProgress::Nearest();
+    nextUnlockText->setText(next ? guideStrings[GuideTexts::kNextUnlock + std::size_t(next->kind)]
+                                 : guideStrings[GuideTexts::kAllUnlocked]);
+    nextUnlockGoal->setText(next ? GuideTexts::GoalLine(guideStrings, next->goal) : "");
 }
 
 // A failed write keeps toSave, so the next game over writes the settings again.

@@ -88,7 +88,16 @@ public:
     std::vector<sky::TextLabel*> settingValues; // by settings row (kEffectsRow ... kDelayRow)
     sky::TextLabel* scoreCaption = nullptr;
     sky::TextLabel* gameOverScore = nullptr;
-    sky::TextLabel* tiltHint = nullptr;              // under the settings rows
+    sky::TextLabel* tiltHint = nullptr;        // under the settings rows
+    sky::TextLabel* panelTitle = nullptr;      // of the pause and settings panel
+    sky::TextLabel* resumeCountdown = nullptr; // over the round while it waits to resume
+    // The game-over panel's details: the stage's best or the new best, the round's robots
+    // destroyed by type (1..5), and the nearest unlock with the progress towards it.
+    sky::TextLabel* stageBestText = nullptr;
+    sky::TextLabel* destroyedCaption = nullptr;
+    std::vector<sky::TextLabel*> destroyedCounts;
+    sky::TextLabel* nextUnlockText = nullptr;
+    sky::TextLabel* nextUnlockGoal = nullptr;
     std::vector<sky::SpriteRenderer*> unlockNotices; // by notice row
     sky::SpriteRenderer* powerUpMarker = nullptr;
     std::vector<sky::SpriteRenderer*> powerUpIcons; // power-ups 0..4
@@ -132,6 +141,8 @@ public:
 
     std::filesystem::path XmlFile;
     std::vector<std::string> stringList;
+    std::vector<std::string> guideStrings;      // the guide's document, in the same language
+    std::array<int, 11> roundStartStatistics{}; // op_Statistics as the round started
 
     bool unPausing = false;
     float unPauseTime = 0.0f; // real seconds since the resume was chosen
@@ -182,6 +193,9 @@ public:
     // notices, the celebration, and the game-over panel. Outside the game-over state it does
     // nothing.
     void GameOver() override;
+    // Beside the score: the stage's best or that the round set one, the round's robots
+    // destroyed by type, and the nearest unlock with the progress towards it.
+    void GameOverDetails(bool newBest);
     // The game over's store writes: the settings when changed, the statistics, and the
     // stage's best scores when the round set one.
     void SalvaStats(bool saveScore);
@@ -224,6 +238,7 @@ private:
     void ChangeColorIcon();
     void SetShader(const char* shader);
     void ShowcaseLit(bool lit);
+    void ShowCountdown();
     void PauseCheck();
     bool PauseRequested();
     void Pause();

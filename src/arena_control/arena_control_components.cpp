@@ -78,6 +78,21 @@ void BindLabels(sky::ComponentBinding<Nav>& binding) {
         .field("gameOverScore", &Nav::gameOverScore)
         .required()
         .field("tiltHint", &Nav::tiltHint)
+        .required()
+        .field("panelTitle", &Nav::panelTitle)
+        .required()
+        .field("resumeCountdown", &Nav::resumeCountdown)
+        .required()
+        .field("stageBestText", &Nav::stageBestText)
+        .required()
+        .field("destroyedCaption", &Nav::destroyedCaption)
+        .required()
+        .field("destroyedCounts", &Nav::destroyedCounts)
+        .entries(5)
+        .required()
+        .field("nextUnlockText", &Nav::nextUnlockText)
+        .required()
+        .field("nextUnlockGoal", &Nav::nextUnlockGoal)
         .required();
 }
 
