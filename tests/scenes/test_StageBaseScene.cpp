@@ -226,6 +226,42 @@ TEST(StageBaseScene, PauseHoldsAndResumeWaitsTwoRealSecondsIgnoringEscape) {
     EXPECT_GT(arena.now(), frozen);
 }
 
+TEST(StageBaseScene, PauseIsTitledAndTheResumeWaitCountsDown) {
+    StageBase arena;
+    arena.advance(12.0f);
+    arena.press(Key::Escape);
+    EXPECT_EQ(arena.nav->panelTitle->text(), "Paused");
+    EXPECT_FALSE(arena.nav->resumeCountdown->sceneObject().activeInHierarchy());
+    arena.press(Key::Return); // resume
+    const sky::TextLabel& countdown = *arena.nav->resumeCountdown;
+    const struct {
+        int frames; // real sixtieths of a second since the resume was chosen
+        const char* shown;
+    } marks[] = {{1, "3"}, {45, "2"}, {90, "1"}, {119, "1"}};
+    int stepped = 1;
+    for (const auto& mark : marks) {
+        arena.step(mark.frames - stepped);
+        stepped = mark.frames;
+        SCOPED_TRACE(mark.frames);
+        EXPECT_TRUE(countdown.sceneObject().activeInHierarchy());
+        EXPECT_EQ(countdown.text(), mark.shown);
+        EXPECT_TRUE(DataHolder::GamePaused()) << "the wait itself is as long as ever";
+    }
+    arena.step(2);
+    EXPECT_FALSE(DataHolder::GamePaused());
+    EXPECT_FALSE(countdown.sceneObject().activeInHierarchy());
+}
+
+TEST(StageBaseScene, TheSettingsPanelAfterAGameOverIsTitledSettings) {
+    StageBase arena;
+    arena.advance(12.0f);
+    loseRound(arena);
+    arena.nav->menuPos = 3; // settings
+    arena.press(Key::Return);
+    ASSERT_EQ(arena.nav->menuID, InGame_Navigation::kSettingsPanel);
+    EXPECT_EQ(arena.nav->panelTitle->text(), "Settings");
+}
+
 TEST(StageBaseScene, QuitLoadsTheMainMenuAtTimeScaleOneAndKeepsWhatChanged) {
     StageBase arena;
     arena.advance(12.0f);
