@@ -2,6 +2,7 @@
 
 #include "engine/content/component_registry.h"
 #include "hud/IconPulse.h"
+#include "hud/RefusalShake.h"
 
 namespace skylorn {
 
@@ -11,6 +12,7 @@ void RegisterHudComponents(sky::ComponentRegistry& registry) {
         .field("scaleMax", &IconPulse::scaleMax)
         .field("scaleMin", &IconPulse::scaleMin)
         .field("scaleFactor", &IconPulse::scaleFactor);
+    registry.bind<RefusalShake>("RefusalShake");
 }
 
 } // namespace skylorn

@@ -16,6 +16,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "hud/IconPulse.h"
+#include "hud/RefusalShake.h"
 #include "menus/GuideTexts.h"
 #include "menus/MainMenu_Text.h"
 #include "menus/MenuFormat.h"
@@ -30,6 +31,7 @@
 #include "platform/sound_pool.h"
 #include "state/DataHolder.h"
 #include "state/StoredProgress.h"
+#include "state/UnlockProgress.h"
 
 #include <algorithm>
 #include <cassert>
@@ -217,6 +219,9 @@ void MainMenu_Navigation::LoadSounds() {
     soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
     platform.soundPool->setVolume(
         soundMenu, float(DataHolder::op_Settings[DataHolder::kEffectsVolume]) * 0.05f);
+    soundRefused = platform.soundPool->load(sounds.file("menuRefusedFx.ogg"));
+    platform.soundPool->setVolume(
+        soundRefused, float(DataHolder::op_Settings[DataHolder::kEffectsVolume]) * 0.05f);
     if (c_audioS_GUI) {
         c_audioS_GUI->setEnabled(false);
     }
@@ -275,6 +280,7 @@ void MainMenu_Navigation::start() {
         !DataHolder::CharacterUnlocked(DataHolder::op_Options[DataHolder::kCharacterChoice]));
     dailyPlay = StoredProgress::DailyPlayedOn(*platform.store, platform.display->localDate());
     m_Icons[kPlayedTodayIcon]->sceneObject().setActive(dailyPlay);
+    LockTexts();
     StartOpeningFlight();
 }
 
@@ -367,6 +373,40 @@ void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
     }
 }
 
+void MainMenu_Navigation::Refuse(sky::SceneObject& element) {
+    world().platform().soundPool->play(soundRefused, 1.0f, sky::SoundPool::kSameAsLeft, 1, false,
+                                       1.0f);
+    refusalShake->Shake(element);
+    m_refused = true;
+}
+
+void MainMenu_Navigation::ClickUnlessRefused() {
+    if (!m_refused) {
+        PlayMenuSound();
+    }
+    m_refused = false;
+}
+
+void MainMenu_Navigation::LockTexts() {
+    if (guideStrings.empty()) {
+        return; // before the texts are read
+    }
+    const auto line = [this](sky::TextLabel& label,
+                             const std::optional<UnlockProgress::Goal>& goal) {
+        label.sceneObject().setActive(goal.has_value());
+        if (goal) {
+            label.setText(GuideTexts::GoalLine(guideStrings, *goal));
+        }
+    };
+    line(*dailyLockText, dailyPlay ? std::optional(UnlockProgress::ForDaily()) : std::nullopt);
+    line(*powerUpLockText, UnlockProgress::NextOfKind(3));
+    line(*skinLockText, UnlockProgress::NextOfKind(0));
+    const int character = DataHolder::op_Options[DataHolder::kCharacterChoice];
+    line(*characterLockText, DataHolder::CharacterUnlocked(character)
+                                 ? std::nullopt
+                                 : std::optional(UnlockProgress::ForCharacter(character)));
+}
+
 void MainMenu_Navigation::OpenPrivacyPolicy() {
     world().platform().display->openUrl(
         PrivacyPolicyAddress(DataHolder::op_Settings[DataHolder::kLanguage]));
@@ -443,7 +483,7 @@ void MainMenu_Navigation::HorizontalNav(int d) {
         break;
     }
     navigating = changingMenu = false;
-    PlayMenuSound();
+    ClickUnlessRefused();
 }
 
 void MainMenu_Navigation::SettingChange(int row, int d) {
@@ -478,8 +518,11 @@ void MainMenu_Navigation::SettingChange(int row, int d) {
 }
 
 void MainMenu_Navigation::PowerUpChange(int d) {
-    const int choice = Cycled(DataHolder::op_Options[DataHolder::kPowerUpChoice] + d,
-                              DataHolder::UnlockedPowerUps());
+    const int wanted = DataHolder::op_Options[DataHolder::kPowerUpChoice] + d;
+    if (d > 0 && wanted > DataHolder::UnlockedPowerUps() && wanted <= DataHolder::kPowerUpCount) {
+        Refuse(m_Icons[kPowerUpIcons + std::size_t(wanted)]->sceneObject());
+    }
+    const int choice = Cycled(wanted, DataHolder::UnlockedPowerUps());
     DataHolder::op_Options[DataHolder::kPowerUpChoice] = choice;
     MoveMarker(kPowerUpMarker, kPowerUpIcons + std::size_t(choice));
     TextChange(kPowerUpsPanel, 0);
@@ -491,12 +534,16 @@ void MainMenu_Navigation::CharacterChange(int d) {
     DataHolder::op_Options[DataHolder::kCharacterChoice] = choice;
     m_Icons[kCharacterLock]->sceneObject().setActive(!DataHolder::CharacterUnlocked(choice));
     SelectCharacter();
+    LockTexts();
     SaveChange();
 }
 
 void MainMenu_Navigation::SkinChange(int d) {
-    const int skin =
-        Cycled(DataHolder::op_Options[DataHolder::kSkinChoice] + d, DataHolder::UnlockedSkins());
+    const int wanted = DataHolder::op_Options[DataHolder::kSkinChoice] + d;
+    if (d > 0 && wanted > DataHolder::UnlockedSkins() && wanted <= DataHolder::kSkinCount) {
+        Refuse(m_Icons[kSkinIcons + std::size_t(wanted)]->sceneObject());
+    }
+    const int skin = Cycled(wanted, DataHolder::UnlockedSkins());
     DataHolder::op_Options[DataHolder::kSkinChoice] = skin;
     MoveMarker(kSkinMarker, kSkinIcons + std::size_t(skin));
     materials[kRobotLook]->setMainTexture(botTextures[std::size_t(skin)]);
@@ -512,6 +559,7 @@ void MainMenu_Navigation::CharacterLockCheck() {
         DataHolder::op_Options[DataHolder::kCharacterChoice] = 0;
         SelectCharacter();
         m_Icons[kCharacterLock]->sceneObject().setActive(false);
+        LockTexts();
         SaveChange();
     }
 }
@@ -562,7 +610,7 @@ void MainMenu_Navigation::ButtonConfirm() {
         break;
     }
     navigating = changingMenu = false;
-    PlayMenuSound();
+    ClickUnlessRefused();
 }
 
 void MainMenu_Navigation::ConfirmTitle() {
@@ -581,6 +629,8 @@ void MainMenu_Navigation::ConfirmPlayMode() {
         m_Text_ops[kModeText]->setText(String(MainMenu_Text::kNormalMode + std::size_t(menuPos)));
         NextMenu(kStage, true);
         TextChange(kStage, 0);
+    } else if (menuPos == kDailyRow) {
+        Refuse(m_PlayMode[kDailyRow]->sceneObject());
     } else if (menuPos == kSignInRow) {
         GPGConnect();
     } else if (menuPos == kPlayModeBackRow) {
@@ -591,6 +641,8 @@ void MainMenu_Navigation::ConfirmPlayMode() {
 void MainMenu_Navigation::ConfirmStage() {
     if (menuPos == kStartRow && DataHolder::StageUnlocked(DataHolder::GameStage())) {
         StageStart();
+    } else if (menuPos == kStartRow) {
+        Refuse(m_Icons[kStagePicture]->sceneObject());
     } else if (menuPos == kStageBackRow) {
         ButtonBack();
     }
@@ -977,6 +1029,8 @@ void MainMenu_Navigation::LanguageApply() {
     changingMenu = true;
     stringList = TextDocument::Strings(XmlFile, DataHolder::op_Settings[DataHolder::kLanguage],
                                        kStringCount);
+    guideStrings = GuideTexts::Load(world().platform().assetDir,
+                                    DataHolder::op_Settings[DataHolder::kLanguage]);
     world().platform().services->setLanguage(TextDocument::languages[std::size_t(
         TextDocument::LanguageIndex(DataHolder::op_Settings[DataHolder::kLanguage]))]);
     TextChange(-1, -1);
@@ -1058,9 +1112,8 @@ void MainMenu_Navigation::FixedLabels() {
     BarText(kLoadingBar, String(MainMenu_Text::kLoading));
     BarText(kServiceStatusBar, String(MainMenu_Text::kSigningIn));
     btn_PrivatePolicy->component<sky::TextLabel>().setText(String(MainMenu_Text::kPrivacyPolicy));
-    guideStrings = GuideTexts::Load(world().platform().assetDir,
-                                    DataHolder::op_Settings[DataHolder::kLanguage]);
     btn_HowToPlay->setText(guideStrings[GuideTexts::kHowToPlay]);
+    LockTexts();
     for (const sky::SceneObject* panel : m_Menus) {
         if (const MenuPanel* described = panel->getComponent<MenuPanel>()) {
             described->ShowStrings(stringList);
@@ -1073,7 +1126,10 @@ void MainMenu_Navigation::StageLabels() {
     m_Text_ops[kStageNameText]->setText(MainMenu_Text::StageName(stringList, stage));
     m_Icons[kStagePicture]->texture =
         DataHolder::StageUnlocked(stage) ? stagePictures[std::size_t(stage)] : lockPicture;
-    m_Text_ops[kBestScoreText]->setText(MainMenu_Text::BestScore(stringList));
+    m_Text_ops[kBestScoreText]->setText(
+        DataHolder::StageUnlocked(stage) || guideStrings.empty()
+            ? MainMenu_Text::BestScore(stringList)
+            : GuideTexts::GoalLine(guideStrings, UnlockProgress::ForStage(stage)));
 }
 
 void MainMenu_Navigation::SettingsRow(int row) {

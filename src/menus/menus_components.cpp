@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "hud/RefusalShake.h"
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/HowToPlayPage.h"
@@ -126,6 +127,16 @@ void BindMainMenuShows(MainMenuBinding& b) {
         .field("btn_PrivatePolicy", &M::btn_PrivatePolicy)
         .required()
         .field("btn_HowToPlay", &M::btn_HowToPlay)
+        .required()
+        .field("dailyLockText", &M::dailyLockText)
+        .required()
+        .field("powerUpLockText", &M::powerUpLockText)
+        .required()
+        .field("characterLockText", &M::characterLockText)
+        .required()
+        .field("skinLockText", &M::skinLockText)
+        .required()
+        .field("refusalShake", &M::refusalShake)
         .required()
         .field("tiltHint", &M::tiltHint)
         .required()
