@@ -24,6 +24,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "hud/IconPulse.h"
+#include "hud/RefusalShake.h"
 #include "menus/GuideTexts.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"
@@ -158,6 +159,7 @@ void InGame_Navigation::StartUp() {
     soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
     soundAbduction = platform.soundPool->load(sounds.file("abductFx.ogg"));
     soundYay = platform.soundPool->load(sounds.file("unlockYayFx02.ogg"));
+    soundRefused = platform.soundPool->load(sounds.file("menuRefusedFx.ogg"));
     SetVolumeANA(); // the stored effects volume from the first click and cheer on
 
     if (DataHolder::op_Settings[DH::kSimpleGraphics] != 0) {
@@ -491,6 +493,9 @@ void InGame_Navigation::NextMenu(int m) {
     menuPos = 0;
     menuID = m;
     m_Menus[std::size_t(m)]->setActive(true);
+    if (m >= kPowerUpsPanel && m <= kRobotsPanel) {
+        LockTexts(); // a round may have come closer to them
+    }
     if (m != kRound) {
         PointerChange();
     }
@@ -551,7 +556,36 @@ void InGame_Navigation::HorizontalNav(int d) {
         SaveProgress();
     }
     navigating = changingMenu = false;
-    PlayMenuSound();
+    if (!m_refused) {
+        PlayMenuSound();
+    }
+    m_refused = false;
+}
+
+void InGame_Navigation::Refuse(sky::SceneObject& element) {
+    world().platform().soundPool->play(soundRefused, 1.0f, sky::SoundPool::kSameAsLeft, 1, false,
+                                       1.0f);
+    refusalShake->Shake(element);
+    m_refused = true;
+}
+
+void InGame_Navigation::LockTexts() {
+    if (guideStrings.empty()) {
+        return; // the menus alone, without a document
+    }
+    const auto line = [this](sky::TextLabel& label,
+                             const std::optional<UnlockProgress::Goal>& goal) {
+        label.sceneObject().setActive(goal.has_value());
+        if (goal) {
+            label.setText(GuideTexts::GoalLine(guideStrings, *goal));
+        }
+    };
+    line(*powerUpLockText, UnlockProgress::NextOfKind(3));
+    line(*skinLockText, UnlockProgress::NextOfKind(0));
+    const int character = DataHolder::op_Options[DH::kCharacterChoice];
+    line(*characterLockText, DataHolder::CharacterUnlocked(character)
+                                 ? std::nullopt
+                                 : std::optional(UnlockProgress::ForCharacter(character)));
 }
 
 // Over all nine choices, locked or not; the lock shows on a locked one.
@@ -561,12 +595,17 @@ void InGame_Navigation::CharacterChange(int d) {
     DataHolder::op_Options[DH::kCharacterChoice] = v;
     characterLock->sceneObject().setActive(!DataHolder::CharacterUnlocked(v));
     SelectCharacter();
+    LockTexts();
     toSave = true;
 }
 
 void InGame_Navigation::SkinChange(int d) {
     const int limit = DataHolder::UnlockedSkins();
     const int v = DataHolder::op_Options[DH::kSkinChoice] + d;
+    if (d > 0 && v > limit && v <= DataHolder::kSkinCount) {
+        Refuse(skinIcons.empty() ? skinLockText->sceneObject()
+                                 : skinIcons[std::size_t(v)]->sceneObject());
+    }
     const int skin = v > limit ? 0 : v < 0 ? limit : v;
     DataHolder::op_Options[DH::kSkinChoice] = skin;
     if (skinMarker && !skinIcons.empty()) {
@@ -584,6 +623,7 @@ void InGame_Navigation::LeaveCharacters() {
         DataHolder::op_Options[DH::kCharacterChoice] = 0;
         SelectCharacter();
         characterLock->sceneObject().setActive(false);
+        LockTexts();
         toSave = true;
     }
 }
@@ -654,6 +694,9 @@ void InGame_Navigation::SettingChange(int row, int d) {
 void InGame_Navigation::PowerUpChange(int d) {
     const int limit = DataHolder::UnlockedPowerUps();
     const int v = DataHolder::op_Options[DH::kPowerUpChoice] + d;
+    if (d > 0 && v > limit && v <= DataHolder::kPowerUpCount) {
+        Refuse(powerUpIcons[std::size_t(v)]->sceneObject());
+    }
     const int choice = v > limit ? 0 : v < 0 ? limit : v;
     DataHolder::op_Options[DH::kPowerUpChoice] = choice;
     PlaceMarker(*powerUpMarker, *powerUpIcons[std::size_t(choice)]);

@@ -28,6 +28,7 @@ class Camera_InGame;
 class Character_Life;
 class Controls;
 class ObjPool;
+class RefusalShake;
 class SpawnBots_Core;
 class SpawnPoint_Manager;
 
@@ -98,6 +99,12 @@ public:
     std::vector<sky::TextLabel*> destroyedCounts;
     sky::TextLabel* nextUnlockText = nullptr;
     sky::TextLabel* nextUnlockGoal = nullptr;
+    // What a lock waits for: the next power-up and skin still locked, the locked character
+    // shown; and the shake of what refused a step onto a lock.
+    sky::TextLabel* powerUpLockText = nullptr;
+    sky::TextLabel* characterLockText = nullptr;
+    sky::TextLabel* skinLockText = nullptr;
+    RefusalShake* refusalShake = nullptr;
     std::vector<sky::SpriteRenderer*> unlockNotices; // by notice row
     sky::SpriteRenderer* powerUpMarker = nullptr;
     std::vector<sky::SpriteRenderer*> powerUpIcons; // power-ups 0..4
@@ -152,6 +159,7 @@ public:
     int musicGame = 0;
     int soundAbduction = 0;
     int soundYay = 0;
+    int soundRefused = 0;
 
     bool musicPlaying = true;
     bool signingIn = false;           // a re-sign-in holds the first round
@@ -239,6 +247,9 @@ private:
     void SetShader(const char* shader);
     void ShowcaseLit(bool lit);
     void ShowCountdown();
+    void LockTexts();
+    // The refusal's sound, and a shake of the element that refused, in place of the click.
+    void Refuse(sky::SceneObject& element);
     void PauseCheck();
     bool PauseRequested();
     void Pause();
@@ -252,6 +263,7 @@ private:
     void PowerUpLabels();
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for late callbacks
+    bool m_refused = false;                                       // this step was refused: no click
 };
 
 } // namespace skylorn

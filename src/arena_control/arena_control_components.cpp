@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
+#include "hud/RefusalShake.h"
 #include "state/RoundResults.h"
 
 namespace skylorn {
@@ -93,6 +94,14 @@ void BindLabels(sky::ComponentBinding<Nav>& binding) {
         .field("nextUnlockText", &Nav::nextUnlockText)
         .required()
         .field("nextUnlockGoal", &Nav::nextUnlockGoal)
+        .required()
+        .field("powerUpLockText", &Nav::powerUpLockText)
+        .required()
+        .field("characterLockText", &Nav::characterLockText)
+        .required()
+        .field("skinLockText", &Nav::skinLockText)
+        .required()
+        .field("refusalShake", &Nav::refusalShake)
         .required();
 }
 
