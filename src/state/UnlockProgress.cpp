@@ -94,7 +94,10 @@ std::optional<UnlockProgress::Next> UnlockProgress::Nearest() {
         }
         const std::int64_t missing =
             std::int64_t(goal->need - goal->have) * 1'000'000 / StepOf(kind);
-        if (!nearest || missing < nearestMissing) {
+        const bool nearer = !nearest || missing < nearestMissing ||
+                            (missing == nearestMissing &&
+                             goal->need - goal->have < nearest->goal.need - nearest->goal.have);
+        if (nearer) {
             nearest = Next{kind, *goal};
             nearestMissing = missing;
         }

@@ -29,8 +29,8 @@ public:
     static Goal ForDaily();
 
     // The next unlock of each kind (RoundResults' kinds: skin, character, stage, power-up),
-    // and of them the one nearest at hand, by the share of its step still missing; none once
-    // everything is unlocked.
+    // and of them the one nearest at hand, by the share of its step still missing, then by
+    // the count still missing; none once everything is unlocked.
     struct Next {
         int kind = 0;
         Goal goal;
