@@ -881,6 +881,7 @@ void InGame_Navigation::LanguageApply() {
     guideStrings =
         GuideTexts::Load(world().platform().assetDir, DataHolder::op_Settings[DH::kLanguage]);
     destroyedCaption->setText(guideStrings[GuideTexts::kRobotsDestroyed]);
+    DetailColours();
     TextChange(-1, -1);
     changingMenu = false;
 }
@@ -1054,12 +1055,30 @@ void InGame_Navigation::GameOverDetails(bool newBest) {
     for (std::size_t t = 0; t < destroyedCounts.size(); ++t) {
         const auto index = std::size_t(DataHolder::DestroyedIndex(int(t) + 1));
         const int destroyed = DataHolder::op_Statistics[index] - roundStartStatistics[index];
-        destroyedCounts[t]->setText("\u25CF " + std::to_string(destroyed));
+        destroyedCounts[t]->setText(std::to_string(destroyed));
     }
     const std::optional<UnlockProgress::Next> next = UnlockProgress::Nearest();
-    nextUnlockText->setText(next ? guideStrings[GuideTexts::kNextUnlock + std::size_t(next->kind)]
-                                 : guideStrings[GuideTexts::kAllUnlocked]);
+    nextUnlockText->setText(
+        guideStrings[next ? GuideTexts::kNextUnlock : GuideTexts::kAllUnlocked]);
+    nextUnlockKind->setText(next ? guideStrings[GuideTexts::kUnlockKinds + std::size_t(next->kind)]
+                                 : "");
     nextUnlockGoal->setText(next ? GuideTexts::GoalLine(guideStrings, next->goal) : "");
+}
+
+// The details and titles take the panels' own colours, so they read on whatever card the
+// panels have.
+void InGame_Navigation::DetailColours() {
+    const sky::Color caption = scoreCaption->colour;
+    const sky::Color text = m_GameOver[kWatchAgainRow]->colour;
+    for (sky::TextLabel* label : {stageBestText, destroyedCaption, nextUnlockText, panelTitle}) {
+        label->colour = caption;
+    }
+    for (sky::TextLabel* label : destroyedCounts) {
+        label->colour = text;
+    }
+    nextUnlockKind->colour = text;
+    nextUnlockGoal->colour = text;
+    powerUpLockText->colour = powerUpName->colour;
 }
 
 // A failed write keeps toSave, so the next game over writes the settings again.

@@ -98,6 +98,7 @@ public:
     sky::TextLabel* destroyedCaption = nullptr;
     std::vector<sky::TextLabel*> destroyedCounts;
     sky::TextLabel* nextUnlockText = nullptr;
+    sky::TextLabel* nextUnlockKind = nullptr;
     sky::TextLabel* nextUnlockGoal = nullptr;
     // What a lock waits for: the next power-up and skin still locked, the locked character
     // shown; and the shake of what refused a step onto a lock.
@@ -247,6 +248,7 @@ private:
     void SetShader(const char* shader);
     void ShowcaseLit(bool lit);
     void ShowCountdown();
+    void DetailColours();
     void LockTexts();
     // The refusal's sound, and a shake of the element that refused, in place of the click.
     void Refuse(sky::SceneObject& element);

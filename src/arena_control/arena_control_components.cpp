@@ -93,6 +93,8 @@ void BindLabels(sky::ComponentBinding<Nav>& binding) {
         .required()
         .field("nextUnlockText", &Nav::nextUnlockText)
         .required()
+        .field("nextUnlockKind", &Nav::nextUnlockKind)
+        .required()
         .field("nextUnlockGoal", &Nav::nextUnlockGoal)
         .required()
         .field("powerUpLockText", &Nav::powerUpLockText)

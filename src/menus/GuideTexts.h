@@ -27,10 +27,11 @@ public:
     static constexpr std::size_t kStageBest = 9;
     static constexpr std::size_t kNewBest = 10;
     static constexpr std::size_t kRobotsDestroyed = 11;
-    static constexpr std::size_t kNextUnlock = 12; // one per unlock kind
+    static constexpr std::size_t kUnlockKinds = 12; // one name per unlock kind
     static constexpr std::size_t kNoWeapon = 16;
     static constexpr std::size_t kAllUnlocked = 17;
-    static constexpr std::size_t kStringCount = 18;
+    static constexpr std::size_t kNextUnlock = 18;
+    static constexpr std::size_t kStringCount = 19;
 
     static std::filesystem::path File(const std::filesystem::path& assetDir);
     // The strings in a language (TextDocument's index); a short document is a content error.

@@ -2,9 +2,11 @@
 #include "arena/SpawnBots_Core.h"
 #include "arena_control/FirstPlayGuide.h"
 #include "arena_control/InGame_Navigation.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "player/Character_Life.h"
 #include "scenes/stage_base_fixture.h"
 #include "state/DataHolder.h"
@@ -125,6 +127,23 @@ TEST_F(FirstPlayGuideRound, PauseHidesTheCardAndTheHintWaitsForTheRound) {
     EXPECT_FALSE(cardShown());
     arena.advance(FirstPlayGuide::kHintSeconds); // paused: no game time passes
     EXPECT_EQ(guide.Hint(), kRun);
+}
+
+TEST_F(FirstPlayGuideRound, TheCardGoesToTheOtherEdgeWhenTheCharacterRunsUnderIt) {
+    intro();
+    ASSERT_TRUE(cardShown());
+    const sky::Vec3 top = guide.panel->transform().localPosition();
+    arena.step();
+    EXPECT_EQ(guide.panel->transform().localPosition(), top) << "the character is clear of it";
+
+    // The card laid over the character, as when it runs to the arena's far side.
+    const sky::Camera& camera = *sky::Camera::main(arena.world);
+    const sky::Vec3 character =
+        camera.worldToScreenPoint(DataHolder::player01->transform().position());
+    const float over = character.y / float(camera.pixelHeight()) * 2.0f - 1.0f;
+    guide.panel->transform().setLocalPosition({0.0f, over, 0.0f});
+    arena.step();
+    EXPECT_NEAR(guide.panel->transform().localPosition().y, -over, 1e-5f);
 }
 
 class LearnedPlayerRound : public FirstPlayGuideRound {

@@ -411,7 +411,7 @@ struct DetailsCase {
     int cores;
     std::array<int, 5> destroyed; // in the round, by robot type
     std::string best;
-    std::string nextUnlock;
+    std::string nextUnlock; // its kind, none once everything is unlocked
     std::string goal;
 };
 
@@ -430,10 +430,12 @@ TEST_P(GameOverDetails, TellTheStagesBestTheRobotsByTypeAndTheNearestUnlock) {
     EXPECT_EQ(nav().stageBestText->text(), c.best);
     EXPECT_EQ(nav().destroyedCaption->text(), "Robots destroyed");
     for (std::size_t t = 0; t < 5; ++t) {
-        EXPECT_EQ(nav().destroyedCounts[t]->text(), "\u25CF " + std::to_string(c.destroyed[t]))
+        EXPECT_EQ(nav().destroyedCounts[t]->text(), std::to_string(c.destroyed[t]))
             << "type " << t + 1;
     }
-    EXPECT_EQ(nav().nextUnlockText->text(), c.nextUnlock);
+    EXPECT_EQ(nav().nextUnlockText->text(),
+              c.nextUnlock.empty() ? "Everything is unlocked!" : "Next unlock");
+    EXPECT_EQ(nav().nextUnlockKind->text(), c.nextUnlock);
     EXPECT_EQ(nav().nextUnlockGoal->text(), c.goal);
 }
 
@@ -444,35 +446,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   5,
                                   {1, 0, 2, 0, 0},
                                   "New best!",
-                                  "Next unlock: power-up",
+                                  "Power-up",
                                   "Collect 80 cores  5/80"},
                       DetailsCase{"BelowTheBest",
                                   {.stage = 1, .normalBest = 10, .coresCollected = 150},
                                   3,
                                   {0, 0, 0, 0, 0},
                                   "Best on this stage: 10",
-                                  "Next unlock: power-up",
+                                  "Power-up",
                                   "Collect 160 cores  153/160"},
                       DetailsCase{"ADailyBestCountsForTheDailyBoard",
                                   {.mode = 1, .normalBest = 20, .dailyBest = 4},
                                   3,
                                   {0, 0, 0, 0, 0},
                                   "Best on this stage: 4",
-                                  "Next unlock: power-up",
+                                  "Power-up",
                                   "Collect 80 cores  3/80"},
                       DetailsCase{"RobotsBeforeTheRoundAreNotItsOwn",
                                   {.normalBest = 9, .robotsDestroyed = 50},
                                   0,
                                   {3, 2, 0, 0, 1},
                                   "Best on this stage: 9",
-                                  "Next unlock: character",
+                                  "Character",
                                   "Destroy 60 robots  56/60"},
                       DetailsCase{"EverythingUnlocked",
                                   {.normalBest = 9, .robotsDestroyed = 500, .coresCollected = 400},
                                   0,
                                   {0, 0, 0, 0, 0},
                                   "Best on this stage: 9",
-                                  "Everything is unlocked!",
+                                  "",
                                   ""}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -34,7 +34,7 @@ const TextAsset kTextAssets[] = {
     {"main_menu.xml", 68, {15, 51, 52, 53}},
     {"arena.xml", 46, {}},
     {"notices.xml", 2, {}},
-    {"guide.xml", 18, {}},
+    {"guide.xml", 19, {}},
 };
 
 bool IsSpace(char c) {
