@@ -65,11 +65,12 @@ void FirstPlayGuide::update() {
     if (m_hint != kNoHint && expired) {
         m_hint = kNoHint;
     }
+    // A hint ignores the keys of the frame it comes up in: they may be the ones that started
+    // the round.
     const int next = HintFor(moment, m_shown);
     if (next != kNoHint) {
         Show(next);
     } else if (m_hint != kNoHint && moment.playing) {
-        // The frame a hint comes up, its key may be the one that started the round.
         if (HidePressed()) {
             m_dismissed[std::size_t(m_hint)] = true;
             m_hint = kNoHint;

@@ -140,7 +140,8 @@ TEST_F(FirstPlayGuideRound, TheCardGoesToTheOtherEdgeWhenTheCharacterRunsUnderIt
     const sky::Camera& camera = *sky::Camera::main(arena.world);
     const sky::Vec3 character =
         camera.worldToScreenPoint(DataHolder::player01->transform().position());
-    const float over = character.y / float(camera.pixelHeight()) * 2.0f - 1.0f;
+    // A little above the character, which then is under the card's lower half.
+    const float over = character.y / float(camera.pixelHeight()) * 2.0f - 1.0f + 0.1f;
     guide.panel->transform().setLocalPosition({0.0f, over, 0.0f});
     arena.step();
     EXPECT_NEAR(guide.panel->transform().localPosition().y, -over, 1e-5f);
