@@ -152,12 +152,17 @@ protected:
     LearnedPlayerRound() : FirstPlayGuideRound(FirstPlayGuide::kLearnedCores) {}
 };
 
-TEST_F(LearnedPlayerRound, ShowsNothing) {
-    intro();
-    SpawnBots_Core::numberCoreTotal = 1;
-    arena.advance(1.0f);
-    EXPECT_FALSE(cardShown());
-    EXPECT_EQ(guide.Hint(), kNone);
+TEST_F(LearnedPlayerRound, ShowsNothingNotEvenForAFrame) {
+    arena.advance(8.9f);
+    int framesShown = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame == 60) {
+            SpawnBots_Core::numberCoreTotal = 1;
+        }
+        arena.step();
+        framesShown += cardShown() || guide.Hint() != kNone ? 1 : 0;
+    }
+    EXPECT_EQ(framesShown, 0);
 }
 
 } // namespace
