@@ -1144,6 +1144,101 @@ Image flatBump() {
         4, 4, [](float, float) { return 0.0f; }, 0.0f);
 }
 
+// ---- Guide pictures -----------------------------------------------------------------------------
+// Wide cards for the first-play hints and the how-to-play page: little scenes of the round made
+// from the menu icons on a meadow, in x -2..2 and y -1..1.
+
+using SceneField = std::function<Rgba(float x, float y)>;
+
+// An icon drawn at (cx, cy), `size` its half width in the card's units.
+Rgba placed(Rgba under, IconShape shape, float x, float y, float cx, float cy, float size) {
+    return over(under, shape((x - cx) / size, (y - cy) / size));
+}
+
+Rgba robotHead0(float x, float y) {
+    return robotHeadShape(kRobotSkins[1], x, y);
+}
+
+Rgba robotHead1(float x, float y) {
+    return robotHeadShape(kRobotSkins[3], x, y);
+}
+
+Rgba coreShape(float x, float y) {
+    const float r = std::hypot(x, y);
+    Rgba c = over(kClear, withAlpha(hex(0x7DF9FF), 0.55f * smooth(0.95f, 0.45f, r)));
+    return drawShape(c, r - 0.42f, lit(hex(0x3FE0F0), y));
+}
+
+// A shot: a hot yellow head under a dark rim, so it reads on the meadow, and a fading trail.
+Rgba shotStreak(Rgba under, float x, float y, float ax, float ay, float bx, float by) {
+    const float along = clamp01(((x - ax) * (bx - ax) + (y - ay) * (by - ay)) /
+                                ((bx - ax) * (bx - ax) + (by - ay) * (by - ay)));
+    under =
+        over(under, withAlpha(hex(0xFFE066),
+                              0.75f * along * inside(stroke(x, y, ax, ay, bx, by, 0.05f), 0.02f)));
+    const float head = std::hypot(x - bx, y - by) - 0.09f;
+    return drawShape(under, head, hex(0xFFF3A0));
+}
+
+Image guideCard(const SceneField& scene) {
+    return paint(256, 128, [&](float u, float v) {
+        const float x = centredX(u) * 2.0f;
+        const float y = centredY(v);
+        const float card = roundedBox(x, y, 1.94f, 0.94f, 0.16f);
+        const float grain = 1.0f + (fbm(u, v, 8, 3, 29u) - 0.5f) * 0.10f;
+        Rgba c = withAlpha(kOutline, inside(card + 0.04f, 0.01f));
+        c = over(
+            c, withAlpha(shade(mix(hex(0x7BC96F), hex(0xA6DE8A), v), grain), inside(card, 0.01f)));
+        const Rgba drawn = scene(x, y);
+        return over(c, withAlpha(drawn, drawn.a * inside(card, 0.01f)));
+    });
+}
+
+// Two robots, one hit by the other's shot, and the character running clear of the line.
+Image guideRun() {
+    return guideCard([](float x, float y) {
+        Rgba c = kClear;
+        c = placed(c, robotHead0, x, y, -1.35f, 0.25f, 0.45f);
+        c = placed(c, robotHead1, x, y, 1.35f, 0.25f, 0.45f);
+        c = over(c, withAlpha(hex(0xFFB347),
+                              0.8f * smooth(0.55f, 0.1f, std::hypot(x - 1.15f, y - 0.2f))));
+        c = shotStreak(c, x, y, -0.9f, 0.22f, 0.98f, 0.22f);
+        for (const float line : {-0.30f, -0.42f, -0.54f}) {
+            c = drawMark(c, stroke(x, y, -0.55f, line, -0.25f, line, 0.025f), grey(1.0f, 0.8f));
+        }
+        return placed(c, characterShape, x, y, 0.05f, -0.45f, 0.38f);
+    });
+}
+
+// The character beside a core a robot left, a dotted path between them.
+Image guideCores() {
+    return guideCard([](float x, float y) {
+        Rgba c = kClear;
+        for (int i = 0; i < 5; ++i) {
+            const float t = float(i) / 4.0f;
+            c = drawMark(c, std::hypot(x - (-0.75f + 1.3f * t), y + 0.1f) - 0.05f,
+                         grey(1.0f, 0.85f));
+        }
+        c = placed(c, coreShape, x, y, 1.0f, -0.1f, 0.6f);
+        return placed(c, characterShape, x, y, -1.25f, -0.1f, 0.5f);
+    });
+}
+
+// Five cores in a row make the shield beside them.
+Image guideShield() {
+    return guideCard([](float x, float y) {
+        Rgba c = kClear;
+        for (int i = 0; i < 5; ++i) {
+            c = placed(c, coreShape, x, y, -1.6f + 0.42f * float(i), 0.0f, 0.34f);
+        }
+        const float arrow = std::min(stroke(x, y, 0.55f, 0.0f, 0.95f, 0.0f, 0.06f),
+                                     polygon(x, y, {{0.9f, 0.18f}, {1.1f, 0.0f}, {0.9f, -0.18f}}));
+        c = drawShape(c, arrow, grey(0.97f));
+        const float shield = shieldDistance((x - 1.5f) / 0.5f, y / 0.5f) * 0.5f;
+        return drawShape(c, shield, lit(hex(0x2EC4B6), y));
+    });
+}
+
 // ---- The list -----------------------------------------------------------------------------------
 
 struct Output {
@@ -1180,6 +1275,9 @@ std::vector<Output> everyTexture() {
         {"menu_light.png", menuLight},
         {"menu_meadow.png", menuMeadow},
         {"menu_sky.png", menuSky},
+        {"guide_run.png", guideRun},
+        {"guide_cores.png", guideCores},
+        {"guide_shield.png", guideShield},
     };
     for (int powerUp = 0; powerUp < int(kPowerUpIcons.size()); ++powerUp) {
         outputs.push_back({"icon_powerup" + std::to_string(powerUp) + ".png",

@@ -24,6 +24,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "hud/IconPulse.h"
+#include "hud/RefusalShake.h"
+#include "menus/GuideTexts.h"
 #include "menus/MenuFormat.h"
 #include "menus/TextDocument.h"
 #include "platform/app_display.h"
@@ -38,6 +40,7 @@
 #include "state/DataHolder.h"
 #include "state/RoundSeed.h"
 #include "state/StoredProgress.h"
+#include "state/UnlockProgress.h"
 
 #include <algorithm>
 #include <cassert>
@@ -56,12 +59,14 @@ constexpr std::size_t kResumeRow = 0; // of the pause panel
 constexpr std::size_t kBackString = 0;
 constexpr std::size_t kScoreCaption = 2;
 constexpr std::size_t kGameOverButtons = 3; // play again, then scores, settings, options, quit
+constexpr std::size_t kSettingsTitle = 5;
 constexpr std::size_t kResumeString = 8;
 constexpr std::size_t kSettingButtons = 9;
 constexpr std::size_t kSchemeNames = 15;
 constexpr std::size_t kScoresButtons = 21;
 constexpr std::size_t kOptionButtons = 23;
 constexpr std::size_t kPowerUpButton = 26;
+constexpr std::size_t kPausedTitle = 27;
 constexpr std::size_t kPowerUpNames = 28;
 constexpr std::size_t kPowerUpTexts = 34;
 constexpr std::size_t kQuitQuestion = 40;
@@ -154,6 +159,7 @@ void InGame_Navigation::StartUp() {
     soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
     soundAbduction = platform.soundPool->load(sounds.file("abductFx.ogg"));
     soundYay = platform.soundPool->load(sounds.file("unlockYayFx02.ogg"));
+    soundRefused = platform.soundPool->load(sounds.file("menuRefusedFx.ogg"));
     SetVolumeANA(); // the stored effects volume from the first click and cheer on
 
     if (DataHolder::op_Settings[DH::kSimpleGraphics] != 0) {
@@ -264,6 +270,8 @@ void InGame_Navigation::RestartGame(bool firstArenaPlay) {
     }
     unlockData = {DataHolder::UnlockedSkins(), u + 1, DataHolder::UnlockedStages(),
                   DataHolder::UnlockedPowerUps()};
+    roundStartStatistics = DataHolder::op_Statistics;
+    resumeCountdown->sceneObject().setActive(false);
     // The last row quits during a round; after one it goes back.
     if (!stringList.empty()) {
         m_Settings[kSettingRows]->setText(String(kSettingButtons + kSettingRows));
@@ -375,7 +383,9 @@ void InGame_Navigation::PauseCheck() {
     }
     if (unPausing && DataHolder::GamePaused()) {
         unPauseTime += time().unscaledDeltaTime;
+        ShowCountdown();
         if (unPauseTime > kResumeDelay) {
+            resumeCountdown->sceneObject().setActive(false);
             unPausing = false;
             DataHolder::GamePaused(false);
             DataHolder::CanControl(true);
@@ -384,6 +394,13 @@ void InGame_Navigation::PauseCheck() {
             navigating = changingMenu = false;
         }
     }
+}
+
+// The wait itself stays as it is: its thirds count down from 3.
+void InGame_Navigation::ShowCountdown() {
+    const int left = std::clamp(3 - int(unPauseTime / (kResumeDelay / 3.0f)), 1, 3);
+    resumeCountdown->setText(std::to_string(left));
+    resumeCountdown->sceneObject().setActive(true);
 }
 
 // A window that loses focus (or is minimised) pauses the round as the pause key does, and
@@ -437,6 +454,9 @@ void InGame_Navigation::Pause() {
     menuID = kPausePanel;
     world().setTimeScale(0.0f);
     TextChange(kSettingsPanel, -1);
+    if (!stringList.empty()) {
+        panelTitle->setText(String(kPausedTitle));
+    }
     m_Menus[kRound]->setActive(false);
     m_Menus[kPausePanel]->setActive(true);
     DataHolder::CanControl(false);
@@ -451,6 +471,7 @@ void InGame_Navigation::ResumeSequence() {
     m_Menus[kRound]->setActive(true);
     m_Menus[kPausePanel]->setActive(false);
     unPausing = changingMenu = true;
+    ShowCountdown();
     const int scheme = DataHolder::op_Settings[DH::kControlScheme];
     if (scheme == 0 || scheme == 1) {
         ShowJoystick(true);
@@ -465,10 +486,17 @@ void InGame_Navigation::ShowJoystick(bool shown) {
 
 void InGame_Navigation::NextMenu(int m) {
     navigating = changingMenu = true;
+    // The pause panel is the settings panel with a resume row: only its title tells them apart.
+    if ((m == kSettingsPanel || m == kPausePanel) && !stringList.empty()) {
+        panelTitle->setText(String(m == kPausePanel ? kPausedTitle : kSettingsTitle));
+    }
     m_Menus[std::size_t(menuID)]->setActive(false);
     menuPos = 0;
     menuID = m;
     m_Menus[std::size_t(m)]->setActive(true);
+    if (m >= kPowerUpsPanel && m <= kRobotsPanel) {
+        LockTexts(); // a round may have come closer to them
+    }
     if (m != kRound) {
         PointerChange();
     }
@@ -530,7 +558,36 @@ void InGame_Navigation::HorizontalNav(int d) {
         SaveProgress();
     }
     navigating = changingMenu = false;
-    PlayMenuSound();
+    if (!m_refused) {
+        PlayMenuSound();
+    }
+    m_refused = false;
+}
+
+void InGame_Navigation::Refuse(sky::SceneObject& element) {
+    world().platform().soundPool->play(soundRefused, 1.0f, sky::SoundPool::kSameAsLeft, 1, false,
+                                       1.0f);
+    refusalShake->Shake(element);
+    m_refused = true;
+}
+
+void InGame_Navigation::LockTexts() {
+    if (guideStrings.empty()) {
+        return; // the menus alone, without a document
+    }
+    const auto line = [this](sky::TextLabel& label,
+                             const std::optional<UnlockProgress::Goal>& goal) {
+        label.sceneObject().setActive(goal.has_value());
+        if (goal) {
+            label.setText(GuideTexts::GoalLine(guideStrings, *goal));
+        }
+    };
+    line(*powerUpLockText, UnlockProgress::NextOfKind(3));
+    line(*skinLockText, UnlockProgress::NextOfKind(0));
+    const int character = DataHolder::op_Options[DH::kCharacterChoice];
+    line(*characterLockText, DataHolder::CharacterUnlocked(character)
+                                 ? std::nullopt
+                                 : std::optional(UnlockProgress::ForCharacter(character)));
 }
 
 // Over all nine choices, locked or not; the lock shows on a locked one.
@@ -540,12 +597,17 @@ void InGame_Navigation::CharacterChange(int d) {
     DataHolder::op_Options[DH::kCharacterChoice] = v;
     characterLock->sceneObject().setActive(!DataHolder::CharacterUnlocked(v));
     SelectCharacter();
+    LockTexts();
     toSave = true;
 }
 
 void InGame_Navigation::SkinChange(int d) {
     const int limit = DataHolder::UnlockedSkins();
     const int v = DataHolder::op_Options[DH::kSkinChoice] + d;
+    if (d > 0 && v > limit && v <= DataHolder::kSkinCount) {
+        Refuse(skinIcons.empty() ? skinLockText->sceneObject()
+                                 : skinIcons[std::size_t(v)]->sceneObject());
+    }
     const int skin = v > limit ? 0 : v < 0 ? limit : v;
     DataHolder::op_Options[DH::kSkinChoice] = skin;
     if (skinMarker && !skinIcons.empty()) {
@@ -563,6 +625,7 @@ void InGame_Navigation::LeaveCharacters() {
         DataHolder::op_Options[DH::kCharacterChoice] = 0;
         SelectCharacter();
         characterLock->sceneObject().setActive(false);
+        LockTexts();
         toSave = true;
     }
 }
@@ -642,6 +705,9 @@ void InGame_Navigation::SettingChange(int row, int d) {
 void InGame_Navigation::PowerUpChange(int d) {
     const int limit = DataHolder::UnlockedPowerUps();
     const int v = DataHolder::op_Options[DH::kPowerUpChoice] + d;
+    if (d > 0 && v > limit && v <= DataHolder::kPowerUpCount) {
+        Refuse(powerUpIcons[std::size_t(v)]->sceneObject());
+    }
     const int choice = v > limit ? 0 : v < 0 ? limit : v;
     DataHolder::op_Options[DH::kPowerUpChoice] = choice;
     PlaceMarker(*powerUpMarker, *powerUpIcons[std::size_t(choice)]);
@@ -824,6 +890,10 @@ void InGame_Navigation::LanguageApply() {
     changingMenu = true;
     stringList =
         TextDocument::Strings(XmlFile, DataHolder::op_Settings[DH::kLanguage], kStringCount);
+    guideStrings =
+        GuideTexts::Load(world().platform().assetDir, DataHolder::op_Settings[DH::kLanguage]);
+    destroyedCaption->setText(guideStrings[GuideTexts::kRobotsDestroyed]);
+    DetailColours();
     TextChange(-1, -1);
     changingMenu = false;
 }
@@ -957,6 +1027,7 @@ void InGame_Navigation::GameOver() {
         scoreLabel.transform().setLocalScale(sky::Vec3(1.0f));
     }
     scoreLabel.setText(std::to_string(score));
+    GameOverDetails(best.saveScore);
     if (onlineReports) {
         onlineReports->PostGoogleScore(best.posted, score, SpawnBots_Core::ScoreIsGenuine());
     }
@@ -986,6 +1057,40 @@ void InGame_Navigation::GameOver() {
     }
     menuID = kGameOverPanel;
     navigating = changingMenu = false;
+}
+
+void InGame_Navigation::GameOverDetails(bool newBest) {
+    const int best = DataHolder::BestScore(DataHolder::GameStage(), DataHolder::GameMode() == 1);
+    stageBestText->setText(newBest
+                               ? guideStrings[GuideTexts::kNewBest]
+                               : GuideTexts::Filled(guideStrings[GuideTexts::kStageBest], best));
+    for (std::size_t t = 0; t < destroyedCounts.size(); ++t) {
+        const auto index = std::size_t(DataHolder::DestroyedIndex(int(t) + 1));
+        const int destroyed = DataHolder::op_Statistics[index] - roundStartStatistics[index];
+        destroyedCounts[t]->setText(std::to_string(destroyed));
+    }
+    const std::optional<UnlockProgress::Next> next = UnlockProgress::Nearest();
+    nextUnlockText->setText(
+        guideStrings[next ? GuideTexts::kNextUnlock : GuideTexts::kAllUnlocked]);
+    nextUnlockKind->setText(next ? guideStrings[GuideTexts::kUnlockKinds + std::size_t(next->kind)]
+                                 : "");
+    nextUnlockGoal->setText(next ? GuideTexts::GoalLine(guideStrings, next->goal) : "");
+}
+
+// The details and titles take the panels' own colours, so they read on whatever card the
+// panels have.
+void InGame_Navigation::DetailColours() {
+    const sky::Color caption = scoreCaption->colour;
+    const sky::Color text = m_GameOver[kWatchAgainRow]->colour;
+    for (sky::TextLabel* label : {stageBestText, destroyedCaption, nextUnlockText, panelTitle}) {
+        label->colour = caption;
+    }
+    for (sky::TextLabel* label : destroyedCounts) {
+        label->colour = text;
+    }
+    nextUnlockKind->colour = text;
+    nextUnlockGoal->colour = text;
+    powerUpLockText->colour = powerUpName->colour;
 }
 
 // A failed write keeps toSave, so the next game over writes the settings again.

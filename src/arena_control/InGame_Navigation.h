@@ -30,6 +30,7 @@ class Camera_InGame;
 class Character_Life;
 class Controls;
 class ObjPool;
+class RefusalShake;
 class SpawnBots_Core;
 class SpawnPoint_Manager;
 
@@ -90,7 +91,23 @@ public:
     std::vector<sky::TextLabel*> settingValues; // by settings row (kEffectsRow ... kDelayRow)
     sky::TextLabel* scoreCaption = nullptr;
     sky::TextLabel* gameOverScore = nullptr;
-    sky::TextLabel* tiltHint = nullptr;              // under the settings rows
+    sky::TextLabel* tiltHint = nullptr;        // under the settings rows
+    sky::TextLabel* panelTitle = nullptr;      // of the pause and settings panel
+    sky::TextLabel* resumeCountdown = nullptr; // over the round while it waits to resume
+    // The game-over panel's details: the stage's best or the new best, the round's robots
+    // destroyed by type (1..5), and the nearest unlock with the progress towards it.
+    sky::TextLabel* stageBestText = nullptr;
+    sky::TextLabel* destroyedCaption = nullptr;
+    std::vector<sky::TextLabel*> destroyedCounts;
+    sky::TextLabel* nextUnlockText = nullptr;
+    sky::TextLabel* nextUnlockKind = nullptr;
+    sky::TextLabel* nextUnlockGoal = nullptr;
+    // What a lock waits for: the next power-up and skin still locked, the locked character
+    // shown; and the shake of what refused a step onto a lock.
+    sky::TextLabel* powerUpLockText = nullptr;
+    sky::TextLabel* characterLockText = nullptr;
+    sky::TextLabel* skinLockText = nullptr;
+    RefusalShake* refusalShake = nullptr;
     std::vector<sky::SpriteRenderer*> unlockNotices; // by notice row
     sky::SpriteRenderer* powerUpMarker = nullptr;
     std::vector<sky::SpriteRenderer*> powerUpIcons; // power-ups 0..4
@@ -135,6 +152,8 @@ public:
 
     std::filesystem::path XmlFile;
     std::vector<std::string> stringList;
+    std::vector<std::string> guideStrings;      // the guide's document, in the same language
+    std::array<int, 11> roundStartStatistics{}; // op_Statistics as the round started
 
     bool unPausing = false;
     float unPauseTime = 0.0f; // real seconds since the resume was chosen
@@ -144,6 +163,7 @@ public:
     int musicGame = 0;
     int soundAbduction = 0;
     int soundYay = 0;
+    int soundRefused = 0;
 
     bool musicPlaying = true;
     bool signingIn = false;           // a re-sign-in holds the first round
@@ -185,6 +205,9 @@ public:
     // notices, the celebration, and the game-over panel. Outside the game-over state it does
     // nothing.
     void GameOver() override;
+    // Beside the score: the stage's best or that the round set one, the round's robots
+    // destroyed by type, and the nearest unlock with the progress towards it.
+    void GameOverDetails(bool newBest);
     // The game over's store writes: the settings when changed, the statistics, and the
     // stage's best scores when the round set one.
     void SalvaStats(bool saveScore);
@@ -227,6 +250,11 @@ private:
     void ChangeColorIcon();
     void SetShader(const char* shader);
     void ShowcaseLit(bool lit);
+    void ShowCountdown();
+    void DetailColours();
+    void LockTexts();
+    // The refusal's sound, and a shake of the element that refused, in place of the click.
+    void Refuse(sky::SceneObject& element);
     void PauseCheck();
     bool PauseRequested();
     void Pause();
@@ -243,6 +271,7 @@ private:
     // Every renderer of each showcase model with its own look, by showcaseModels.
     std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>
         m_showcaseLooks;
+    bool m_refused = false;                                       // this step was refused: no click
 };
 
 } // namespace skylorn

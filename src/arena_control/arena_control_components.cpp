@@ -1,6 +1,7 @@
 #include "arena_control/arena_control_components.h"
 
 #include "arena_control/Camera_InGame.h"
+#include "arena_control/FirstPlayGuide.h"
 #include "arena_control/GUI_PointText.h"
 #include "arena_control/InGame_Navigation.h"
 #include "arena_control/InsertStageData.h"
@@ -14,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
+#include "hud/RefusalShake.h"
 #include "state/RoundResults.h"
 
 namespace skylorn {
@@ -77,6 +79,31 @@ void BindLabels(sky::ComponentBinding<Nav>& binding) {
         .field("gameOverScore", &Nav::gameOverScore)
         .required()
         .field("tiltHint", &Nav::tiltHint)
+        .required()
+        .field("panelTitle", &Nav::panelTitle)
+        .required()
+        .field("resumeCountdown", &Nav::resumeCountdown)
+        .required()
+        .field("stageBestText", &Nav::stageBestText)
+        .required()
+        .field("destroyedCaption", &Nav::destroyedCaption)
+        .required()
+        .field("destroyedCounts", &Nav::destroyedCounts)
+        .entries(5)
+        .required()
+        .field("nextUnlockText", &Nav::nextUnlockText)
+        .required()
+        .field("nextUnlockKind", &Nav::nextUnlockKind)
+        .required()
+        .field("nextUnlockGoal", &Nav::nextUnlockGoal)
+        .required()
+        .field("powerUpLockText", &Nav::powerUpLockText)
+        .required()
+        .field("characterLockText", &Nav::characterLockText)
+        .required()
+        .field("skinLockText", &Nav::skinLockText)
+        .required()
+        .field("refusalShake", &Nav::refusalShake)
         .required();
 }
 
@@ -142,6 +169,20 @@ void RegisterArenaControlComponents(sky::ComponentRegistry& registry) {
         .field("percentHeight", &GUI_PointText::percentHeight);
     registry.bind<Camera_InGame>("Camera_InGame").field("camPosY", &Camera_InGame::camPosY);
     BindInGameNavigation(registry);
+    registry.bind<FirstPlayGuide>("FirstPlayGuide")
+        .field("panel", &FirstPlayGuide::panel)
+        .required()
+        .field("backing", &FirstPlayGuide::backing)
+        .required()
+        .field("hintText", &FirstPlayGuide::hintText)
+        .required()
+        .field("hideText", &FirstPlayGuide::hideText)
+        .required()
+        .field("picture", &FirstPlayGuide::picture)
+        .required()
+        .field("pictures", &FirstPlayGuide::pictures)
+        .entries(std::size_t(FirstPlayGuide::kHints))
+        .required();
     // The stage's own objects by their paths below the stage's root.
     registry.bind<InsertStageData>("InsertStageData")
         .field("spawnPoints", &InsertStageData::spawnPointPaths)

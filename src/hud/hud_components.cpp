@@ -4,6 +4,7 @@
 #include "hud/HudSafeLayout.h"
 #include "hud/IconPulse.h"
 #include "hud/OverlayBand.h"
+#include "hud/RefusalShake.h"
 
 namespace skylorn {
 
@@ -24,6 +25,7 @@ void RegisterHudComponents(sky::ComponentRegistry& registry) {
         .field("shadowOffset", &HudSafeLayout::shadowOffset);
     registry.bind<OverlayBand>("OverlayBand")
         .field("sortingOrderBase", &OverlayBand::sortingOrderBase);
+    registry.bind<RefusalShake>("RefusalShake");
 }
 
 } // namespace skylorn

@@ -16,6 +16,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "hud/IconPulse.h"
+#include "hud/RefusalShake.h"
+#include "menus/GuideTexts.h"
 #include "menus/MainMenu_Text.h"
 #include "menus/MenuFormat.h"
 #include "menus/MenuPanel.h"
@@ -29,6 +31,7 @@
 #include "platform/sound_pool.h"
 #include "state/DataHolder.h"
 #include "state/StoredProgress.h"
+#include "state/UnlockProgress.h"
 
 #include <algorithm>
 #include <cassert>
@@ -113,7 +116,7 @@ std::string MainMenu_Navigation::SavedGameDescription(const std::tm& when) {
 }
 
 void MainMenu_Navigation::BuildMenuLists() {
-    constexpr std::size_t kKnownPanels = std::size_t(kQuitPanel) + 1;
+    constexpr std::size_t kKnownPanels = std::size_t(kHowToPlay) + 1;
     if (m_Menus.size() < kKnownPanels) {
         sky::contentError("MainMenu_Navigation: \"m_Menus\" lists " +
                           std::to_string(m_Menus.size()) + " panels, not the " +
@@ -123,9 +126,11 @@ void MainMenu_Navigation::BuildMenuLists() {
     if (btn_Quit) {
         title.push_back(btn_Quit);
     }
-    menuBtnList = {title,      m_PlayMode,   m_StageSelect, m_Settings, m_Options,
-                   m_PowerUps, m_Characters, m_Robots,      m_Stats,    m_Statistics,
-                   {},         {},           m_Ask};
+    const std::vector<sky::TextLabel*> information = {
+        &btn_PrivatePolicy->component<sky::TextLabel>(), btn_HowToPlay};
+    menuBtnList = {title,       m_PlayMode,   m_StageSelect, m_Settings, m_Options,
+                   m_PowerUps,  m_Characters, m_Robots,      m_Stats,    m_Statistics,
+                   information, {},           m_Ask};
     menuBtnList.resize(m_Menus.size());
     for (std::size_t panel = 0; panel < m_Menus.size(); ++panel) {
         if (const MenuPanel* described = m_Menus[panel]->getComponent<MenuPanel>()) {
@@ -141,6 +146,12 @@ const MenuPanel* MainMenu_Navigation::Described(int panel) const {
 }
 
 int MainMenu_Navigation::FlightTo(int from, int to, bool deeper) const {
+    // The how-to-play page stands where the information page does.
+    if (from == kHowToPlay || to == kHowToPlay) {
+        const int start = from == kHowToPlay ? kInformation : from;
+        const int end = to == kHowToPlay ? kInformation : to;
+        return start == end ? -1 : FlightTo(start, end, deeper);
+    }
     if (const MenuPanel* described = Described(deeper ? to : from)) {
         return described->flightClip;
     }
@@ -212,6 +223,9 @@ void MainMenu_Navigation::LoadSounds() {
     soundMenu = platform.soundPool->load(sounds.file("menuSelectFx.ogg"));
     platform.soundPool->setVolume(
         soundMenu, float(DataHolder::op_Settings[DataHolder::kEffectsVolume]) * 0.05f);
+    soundRefused = platform.soundPool->load(sounds.file("menuRefusedFx.ogg"));
+    platform.soundPool->setVolume(
+        soundRefused, float(DataHolder::op_Settings[DataHolder::kEffectsVolume]) * 0.05f);
     if (c_audioS_GUI) {
         c_audioS_GUI->setEnabled(false);
     }
@@ -270,6 +284,7 @@ void MainMenu_Navigation::start() {
         !DataHolder::CharacterUnlocked(DataHolder::op_Options[DataHolder::kCharacterChoice]));
     dailyPlay = StoredProgress::DailyPlayedOn(*platform.store, platform.display->localDate());
     m_Icons[kPlayedTodayIcon]->sceneObject().setActive(dailyPlay);
+    LockTexts();
     StartOpeningFlight();
 }
 
@@ -329,9 +344,8 @@ void MainMenu_Navigation::onDestroy() {
 }
 
 void MainMenu_Navigation::PointerChange() {
-    if (menuID == kInformation) {
-        m_Pointer->setActive(false);
-        return;
+    if (!m_Pointer->activeSelf()) {
+        m_Pointer->setActive(true);
     }
     m_Pointer->setParent(m_Menus[std::size_t(menuID)], false);
     if (MovePointer(false, 0.63f) && !changingMenu) {
@@ -347,9 +361,7 @@ void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
         PlayMenuSound();
         return;
     }
-    if (menuID != kInformation) {
-        menuPos = ButtonIndex(hit);
-    }
+    menuPos = ButtonIndex(hit);
     if (onArrows) {
         ArrowsClick(collider);
     } else if (&hit == m_Menus[kInfoTap]) {
@@ -363,6 +375,40 @@ void MainMenu_Navigation::TapHit(sky::Collider& collider, bool onArrows) {
     } else {
         ButtonConfirm();
     }
+}
+
+void MainMenu_Navigation::Refuse(sky::SceneObject& element) {
+    world().platform().soundPool->play(soundRefused, 1.0f, sky::SoundPool::kSameAsLeft, 1, false,
+                                       1.0f);
+    refusalShake->Shake(element);
+    m_refused = true;
+}
+
+void MainMenu_Navigation::ClickUnlessRefused() {
+    if (!m_refused) {
+        PlayMenuSound();
+    }
+    m_refused = false;
+}
+
+void MainMenu_Navigation::LockTexts() {
+    if (guideStrings.empty()) {
+        return; // before the texts are read
+    }
+    const auto line = [this](sky::TextLabel& label,
+                             const std::optional<UnlockProgress::Goal>& goal) {
+        label.sceneObject().setActive(goal.has_value());
+        if (goal) {
+            label.setText(GuideTexts::GoalLine(guideStrings, *goal));
+        }
+    };
+    line(*dailyLockText, dailyPlay ? std::optional(UnlockProgress::ForDaily()) : std::nullopt);
+    line(*powerUpLockText, UnlockProgress::NextOfKind(3));
+    line(*skinLockText, UnlockProgress::NextOfKind(0));
+    const int character = DataHolder::op_Options[DataHolder::kCharacterChoice];
+    line(*characterLockText, DataHolder::CharacterUnlocked(character)
+                                 ? std::nullopt
+                                 : std::optional(UnlockProgress::ForCharacter(character)));
 }
 
 void MainMenu_Navigation::OpenPrivacyPolicy() {
@@ -443,7 +489,7 @@ void MainMenu_Navigation::HorizontalNav(int d) {
         break;
     }
     navigating = changingMenu = false;
-    PlayMenuSound();
+    ClickUnlessRefused();
 }
 
 void MainMenu_Navigation::SettingChange(int row, int d) {
@@ -482,8 +528,11 @@ void MainMenu_Navigation::SettingChange(int row, int d) {
 }
 
 void MainMenu_Navigation::PowerUpChange(int d) {
-    const int choice = Cycled(DataHolder::op_Options[DataHolder::kPowerUpChoice] + d,
-                              DataHolder::UnlockedPowerUps());
+    const int wanted = DataHolder::op_Options[DataHolder::kPowerUpChoice] + d;
+    if (d > 0 && wanted > DataHolder::UnlockedPowerUps() && wanted <= DataHolder::kPowerUpCount) {
+        Refuse(m_Icons[kPowerUpIcons + std::size_t(wanted)]->sceneObject());
+    }
+    const int choice = Cycled(wanted, DataHolder::UnlockedPowerUps());
     DataHolder::op_Options[DataHolder::kPowerUpChoice] = choice;
     MoveMarker(kPowerUpMarker, kPowerUpIcons + std::size_t(choice));
     TextChange(kPowerUpsPanel, 0);
@@ -495,12 +544,16 @@ void MainMenu_Navigation::CharacterChange(int d) {
     DataHolder::op_Options[DataHolder::kCharacterChoice] = choice;
     m_Icons[kCharacterLock]->sceneObject().setActive(!DataHolder::CharacterUnlocked(choice));
     SelectCharacter();
+    LockTexts();
     SaveChange();
 }
 
 void MainMenu_Navigation::SkinChange(int d) {
-    const int skin =
-        Cycled(DataHolder::op_Options[DataHolder::kSkinChoice] + d, DataHolder::UnlockedSkins());
+    const int wanted = DataHolder::op_Options[DataHolder::kSkinChoice] + d;
+    if (d > 0 && wanted > DataHolder::UnlockedSkins() && wanted <= DataHolder::kSkinCount) {
+        Refuse(m_Icons[kSkinIcons + std::size_t(wanted)]->sceneObject());
+    }
+    const int skin = Cycled(wanted, DataHolder::UnlockedSkins());
     DataHolder::op_Options[DataHolder::kSkinChoice] = skin;
     MoveMarker(kSkinMarker, kSkinIcons + std::size_t(skin));
     materials[kRobotLook]->setMainTexture(botTextures[std::size_t(skin)]);
@@ -516,6 +569,7 @@ void MainMenu_Navigation::CharacterLockCheck() {
         DataHolder::op_Options[DataHolder::kCharacterChoice] = 0;
         SelectCharacter();
         m_Icons[kCharacterLock]->sceneObject().setActive(false);
+        LockTexts();
         SaveChange();
     }
 }
@@ -549,8 +603,12 @@ void MainMenu_Navigation::ButtonConfirm() {
         ButtonBack();
         break;
     case kInformation:
-        // The page is one key away for players without a pointer.
-        OpenPrivacyPolicy();
+        // The statement is one key away for players without a pointer.
+        if (menuPos == kHowToPlayRow) {
+            NextMenu(kHowToPlay, true);
+        } else {
+            OpenPrivacyPolicy();
+        }
         break;
     case kQuitPanel:
         ConfirmQuit();
@@ -562,7 +620,7 @@ void MainMenu_Navigation::ButtonConfirm() {
         break;
     }
     navigating = changingMenu = false;
-    PlayMenuSound();
+    ClickUnlessRefused();
 }
 
 void MainMenu_Navigation::ConfirmTitle() {
@@ -581,6 +639,8 @@ void MainMenu_Navigation::ConfirmPlayMode() {
         m_Text_ops[kModeText]->setText(String(MainMenu_Text::kNormalMode + std::size_t(menuPos)));
         NextMenu(kStage, true);
         TextChange(kStage, 0);
+    } else if (menuPos == kDailyRow) {
+        Refuse(m_PlayMode[kDailyRow]->sceneObject());
     } else if (menuPos == kSignInRow) {
         GPGConnect();
     } else if (menuPos == kPlayModeBackRow) {
@@ -591,6 +651,8 @@ void MainMenu_Navigation::ConfirmPlayMode() {
 void MainMenu_Navigation::ConfirmStage() {
     if (menuPos == kStartRow && DataHolder::StageUnlocked(DataHolder::GameStage())) {
         StageStart();
+    } else if (menuPos == kStartRow) {
+        Refuse(m_Icons[kStagePicture]->sceneObject());
     } else if (menuPos == kStageBackRow) {
         ButtonBack();
     }
@@ -977,6 +1039,8 @@ void MainMenu_Navigation::LanguageApply() {
     changingMenu = true;
     stringList = TextDocument::Strings(XmlFile, DataHolder::op_Settings[DataHolder::kLanguage],
                                        kStringCount);
+    guideStrings = GuideTexts::Load(world().platform().assetDir,
+                                    DataHolder::op_Settings[DataHolder::kLanguage]);
     world().platform().services->setLanguage(TextDocument::languages[std::size_t(
         TextDocument::LanguageIndex(DataHolder::op_Settings[DataHolder::kLanguage]))]);
     TextChange(-1, -1);
@@ -1059,6 +1123,8 @@ void MainMenu_Navigation::FixedLabels() {
     BarText(kLoadingBar, String(MainMenu_Text::kLoading));
     BarText(kServiceStatusBar, String(MainMenu_Text::kSigningIn));
     btn_PrivatePolicy->component<sky::TextLabel>().setText(String(MainMenu_Text::kPrivacyPolicy));
+    btn_HowToPlay->setText(guideStrings[GuideTexts::kHowToPlay]);
+    LockTexts();
     for (const sky::SceneObject* panel : m_Menus) {
         if (const MenuPanel* described = panel->getComponent<MenuPanel>()) {
             described->ShowStrings(stringList);
@@ -1071,7 +1137,10 @@ void MainMenu_Navigation::StageLabels() {
     m_Text_ops[kStageNameText]->setText(MainMenu_Text::StageName(stringList, stage));
     m_Icons[kStagePicture]->texture =
         DataHolder::StageUnlocked(stage) ? stagePictures[std::size_t(stage)] : lockPicture;
-    m_Text_ops[kBestScoreText]->setText(MainMenu_Text::BestScore(stringList));
+    m_Text_ops[kBestScoreText]->setText(
+        DataHolder::StageUnlocked(stage) || guideStrings.empty()
+            ? MainMenu_Text::BestScore(stringList)
+            : GuideTexts::GoalLine(guideStrings, UnlockProgress::ForStage(stage)));
 }
 
 void MainMenu_Navigation::SettingsRow(int row) {

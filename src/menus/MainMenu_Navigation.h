@@ -30,6 +30,7 @@ struct LocalDate;
 namespace skylorn {
 
 class MenuPanel;
+class RefusalShake;
 
 // The main menu's controller: start-up of the display, stored values, texts and audio, the
 // title and its panels (play mode with the daily rule, stage choice, settings, options,
@@ -58,6 +59,10 @@ public:
     static constexpr int kInformation = 10;
     static constexpr int kInfoTap = 11;
     static constexpr int kQuitPanel = 12; // over the title, without a flight
+    static constexpr int kHowToPlay = 13; // where the information page stands
+    // The information page's rows.
+    static constexpr int kPrivacyRow = 0;
+    static constexpr int kHowToPlayRow = 1;
 
     // m_Text_ops by what each label shows, in the order the template lists them.
     static constexpr std::size_t kStageNameText = 0;
@@ -131,18 +136,28 @@ public:
     sky::SoundEmitter* c_audioS_GUI = nullptr;
     sky::SoundEmitter* c_audioS_Cam = nullptr;
     sky::SceneObject* btn_PrivatePolicy = nullptr;
+    sky::TextLabel* btn_HowToPlay = nullptr; // the information page's second row
+    // What a lock waits for: the daily round after today's, the next power-up and skin still
+    // locked, the locked character shown.
+    sky::TextLabel* dailyLockText = nullptr;
+    sky::TextLabel* powerUpLockText = nullptr;
+    sky::TextLabel* characterLockText = nullptr;
+    sky::TextLabel* skinLockText = nullptr;
+    RefusalShake* refusalShake = nullptr;
     sky::TextLabel* tiltHint = nullptr; // under the settings rows
     std::vector<sky::SpriteRenderer*> sortLayer1;
     std::vector<sky::SpriteRenderer*> sortLayer2;
 
     std::filesystem::path XmlFile;
     std::vector<std::string> stringList;
+    std::vector<std::string> guideStrings; // the guide's document, in the same language
     // From the game's configuration: a content path or a web address, "{language}" standing
     // for the text documents' language code.
     std::string privacyPolicyPage;
 
     bool dailyPlay = false; // today's daily round has been played
     int musicTitle = 0;
+    int soundRefused = 0;
     int botElimSum = 0;
     bool savedGameSuccess = false;
     bool connectingGPG = false;
@@ -171,6 +186,8 @@ public:
     void GPG_SavedGame();
     void PasteLoadedData(const SavedGameRecord::Record& record);
     void OpenPrivacyPolicy();
+    // Refills the locks' lines from the statistics and today's daily play.
+    void LockTexts();
     // Puts the quit question over the title; nothing while the camera flies.
     void AskQuit();
     // The address the privacy button opens for a language (TextDocument::languages).
@@ -193,6 +210,9 @@ protected:
     int FlightTo(int from, int to, bool deeper) const override;
 
 private:
+    // The refusal's sound, and a shake of the element that refused, in place of the click.
+    void Refuse(sky::SceneObject& element);
+    void ClickUnlessRefused();
     sky::Routine BotAnimations();
     sky::Routine SavedGameSync();
     sky::Routine SavedGameResult();
@@ -248,6 +268,7 @@ private:
     int m_syncSerial = 0; // late answers are ignored
     bool m_syncWaiting = false;
     bool m_schemeAwaitsGamepads = false;
+    bool m_refused = false;         // this action was refused: no click
     bool m_serviceScreenUp = false; // a game-services screen was showing last frame // a first
                                     // start chose the scheme before any frame
     float m_syncWaited = 0.0f;      // real seconds

@@ -8,8 +8,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "hud/RefusalShake.h"
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
+#include "menus/HowToPlayPage.h"
 #include "menus/MainMenu_Navigation.h"
 #include "menus/MenuPanel.h"
 #include "menus/TiltHint.h"
@@ -124,6 +126,18 @@ void BindMainMenuShows(MainMenuBinding& b) {
         .required()
         .field("btn_PrivatePolicy", &M::btn_PrivatePolicy)
         .required()
+        .field("btn_HowToPlay", &M::btn_HowToPlay)
+        .required()
+        .field("dailyLockText", &M::dailyLockText)
+        .required()
+        .field("powerUpLockText", &M::powerUpLockText)
+        .required()
+        .field("characterLockText", &M::characterLockText)
+        .required()
+        .field("skinLockText", &M::skinLockText)
+        .required()
+        .field("refusalShake", &M::refusalShake)
+        .required()
         .field("tiltHint", &M::tiltHint)
         .required()
         .field("sortLayer1", &M::sortLayer1)
@@ -152,6 +166,16 @@ void RegisterMenusComponents(sky::ComponentRegistry& registry) {
         .field("flightClip", &MenuPanel::flightClip)
         .field("backTo", &MenuPanel::backTo)
         .field("backRow", &MenuPanel::backRow);
+    registry.bind<HowToPlayPage>("HowToPlayPage")
+        .field("title", &HowToPlayPage::title)
+        .required()
+        .field("idea", &HowToPlayPage::idea)
+        .required()
+        .field("hints", &HowToPlayPage::hints)
+        .entries(3)
+        .required()
+        .field("backButton", &HowToPlayPage::backButton)
+        .required();
     registry.bind<unlock_model_rotation>("unlock_model_rotation")
         .field("rotationSpeed", &unlock_model_rotation::rotationSpeed)
         .field("changeAnimSpeed", &unlock_model_rotation::changeAnimSpeed)

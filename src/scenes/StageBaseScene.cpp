@@ -132,6 +132,13 @@ void AddPools(World& world, SceneObject& gameManager, ObjPool& pool) {
     }
 }
 
+// In front of the camera at the menus' depth, so its card is laid out in the same units.
+void AddFirstPlayGuide(World& world, SceneObject& camera) {
+    SceneObject& guide = world.instantiate(world.templateNamed("firstPlayGuide"), &camera);
+    const float fov = camera.component<sky::Camera>().fieldOfView;
+    guide.transform().setLocalPosition({0.0f, 0.0f, 1.0f / std::tan(glm::radians(fov) * 0.5f)});
+}
+
 // Where the game-services screens (sign-in, leaderboards, achievements) show.
 void AddServiceScreens(World& world, SceneObject& camera) {
     world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
@@ -159,8 +166,8 @@ void LoadArenaTemplates(World& world, const sky::ClipLibrary& clips) {
     for (const char* file :
          {"templates/pools.json", "templates/player_hud.json", "templates/arena_menus.json",
           "templates/robots.json", "templates/characters.json", "templates/chicks.json",
-          "templates/shadows.json", "templates/watch_again.json", "stages/stage_01.json",
-          "stages/stage_02.json", "stages/stage_03.json"}) {
+          "templates/shadows.json", "templates/watch_again.json", "templates/first_play_guide.json",
+          "stages/stage_01.json", "stages/stage_02.json", "stages/stage_03.json"}) {
         loader.loadFile(world.platform().assetDir / file);
     }
 }
@@ -196,6 +203,7 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     }
 
     camera.addComponent<UnsavedNotice>();
+    AddFirstPlayGuide(world, camera);
     AddServiceScreens(world, camera);
     SceneObject& player = AddCharacter(world, camera, nav);
     DataHolder::player01 = &player;

@@ -9,15 +9,6 @@ namespace skylorn {
 
 namespace {
 
-constexpr int kCoresPerPowerUp = 80;
-constexpr int kCoresPerStage = 150;
-constexpr int kRobotsPerSkin = 100;
-constexpr int kRobotsPerCharacter = 60;
-constexpr int kPowerUpCount = 4;
-constexpr int kExtraStages = 2;
-constexpr int kSkinCount = 4;
-constexpr int kCharacterCount = 8;
-
 // A corrupt store must not overflow the sums.
 int SumOfStatistics(int firstIndex) {
     std::int64_t sum = 0;

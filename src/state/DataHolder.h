@@ -110,6 +110,16 @@ public:
     // Counts one more at the index; a count at the largest integer stays there.
     static void AddStatistic(int index);
 
+    // What each unlock costs, and how many of each there are to unlock.
+    static constexpr int kCoresPerPowerUp = 80;
+    static constexpr int kCoresPerStage = 150;
+    static constexpr int kRobotsPerSkin = 100;
+    static constexpr int kRobotsPerCharacter = 60;
+    static constexpr int kPowerUpCount = 4;
+    static constexpr int kExtraStages = 2;
+    static constexpr int kSkinCount = 4;
+    static constexpr int kCharacterCount = 8;
+
     // Quantities derived from the statistics, one place for each rule.
     static int RobotsDestroyed(); // botElimSum
     static int RoundsPlayed();

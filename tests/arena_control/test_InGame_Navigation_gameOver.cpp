@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -403,5 +404,78 @@ TEST_F(GameOverTest, DailyModeGreysPlayAgainAndThePauseListEndsWithBack) {
     EXPECT_TRUE(nav().m_Menus[InGame_Navigation::kGameOverPanel]->activeSelf());
     EXPECT_FALSE(nav().m_Menus[InGame_Navigation::kRound]->activeSelf());
 }
+
+struct DetailsCase {
+    const char* name;
+    Start start;
+    int cores;
+    std::array<int, 5> destroyed; // in the round, by robot type
+    std::string best;
+    std::string nextUnlock; // its kind, none once everything is unlocked
+    std::string goal;
+};
+
+class GameOverDetails : public GameOverTest, public ::testing::WithParamInterface<DetailsCase> {};
+
+TEST_P(GameOverDetails, TellTheStagesBestTheRobotsByTypeAndTheNearestUnlock) {
+    const DetailsCase& c = GetParam();
+    play(c.start);
+    collect(c.cores);
+    for (int type = 1; type <= 5; ++type) {
+        for (int i = 0; i < c.destroyed[std::size_t(type - 1)]; ++i) {
+            DataHolder::AddStatistic(DataHolder::DestroyedIndex(type));
+        }
+    }
+    loseRound();
+    EXPECT_EQ(nav().stageBestText->text(), c.best);
+    EXPECT_EQ(nav().destroyedCaption->text(), "Robots destroyed");
+    for (std::size_t t = 0; t < 5; ++t) {
+        EXPECT_EQ(nav().destroyedCounts[t]->text(), std::to_string(c.destroyed[t]))
+            << "type " << t + 1;
+    }
+    EXPECT_EQ(nav().nextUnlockText->text(),
+              c.nextUnlock.empty() ? "Everything is unlocked!" : "Next unlock");
+    EXPECT_EQ(nav().nextUnlockKind->text(), c.nextUnlock);
+    EXPECT_EQ(nav().nextUnlockGoal->text(), c.goal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameOverDetails,
+    ::testing::Values(DetailsCase{"NewBest",
+                                  {.normalBest = 2},
+                                  5,
+                                  {1, 0, 2, 0, 0},
+                                  "New best!",
+                                  "Power-up",
+                                  "Collect 80 cores  5/80"},
+                      DetailsCase{"BelowTheBest",
+                                  {.stage = 1, .normalBest = 10, .coresCollected = 150},
+                                  3,
+                                  {0, 0, 0, 0, 0},
+                                  "Best on this stage: 10",
+                                  "Power-up",
+                                  "Collect 160 cores  153/160"},
+                      DetailsCase{"ADailyBestCountsForTheDailyBoard",
+                                  {.mode = 1, .normalBest = 20, .dailyBest = 4},
+                                  3,
+                                  {0, 0, 0, 0, 0},
+                                  "Best on this stage: 4",
+                                  "Power-up",
+                                  "Collect 80 cores  3/80"},
+                      DetailsCase{"RobotsBeforeTheRoundAreNotItsOwn",
+                                  {.normalBest = 9, .robotsDestroyed = 50},
+                                  0,
+                                  {3, 2, 0, 0, 1},
+                                  "Best on this stage: 9",
+                                  "Character",
+                                  "Destroy 60 robots  56/60"},
+                      DetailsCase{"EverythingUnlocked",
+                                  {.normalBest = 9, .robotsDestroyed = 500, .coresCollected = 400},
+                                  0,
+                                  {0, 0, 0, 0, 0},
+                                  "Best on this stage: 9",
+                                  "",
+                                  ""}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -34,6 +34,7 @@ const TextAsset kTextAssets[] = {
     {"main_menu.xml", 71, {15, 51, 52, 53}},
     {"arena.xml", 46, {}},
     {"notices.xml", 2, {}},
+    {"guide.xml", 19, {}},
 };
 
 bool IsSpace(char c) {
@@ -101,6 +102,28 @@ TEST_P(TextDocumentAsset, StringsAreFilledAndCaptionsEndInTheirSeparator) {
             } else {
                 EXPECT_FALSE(IsSpace(text.back()));
             }
+        }
+    }
+}
+
+// The numbers the code puts into "{0}" and "{1}" must have their places in every translation.
+std::string Placeholders(const std::string& text) {
+    std::string found;
+    for (const char* mark : {"{0}", "{1}"}) {
+        found += text.find(mark) != std::string::npos ? '1' : '0';
+    }
+    return found;
+}
+
+TEST_P(TextDocumentAsset, TranslationsKeepTheEnglishPlaceholders) {
+    const std::vector<sky::XmlNode> english = document.firstElementByTagName("ENG").children();
+    for (const std::string_view code : TextDocument::languages) {
+        SCOPED_TRACE(code);
+        const std::vector<sky::XmlNode> strings = document.firstElementByTagName(code).children();
+        ASSERT_EQ(strings.size(), english.size());
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            EXPECT_EQ(Placeholders(strings[i].text()), Placeholders(english[i].text()))
+                << "string " << i << " \"" << strings[i].text() << "\"";
         }
     }
 }

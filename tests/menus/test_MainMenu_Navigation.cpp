@@ -12,6 +12,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "hud/IconPulse.h"
+#include "hud/RefusalShake.h"
 #include "menus/MainMenu_Text.h"
 #include "platform/app_display.h"
 #include "platform/game_services.h"
@@ -477,6 +478,93 @@ TEST_F(MainMenuTest, DailyPlayIsOncePerCalendarDay) {
     }
 }
 
+TEST_F(MainMenuTest, ARefusedActionSoundsItsRefusalAndShakesWhatRefused) {
+    const auto plays = [this](int sound) {
+        int count = 0;
+        for (const std::string& call : sky::recordingSoundPool(world.platform()).log().calls()) {
+            count += call.starts_with("play " + std::to_string(sound) + " ") ? 1 : 0;
+        }
+        return count;
+    };
+    const struct {
+        const char* name;
+        int panel;
+        std::function<void()> act;
+        std::function<const sky::SceneObject*()> refused; // what shakes
+    } cases[] = {
+        {"Start on a locked stage", Nav::kStage,
+         [&] {
+             DataHolder::GameStage(1);
+             nudge(0, Key::Return);
+         },
+         [&] { return &nav->m_Icons[Nav::kStagePicture]->sceneObject(); }},
+        {"Right past the last power-up unlocked", Nav::kPowerUpsPanel,
+         [&] { nudge(0, Key::Right); },
+         [&] { return &nav->m_Icons[Nav::kPowerUpIcons + 1]->sceneObject(); }},
+        {"Right past the last skin unlocked", Nav::kRobotsPanel, [&] { nudge(0, Key::Right); },
+         [&] { return &nav->m_Icons[Nav::kSkinIcons + 1]->sceneObject(); }},
+        {"Daily when played today", Nav::kPlayMode,
+         [&] {
+             nav->dailyPlay = true;
+             nudge(1, Key::Return);
+         },
+         [&] { return &nav->m_PlayMode[1]->sceneObject(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataHolder::op_Statistics = {};
+        open();
+        go(c.panel);
+        const int clicks = plays(nav->soundMenu);
+        const int refusals = plays(nav->soundRefused);
+        const sky::SceneObject& element = *c.refused();
+        const sky::Vec3 rest = element.transform().localPosition();
+        c.act();
+        EXPECT_EQ(nav->menuID, c.panel) << "refused: nothing opens";
+        EXPECT_EQ(world.sceneName(), "scene_Main");
+        EXPECT_EQ(plays(nav->soundRefused), refusals + 1);
+        EXPECT_EQ(plays(nav->soundMenu), clicks) << "the refusal instead of the click";
+        EXPECT_EQ(nav->refusalShake->Target(), &element);
+        world.advance(skylorn::RefusalShake::kSeconds + 0.1f);
+        EXPECT_EQ(element.transform().localPosition(), rest) << "back where it was";
+    }
+}
+
+TEST_F(MainMenuTest, LocksSayWhatOpensThemAndHowFarItIs) {
+    DataHolder::FirstPlay(false);
+    DataHolder::op_Settings = {0, 0, 10, 10, 5, 0, 2};
+    DataHolder::op_Statistics[0] = 23;                                          // cores
+    DataHolder::op_Statistics[std::size_t(DataHolder::DestroyedIndex(2))] = 12; // robots
+    open();
+    const auto line = [](const sky::TextLabel* label) {
+        return label->sceneObject().activeSelf() ? label->text() : std::string("(hidden)");
+    };
+    EXPECT_EQ(line(nav->powerUpLockText), "Collect 80 cores  23/80");
+    EXPECT_EQ(line(nav->skinLockText), "Destroy 100 robots  12/100");
+    EXPECT_EQ(line(nav->characterLockText), "(hidden)") << "the random choice is never locked";
+    EXPECT_EQ(line(nav->dailyLockText), "(hidden)") << "today's daily round is still to play";
+
+    go(Nav::kCharactersPanel);
+    nudge(0, Key::Right);
+    nudge(0, Key::Right);
+    ASSERT_EQ(DataHolder::op_Options[DataHolder::kCharacterChoice], 2);
+    EXPECT_EQ(line(nav->characterLockText), "Destroy 60 robots  12/60");
+    nudge(0, Key::Left);
+    EXPECT_EQ(line(nav->characterLockText), "(hidden)");
+
+    go(Nav::kStage);
+    DataHolder::GameStage(2);
+    nav->TextChange(Nav::kStage, 0);
+    EXPECT_EQ(text(Nav::kBestScoreText), "Collect 300 cores  23/300");
+    DataHolder::GameStage(0);
+    nav->TextChange(Nav::kStage, 0);
+    EXPECT_EQ(text(Nav::kBestScoreText).rfind("Best", 0), 0u) << text(Nav::kBestScoreText);
+
+    nav->dailyPlay = true;
+    nav->LockTexts();
+    EXPECT_EQ(line(nav->dailyLockText), "Come back tomorrow");
+}
+
 TEST_F(MainMenuTest, StagesUnlockEveryHundredAndFiftyCores) {
     const struct {
         int cores;
@@ -899,6 +987,38 @@ TEST_F(MainMenuTest, ThePrivacyPageOpensByClickAndByKey) {
     click(*nav->m_Menus[Nav::kInfoTap]);
     world.advance(1.5f);
     EXPECT_EQ(nav->menuID, Nav::kTitle);
+}
+
+TEST_F(MainMenuTest, HowToPlayOpensFromTheInformationPageInItsPlace) {
+    open();
+    press(Key::Escape);
+    world.advance(1.5f);
+    ASSERT_EQ(nav->menuID, Nav::kInformation);
+    const sky::SceneObject& camera = *world.findWithTag("MainCamera");
+    const sky::Vec3 atInformation = camera.transform().position();
+    press(Key::Down);
+    EXPECT_EQ(nav->menuPos, Nav::kHowToPlayRow);
+    press(Key::Return);
+    world.advance(0.1f);
+    ASSERT_EQ(nav->menuID, Nav::kHowToPlay);
+    EXPECT_TRUE(shown(Nav::kHowToPlay));
+    EXPECT_FALSE(shown(Nav::kInformation));
+    EXPECT_EQ(camera.transform().position(), atInformation) << "no flight";
+    const sky::SceneObject& page = *nav->m_Menus[Nav::kHowToPlay];
+    EXPECT_EQ(page.child("txt_title").component<sky::TextLabel>().text(), "How to play");
+    EXPECT_EQ(page.child("txt_hint0").component<sky::TextLabel>().text(),
+              "Run! Lead the robots into each other's fire.");
+
+    press(Key::Escape);
+    world.advance(0.1f);
+    EXPECT_EQ(nav->menuID, Nav::kInformation);
+    click(nav->btn_HowToPlay->sceneObject());
+    world.advance(0.1f);
+    EXPECT_EQ(nav->menuID, Nav::kHowToPlay);
+    click(*nav->m_Menus[Nav::kInfoTap]);
+    world.advance(1.5f);
+    EXPECT_EQ(nav->menuID, Nav::kTitle);
+    EXPECT_TRUE(display().openedUrls().empty()) << "no privacy page on the way";
 }
 
 TEST_F(MainMenuTest, TheQuitQuestionIsLeftByBackOrTheInformationMark) {

@@ -11,9 +11,11 @@
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "hud/RefusalShake.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/memory_key_value_store.h"
 #include "platform/headless/recording_music_player.h"
+#include "platform/headless/recording_sound_pool.h"
 #include "platform/headless/scripted_input_source.h"
 #include "platform/key_value_store.h"
 #include "platform/offline_game_services.h"
@@ -251,6 +253,72 @@ TEST(StageBaseScene, PauseHoldsAndResumeWaitsTwoRealSecondsIgnoringEscape) {
     arena.step();
     EXPECT_EQ(arena.world.timeScale(), 1.0f);
     EXPECT_GT(arena.now(), frozen);
+}
+
+TEST(StageBaseScene, PauseIsTitledAndTheResumeWaitCountsDown) {
+    StageBase arena;
+    arena.advance(12.0f);
+    arena.press(Key::Escape);
+    EXPECT_EQ(arena.nav->panelTitle->text(), "Paused");
+    EXPECT_FALSE(arena.nav->resumeCountdown->sceneObject().activeInHierarchy());
+    arena.press(Key::Return); // resume
+    const sky::TextLabel& countdown = *arena.nav->resumeCountdown;
+    const struct {
+        int frames; // real sixtieths of a second since the resume was chosen
+        const char* shown;
+    } marks[] = {{1, "3"}, {45, "2"}, {90, "1"}, {119, "1"}};
+    int stepped = 1;
+    for (const auto& mark : marks) {
+        arena.step(mark.frames - stepped);
+        stepped = mark.frames;
+        SCOPED_TRACE(mark.frames);
+        EXPECT_TRUE(countdown.sceneObject().activeInHierarchy());
+        EXPECT_EQ(countdown.text(), mark.shown);
+        EXPECT_TRUE(DataHolder::GamePaused()) << "the wait itself is as long as ever";
+    }
+    arena.step(2);
+    EXPECT_FALSE(DataHolder::GamePaused());
+    EXPECT_FALSE(countdown.sceneObject().activeInHierarchy());
+}
+
+TEST(StageBaseScene, TheSettingsPanelAfterAGameOverIsTitledSettings) {
+    StageBase arena;
+    arena.advance(12.0f);
+    loseRound(arena);
+    arena.nav->menuPos = 3; // settings
+    arena.press(Key::Return);
+    ASSERT_EQ(arena.nav->menuID, InGame_Navigation::kSettingsPanel);
+    EXPECT_EQ(arena.nav->panelTitle->text(), "Settings");
+}
+
+TEST(StageBaseScene, ArenaLocksSayWhatOpensThemAndAStepOntoOneIsRefused) {
+    StageBase arena([](sky::World&) { DataHolder::op_Statistics[0] = 23; });
+    arena.advance(12.0f);
+    loseRound(arena);
+    InGame_Navigation& nav = *arena.nav;
+    const auto refusals = [&] {
+        int count = 0;
+        for (const std::string& call :
+             sky::recordingSoundPool(arena.world.platform()).log().calls()) {
+            count += call.starts_with("play " + std::to_string(nav.soundRefused) + " ") ? 1 : 0;
+        }
+        return count;
+    };
+    nav.NextMenu(InGame_Navigation::kPowerUpsPanel);
+    EXPECT_TRUE(nav.powerUpLockText->sceneObject().activeInHierarchy());
+    EXPECT_EQ(nav.powerUpLockText->text(), "Collect 80 cores  23/80");
+    arena.press(Key::Right);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(nav.refusalShake->Target(), &nav.powerUpIcons[1]->sceneObject());
+    EXPECT_EQ(DataHolder::op_Options[DataHolder::kPowerUpChoice], 0);
+
+    nav.NextMenu(InGame_Navigation::kCharactersPanel);
+    EXPECT_FALSE(nav.characterLockText->sceneObject().activeSelf());
+    arena.press(Key::Right);
+    arena.press(Key::Right);
+    EXPECT_EQ(nav.characterLockText->text(), "Destroy 60 robots  0/60");
+    EXPECT_TRUE(nav.characterLockText->sceneObject().activeInHierarchy());
+    EXPECT_EQ(refusals(), 1) << "locked characters are only looked at";
 }
 
 TEST(StageBaseScene, QuitLoadsTheMainMenuAtTimeScaleOneAndKeepsWhatChanged) {

@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         {"hitImpact01.ogg", [] { return synth::hitImpact(900.0, 113); }, kAction, 0.5f},
         {"hitImpact02.ogg", [] { return synth::hitImpact(650.0, 114); }, kAction, 0.5f},
         {"menuSelectFx.ogg", synth::menuSelect, kEvent, 0.5f},
+        {"menuRefusedFx.ogg", synth::menuRefused, kEvent, 0.5f},
         {"unlockYayFx02.ogg", synth::unlockYay, kEvent, 0.5f},
         {"music_title.ogg", synth::titleMusic, kMusic, 0.3f},
         {"music_arena01.ogg", synth::arenaMusic, kMusic, 0.3f},

@@ -132,6 +132,16 @@ Samples menuSelect() {
     return s;
 }
 
+// A low "uh-uh": two short falling square notes, the second lower, so a refusal never sounds
+// like the menu's click or a reward.
+Samples menuRefused() {
+    Samples s = sweep(Wave::Square, noteHz(55), noteHz(52), 0.09, 0.003, 0.05, 0.7f);
+    mixInto(s, sweep(Wave::Square, noteHz(50), noteHz(46), 0.14, 0.003, 0.09, 0.7f), 0.12, 0.9f);
+    mixInto(s, sweep(Wave::Triangle, noteHz(38), noteHz(34), 0.26, 0.003, 0.16), 0.0, 0.6f);
+    normalize(s);
+    return s;
+}
+
 Samples unlockYay() {
     Samples s;
     const int notes[] = {72, 76, 79, 84, 79, 84};

@@ -20,6 +20,7 @@ Samples groundImpact();
 Samples rocket(double wobbleHz, double cut, unsigned seed, double loopSeconds);
 Samples hitImpact(double pitch, unsigned seed);
 Samples menuSelect();
+Samples menuRefused();
 Samples unlockYay();
 
 constexpr double kLoopOverlap = 0.1; // seconds

@@ -44,7 +44,7 @@ std::optional<int> ParseMainMenuPanel(std::string_view chosen) {
     const auto [end, error] = std::from_chars(chosen.data(), chosen.data() + chosen.size(), panel);
     const bool named =
         (panel >= MainMenu_Navigation::kTitle && panel <= MainMenu_Navigation::kInformation) ||
-        panel == MainMenu_Navigation::kQuitPanel;
+        panel == MainMenu_Navigation::kQuitPanel || panel == MainMenu_Navigation::kHowToPlay;
     if (error != std::errc() || end != chosen.data() + chosen.size() || !named) {
         return std::nullopt;
     }
