@@ -271,7 +271,7 @@ private:
     // Every renderer of each showcase model with its own look, by showcaseModels.
     std::vector<std::vector<std::pair<sky::MeshRenderer*, std::shared_ptr<sky::Material>>>>
         m_showcaseLooks;
-    bool m_refused = false;                                       // this step was refused: no click
+    bool m_refused = false; // this step was refused: no click
 };
 
 } // namespace skylorn
