@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <thread>
+
 namespace skylorn::services {
 
 namespace {
@@ -84,6 +86,12 @@ int ServicesServer::bind() {
 
 void ServicesServer::run() {
     m_http->listen_after_bind();
+}
+
+void ServicesServer::waitUntilRunning() const {
+    while (!m_http->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void ServicesServer::stop() {
