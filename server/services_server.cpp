@@ -65,6 +65,9 @@ ServicesServer::ServicesServer(const ServerOptions& options, std::unique_ptr<Sto
       m_http(MakeHttp(options)) {
     const int threads = options.threads;
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    // Headers and body go out in two writes; without this the second waits for the
+    // client's delayed acknowledgement, some 40 ms.
+    m_http->set_tcp_nodelay(true);
     m_http->set_keep_alive_max_count(1000);
     m_http->set_read_timeout(5, 0);
     m_http->set_write_timeout(5, 0);

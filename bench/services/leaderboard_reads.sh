@@ -16,7 +16,7 @@ for _ in $(seq 100); do grep -q listening "$work/log" && break; sleep 0.1; done
 port=$(grep -o '[0-9]*$' "$work/log")
 
 # The board is filled straight into the file: proving 10,000 rounds is the other benchmark.
-sqlite3 "$work/services.db" <<'SQL'
+sqlite3 "$work/services.db" >/dev/null <<'SQL'
 PRAGMA busy_timeout = 5000;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
 INSERT INTO accounts SELECT printf('%032x', i), printf('hash%d', i), printf('Player %d', i), 0 FROM n;

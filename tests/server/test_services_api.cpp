@@ -166,6 +166,7 @@ TEST_F(ServicesApiTest, DisplayNamesAreCheckedAndSqlLookingOnesNeverRun) {
 
 TEST_F(ServicesApiTest, AProvenScoreIsStoredOnceAndRanked) {
     const std::string key = newAccount();
+    EXPECT_TRUE(board("/v1/leaderboards/skylorn.board.normal.1").empty());
     const json score = Score(*s_normal, "skylorn.board.normal.1", Played(*s_normal));
     const Reply first = send("POST", "/v1/scores", score.dump(), key);
     ASSERT_EQ(first.status, 201) << first.body.dump();
@@ -181,6 +182,8 @@ TEST_F(ServicesApiTest, AProvenScoreIsStoredOnceAndRanked) {
     EXPECT_EQ(rows[0]["score"], Played(*s_normal));
     EXPECT_EQ(rows[0]["me"], true);
     EXPECT_EQ(board("/v1/leaderboards/skylorn.board.normal.1")[0]["me"], false);
+    send("PUT", "/v1/accounts/me", json{{"display_name", "Renamed"}}.dump(), key);
+    EXPECT_EQ(board("/v1/leaderboards/skylorn.board.normal.1")[0]["display_name"], "Renamed");
     EXPECT_EQ(board("/v1/leaderboards/skylorn.board.normal.1/around-me?span=2", key).size(), 1u);
     EXPECT_TRUE(board("/v1/leaderboards/skylorn.board.normal.1/around-me", newAccount()).empty());
 }
