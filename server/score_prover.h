@@ -3,12 +3,15 @@
 #include "platform/app_display.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 
 namespace skylorn::services {
 
@@ -36,6 +39,9 @@ public:
     static constexpr int kDailyDaysBack = 7; // a round queued offline for a week still counts
 
     ScoreProver(std::filesystem::path contentDir, std::chrono::milliseconds wallTimeLimit);
+    ~ScoreProver();
+    ScoreProver(const ScoreProver&) = delete;
+    ScoreProver& operator=(const ScoreProver&) = delete;
 
     ProofOutcome prove(std::span<const std::uint8_t> replay, const ScoreClaim& claim,
                        sky::LocalDate todayUtc);
@@ -45,10 +51,20 @@ public:
     static std::optional<std::pair<int, int>> BoardStageMode(const std::string& leaderboard);
 
 private:
+    struct Job;
+
+    void simulateInTurn();
+
     std::filesystem::path m_contentDir;
     std::chrono::milliseconds m_wallTimeLimit;
-    // The game keeps its state process-wide: one round plays at a time.
-    std::mutex m_simulation;
+    // The game keeps its state process-wide, so one round plays at a time, and always on
+    // this one thread: the worlds it builds then reuse one heap rather than leaving their
+    // memory behind in each request thread's.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job*> m_jobs;
+    bool m_stopping = false;
+    std::thread m_simulator;
 };
 
 std::string DayText(sky::LocalDate day);

@@ -18,6 +18,7 @@ import json
 import os
 import random
 import secrets
+import shutil
 import signal
 import socket
 import subprocess
@@ -154,7 +155,7 @@ def main():
                 ["psql", connection, "-At", "-c", sql]).decode().split()
         integrity = subprocess.run(
             [sorted(glob.glob("/usr/lib/postgresql/*/bin/pg_amcheck"))[-1],
-             "--heapallindexed", "-d", "postgres", "-h", "127.0.0.1",
+             "--install-missing", "--heapallindexed", "-d", "postgres", "-h", "127.0.0.1",
              "-p", connection.split("port=")[1].split()[0], "-U", "skylorn"],
             capture_output=True, text=True)
         integrity_ok = integrity.returncode == 0
@@ -176,6 +177,7 @@ def main():
           f"{integrity_text}, {elapsed:.1f} s")
     if args.store == "postgres":
         subprocess.run([cluster, "stop", work], check=True)
+    shutil.rmtree(work)
     ok = (not missing and twice == 0 and len(acknowledged) == args.count and integrity_ok
           and bests_wrong == "0" and len(stored) == args.count)
     print("ok" if ok else "FAILED")

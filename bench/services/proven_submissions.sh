@@ -22,10 +22,15 @@ curl -sf -X POST "http://127.0.0.1:$port/v1/accounts" -d "{\"device_key\":\"$key
 
 cat >"$work/post.lua" <<LUA
 local replay = "$(base64 -w0 "$replay")"
+local threads = 0
+setup = function(thread)
+  threads = threads + 1
+  thread:set("tid", threads)
+end
 local n = 0
 request = function()
   n = n + 1
-  local id = string.format("%08x%08x%016x", math.random(0, 0x7fffffff), math.random(0, 0x7fffffff), n)
+  local id = string.format("%08x%08x%016x", os.time() % 0x7fffffff, tid, n)
   local body = '{"round_id":"' .. id .. '","leaderboard":"$board","score":$score,"replay":"' .. replay .. '"}'
   return wrk.format("POST", "/v1/scores", {["Authorization"] = "Bearer $key",
     ["Content-Type"] = "application/json"}, body)
