@@ -98,45 +98,9 @@ sky::LocalDate TodayUtc() {
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }
 
-struct ScoreProver::Job {
-    const ReplayFile& file;
-    ReplaySimulation result;
-    bool done = false;
-};
-
-ScoreProver::ScoreProver(std::filesystem::path contentDir, std::chrono::milliseconds wallTimeLimit)
-    : m_contentDir(std::move(contentDir)), m_wallTimeLimit(wallTimeLimit),
-      m_simulator([this] { simulateInTurn(); }) {}
-
-ScoreProver::~ScoreProver() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_simulator.join();
-}
-
-void ScoreProver::simulateInTurn() {
-    std::unique_lock lock(m_mutex);
-    while (true) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-        if (m_jobs.empty()) {
-            return;
-        }
-        Job& job = *m_jobs.front();
-        m_jobs.pop_front();
-        lock.unlock();
-        ReplayLimits limits;
-        limits.frames = job.file.frameCount + 1;
-        limits.wallTime = m_wallTimeLimit;
-        ReplaySimulation result = SimulateReplay(job.file, m_contentDir, limits);
-        lock.lock();
-        job.result = std::move(result);
-        job.done = true;
-        m_wake.notify_all();
-    }
-}
+ScoreProver::ScoreProver(std::unique_ptr<ReplaySimulator> simulator,
+                         std::chrono::milliseconds wallTimeLimit)
+    : m_simulator(std::move(simulator)), m_wallTimeLimit(wallTimeLimit) {}
 
 std::optional<std::pair<int, int>> ScoreProver::BoardStageMode(const std::string& leaderboard) {
     for (int mode = 0; mode < 2; ++mode) {
@@ -211,14 +175,14 @@ ProofOutcome ScoreProver::prove(std::span<const std::uint8_t> replay, const Scor
         return Refused("the replay says it scored " + std::to_string(file.header.score) +
                        ", not the claimed " + std::to_string(claim.score));
     }
-    Job job{file, {}};
-    {
-        std::unique_lock lock(m_mutex);
-        m_jobs.push_back(&job);
-        m_wake.notify_all();
-        m_wake.wait(lock, [&] { return job.done; });
+    ReplayLimits limits;
+    limits.frames = file.frameCount + 1;
+    limits.wallTime = m_wallTimeLimit;
+    const std::optional<ReplaySimulation> simulated = m_simulator->simulate(replay, file, limits);
+    if (!simulated) {
+        return Refused("the replay could not be played again");
     }
-    const ReplaySimulation& played = job.result;
+    const ReplaySimulation& played = *simulated;
     if (played.cutShort) {
         return Refused("the replay took longer to play than any round may");
     }

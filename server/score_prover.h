@@ -1,17 +1,14 @@
 #pragma once
 
 #include "platform/app_display.h"
+#include "replay_simulator.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <filesystem>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 
 namespace skylorn::services {
 
@@ -38,10 +35,8 @@ public:
     static constexpr double kMaxGameSeconds = 30.0 * 60.0;
     static constexpr int kDailyDaysBack = 7; // a round queued offline for a week still counts
 
-    ScoreProver(std::filesystem::path contentDir, std::chrono::milliseconds wallTimeLimit);
-    ~ScoreProver();
-    ScoreProver(const ScoreProver&) = delete;
-    ScoreProver& operator=(const ScoreProver&) = delete;
+    ScoreProver(std::unique_ptr<ReplaySimulator> simulator,
+                std::chrono::milliseconds wallTimeLimit);
 
     ProofOutcome prove(std::span<const std::uint8_t> replay, const ScoreClaim& claim,
                        sky::LocalDate todayUtc);
@@ -51,20 +46,8 @@ public:
     static std::optional<std::pair<int, int>> BoardStageMode(const std::string& leaderboard);
 
 private:
-    struct Job;
-
-    void simulateInTurn();
-
-    std::filesystem::path m_contentDir;
+    std::unique_ptr<ReplaySimulator> m_simulator;
     std::chrono::milliseconds m_wallTimeLimit;
-    // The game keeps its state process-wide, so one round plays at a time, and always on
-    // this one thread: the worlds it builds then reuse one heap rather than leaving their
-    // memory behind in each request thread's.
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Job*> m_jobs;
-    bool m_stopping = false;
-    std::thread m_simulator;
 };
 
 std::string DayText(sky::LocalDate day);

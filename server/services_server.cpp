@@ -4,7 +4,9 @@
 #include "platform/platform.h"
 #include "platform/service_catalog.h"
 #include "postgres_store.h"
+#include "process_simulator.h"
 #include "sqlite_store.h"
+#include "thread_simulator.h"
 
 #include <httplib.h>
 
@@ -35,6 +37,14 @@ std::set<std::string> AchievementIds(const std::filesystem::path& content) {
     return ids;
 }
 
+std::unique_ptr<ReplaySimulator> MakeSimulator(const ServerOptions& options) {
+    if (options.provers > 0) {
+        return std::make_unique<ProcessSimulator>(options.executable, ContentDir(options),
+                                                  options.provers);
+    }
+    return std::make_unique<ThreadSimulator>(ContentDir(options));
+}
+
 std::unique_ptr<httplib::Server> MakeHttp(const ServerOptions& options) {
     if (options.certificate) {
         return std::make_unique<httplib::SSLServer>(options.certificate->c_str(),
@@ -55,7 +65,7 @@ std::unique_ptr<Store> OpenStore(const ServerOptions& options) {
 ServicesServer::ServicesServer(const ServerOptions& options, std::unique_ptr<Store> store,
                                ApiOptions api)
     : m_options(options), m_store(std::move(store)),
-      m_prover(ContentDir(options), std::chrono::seconds(options.proofSeconds)),
+      m_prover(MakeSimulator(options), std::chrono::seconds(options.proofSeconds)),
       m_api(*m_store, m_prover, AchievementIds(ContentDir(options)),
             [&] {
                 api.requestsPerSecond = options.requestsPer10Seconds / 10.0;

@@ -2,7 +2,7 @@
 # Proven score submissions under wrk: one replay posted again and again by one account, each
 # post a new round id, so each is played again in full by the server before it is stored.
 #   bench/services/proven_submissions.sh REPLAY SCORE BOARD [SERVER] [SECONDS]
-# The rate limit is off for the run (--rate 0).
+# The rate limit is off for the run (--rate 0). PROVERS=N plays the replays in N processes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 replay=$1
@@ -13,7 +13,7 @@ seconds=${5:-20}
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-"$server" --port 0 --db "$work/services.db" --rate 0 --threads 64 >"$work/log" 2>&1 &
+"$server" --port 0 --db "$work/services.db" --rate 0 --threads 64 ${PROVERS:+--provers "$PROVERS"} >"$work/log" 2>&1 &
 pid=$!
 for _ in $(seq 100); do grep -q listening "$work/log" && break; sleep 0.1; done
 port=$(grep -o '[0-9]*$' "$work/log")
@@ -43,3 +43,5 @@ echo "== wrk -t4 -c16 -d${seconds}s --latency -s post.lua (replay $(basename "$r
 wrk -t4 -c16 -d"${seconds}s" --timeout 30s --latency -s "$work/post.lua" "http://127.0.0.1:$port"
 echo "== stored: $(sqlite3 "$work/services.db" 'SELECT count(*) FROM scores')"
 echo "== server memory: $(grep -E 'VmHWM|VmRSS' /proc/$pid/status | tr -s ' \n' ' ')"
+children=$(ps --ppid "$pid" -o rss= | awk '{n++; s+=$1} END {printf "%d processes, %d kB", n, s}')
+echo "== replay processes (--provers): $children"
