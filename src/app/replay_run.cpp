@@ -61,7 +61,6 @@ int ReplayRun::run() {
     ReplayPlayer player(file);
     RoundLog rounds(file.header.runSeed, file.header.round - 1);
     player.start(world);
-    const bool window = world.platform().renderer != nullptr;
     m_frameMs.reserve(std::size_t(file.frameCount) + 1);
     bool told = false;
     double due = 0.0;
@@ -69,7 +68,7 @@ int ReplayRun::run() {
     int frames = 0;
     while (!player.finished() && !m_stopped && !world.quitRequested()) {
         int batch = 1;
-        if (window && !m_options.screenshot) {
+        if (!m_options.screenshot) {
             viewerKeys(world);
             const double now = world.platform().display->realTime();
             if (!m_paused) {
@@ -88,8 +87,8 @@ int ReplayRun::run() {
         }
         for (int i = 0; i < batch && !player.finished(); ++i) {
             const bool last = i == batch - 1;
-            const bool shown = window && (!m_options.screenshot ||
-                                          (m_options.frames && frames + 1 == *m_options.frames));
+            const bool shown =
+                !m_options.screenshot || (m_options.frames && frames + 1 == *m_options.frames);
             world.setRendering(shown && last);
             due -= double(player.nextFrameTime());
             const auto started = FrameStats::Clock::now();
@@ -110,12 +109,9 @@ int ReplayRun::run() {
                 break;
             }
         }
-        if (window) {
-            world.platform().display->present();
-        }
+        world.platform().display->present();
     }
-    if (m_options.screenshot && world.platform().renderer &&
-        !world.platform().renderer->saveScreenshot(*m_options.screenshot)) {
+    if (m_options.screenshot && !world.platform().renderer->saveScreenshot(*m_options.screenshot)) {
         return 1;
     }
     if (!told && !m_stopped && rounds.endOfRun(world) && m_options.stats &&
