@@ -1,5 +1,6 @@
 #include "services_api.h"
 
+#include "core/printable_text.h"
 #include "key_hash.h"
 #include "request_checks.h"
 #include "score_prover.h"
@@ -167,7 +168,8 @@ void ServicesApi::mount(httplib::Server& server) {
                 what = e.what();
             } catch (...) {
             }
-            std::fprintf(stderr, "skylorn-services: a request failed: %s\n", what.c_str());
+            std::fprintf(stderr, "skylorn-services: a request failed: %s\n",
+                         sky::printableText(what).c_str());
             Error(response, 500, "internal", "the server could not do that; nothing was kept");
         });
 
