@@ -1,6 +1,7 @@
 #include "app/platform_choice.h"
 
 #include "app/desktop_module_loader.h"
+#include "net/user_network_services.h"
 #include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/render_device.h"
@@ -23,7 +24,13 @@ sky::Platform openPlatform(const sky::PlatformOptions& options) {
         platform.store = sky::openUserStore(options);
     }
     platform.startup.mark("store");
-    platform.services = sky::openUserServices(options);
+    if (options.servicesUrl) {
+        platform.services =
+            sky::openNetworkServices(options, *platform.store, sky::systemUserName());
+    }
+    if (!platform.services) {
+        platform.services = sky::openUserServices(options);
+    }
     platform.startup.mark("services");
     return platform;
 }

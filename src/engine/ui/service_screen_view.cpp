@@ -182,15 +182,22 @@ void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
         std::string ranks;
         std::string scores;
         std::string dates;
+        std::string players;
         for (std::size_t r = 0; r < board.top.size(); ++r) {
             const char* newline = r == 0 ? "" : "\n";
             ranks += newline + std::to_string(r + 1) + ".";
             scores += newline + std::to_string(board.top[r].score);
             dates += newline + board.top[r].date;
+            players += newline + board.top[r].player;
         }
         const Vec2 firstLine(0.0f, top - 78.0f);
         text(ranks, {left, firstLine.y}, 15.5f, kSoft, TextAlignment::Left, 3, true);
         text(scores, {left + 120.0f, firstLine.y}, 15.5f, kWhite, TextAlignment::Right, 3, true);
+        // A shared board names whose each score is, between the score and its date.
+        if (players.find_first_not_of('\n') != std::string::npos) {
+            text(players, {left + 140.0f, firstLine.y}, 15.5f, kWhite, TextAlignment::Left, 3,
+                 true);
+        }
         text(dates, {right, firstLine.y}, 15.5f, kSoft, TextAlignment::Right, 3, true);
     }
     button(labels.dismiss, {0.0f, -305.0f}, {200.0f, 50.0f}, false);
