@@ -65,6 +65,11 @@ std::string scoreText(const std::optional<std::int64_t>& score) {
     return score ? std::to_string(*score) : std::string("–");
 }
 
+// A column of lines that are not all empty.
+bool saysSomething(const std::string& lines) {
+    return lines.find_first_not_of('\n') != std::string::npos;
+}
+
 } // namespace
 
 void ServiceScreenView::start() {
@@ -193,12 +198,14 @@ void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
         const Vec2 firstLine(0.0f, top - 78.0f);
         text(ranks, {left, firstLine.y}, 15.5f, kSoft, TextAlignment::Left, 3, true);
         text(scores, {left + 120.0f, firstLine.y}, 15.5f, kWhite, TextAlignment::Right, 3, true);
-        // A shared board names whose each score is, between the score and its date.
-        if (players.find_first_not_of('\n') != std::string::npos) {
+        // A board many share names whose each score is; one's own dates them.
+        if (saysSomething(players)) {
             text(players, {left + 140.0f, firstLine.y}, 15.5f, kWhite, TextAlignment::Left, 3,
                  true);
         }
-        text(dates, {right, firstLine.y}, 15.5f, kSoft, TextAlignment::Right, 3, true);
+        if (saysSomething(dates)) {
+            text(dates, {right, firstLine.y}, 15.5f, kSoft, TextAlignment::Right, 3, true);
+        }
     }
     button(labels.dismiss, {0.0f, -305.0f}, {200.0f, 50.0f}, false);
 }
