@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test format bench fuzz soak content install package clean
+.PHONY: all setup build run test format bench fuzz soak content install package clean serve-services
 
 all: build
 
@@ -16,6 +16,10 @@ build: setup
 
 run: build
 	./$(BUILD_DIR)/skylorn $(ARGS)
+
+# The game-services server on 127.0.0.1:8427 with its SQLite store in the build folder.
+serve-services: build
+	./$(BUILD_DIR)/server/skylorn-services --db $(BUILD_DIR)/services.db $(ARGS)
 
 test: setup
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_SANITIZE=ON -DSKYLORN_WERROR=ON -DSKYLORN_BENCH=OFF >/dev/null

@@ -3,6 +3,7 @@
 #include "app/desktop_module_loader.h"
 #include "app/replay_player.h"
 #include "app/replay_shelf.h"
+#include "app/replay_simulation.h"
 #include "app/round_log.h"
 #include "core/printable_text.h"
 #include "engine/scene/world.h"
@@ -36,13 +37,15 @@ int ReplayRun::run() {
         return 1;
     }
     const ReplayFile& file = *read.file;
+    if (m_options.headless) {
+        return runHeadless(file);
+    }
     sky::PlatformOptions options;
-    options.headless = m_options.headless;
+    options.headless = false;
     options.fullscreen = m_options.fullscreen;
     options.keepCallLogs = false;
-    sky::Platform platform = options.headless ? sky::makeHeadlessPlatform(options)
-                                              : openDesktopPlatform(options, std::nullopt);
-    if (!options.headless && !platform.renderer) {
+    sky::Platform platform = openDesktopPlatform(options, std::nullopt);
+    if (!platform.renderer) {
         std::fprintf(m_err,
                      "skylorn: cannot open the game window (--headless plays without one)\n");
         return 1;
@@ -98,7 +101,7 @@ int ReplayRun::run() {
                           .count()));
             if (rounds.afterFrame(world)) {
                 told = true;
-                if ((m_options.headless || m_options.stats) && !printLine(summary(rounds, file))) {
+                if (m_options.stats && !printLine(summary(rounds.last(), file))) {
                     return 1;
                 }
             }
@@ -115,16 +118,22 @@ int ReplayRun::run() {
         !world.platform().renderer->saveScreenshot(*m_options.screenshot)) {
         return 1;
     }
-    if (!told && !m_stopped && rounds.endOfRun(world) && (m_options.headless || m_options.stats) &&
-        !printLine(summary(rounds, file))) {
+    if (!told && !m_stopped && rounds.endOfRun(world) && m_options.stats &&
+        !printLine(summary(rounds.last(), file))) {
         return 1;
     }
     player.stop(world);
     return 0;
 }
 
-nlohmann::json ReplayRun::summary(const RoundLog& rounds, const ReplayFile& file) const {
-    nlohmann::json round = rounds.last();
+int ReplayRun::runHeadless(const ReplayFile& file) {
+    ReplayLimits limits;
+    limits.frames = m_options.frames;
+    const ReplaySimulation played = SimulateReplay(file, {}, limits, &m_frameMs);
+    return played.summary && !printLine(summary(*played.summary, file)) ? 1 : 0;
+}
+
+nlohmann::json ReplayRun::summary(nlohmann::json round, const ReplayFile& file) const {
     if (m_options.stats) {
         // The player's frame times when the round was played, for a report of a stall; and
         // what simulating each frame costs here.

@@ -13,7 +13,6 @@ class World;
 namespace skylorn {
 
 class ReplayPlayer;
-class RoundLog;
 struct ReplayFile;
 
 // `--replay FILE`: plays a recorded round back, on the player's settings and progress as
@@ -27,8 +26,9 @@ public:
     int run(); // the process exit code
 
 private:
+    int runHeadless(const ReplayFile& file);
     void viewerKeys(sky::World& world);
-    nlohmann::json summary(const RoundLog& rounds, const ReplayFile& file) const;
+    nlohmann::json summary(nlohmann::json round, const ReplayFile& file) const;
     nlohmann::json recordedFrameTimes(const ReplayFile& file) const;
     bool printLine(const nlohmann::json& line) const;
 
