@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace sky {
 
@@ -119,7 +121,16 @@ NetworkGameServices::NetworkGameServices(NetworkGameServicesOptions options, Ser
     m_displayName = store.getString(kDisplayNameKey);
 }
 
-NetworkGameServices::~NetworkGameServices() = default;
+// What is waiting gets a moment to go; whatever does not stays in the store for the next start.
+NetworkGameServices::~NetworkGameServices() {
+    const auto until = std::chrono::steady_clock::now() + kCloseWait;
+    while (m_signedIn && !m_outbox.waiting().empty() && m_options.clock() >= m_nextFlush &&
+           std::chrono::steady_clock::now() < until) {
+        takeAnswers();
+        flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 void NetworkGameServices::initialise(const GameServicesConfig&) {}
 
@@ -158,6 +169,12 @@ void NetworkGameServices::answerLater(ServiceStatus status, Done done) {
 }
 
 void NetworkGameServices::poll() {
+    takeAnswers();
+    flush();
+    m_requests.poll();
+}
+
+void NetworkGameServices::takeAnswers() {
     m_worker.takeAnswers(m_answers);
     for (ServiceWorker::Answer& answer : m_answers) {
         const auto handler = m_handlers.find(answer.first);
@@ -169,8 +186,6 @@ void NetworkGameServices::poll() {
         run(answer.second);
     }
     m_answers.clear();
-    flush();
-    m_requests.poll();
 }
 
 // The account the server has for this device's key, made on its first call.

@@ -7,6 +7,7 @@
 #include "platform/service_catalog.h"
 #include "platform/service_requests.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,12 +40,14 @@ struct NetworkGameServicesOptions {
 // round played offline, or a game closed before the server answered, posts its score once
 // the server can be reached, at most once (the server knows a round again by its id). A
 // score goes with its round's replay, which the server plays again to prove it; one it
-// refuses is said on stderr with the server's reason and not sent again.
+// refuses is said on stderr with the server's reason and not sent again. The close waits a
+// few seconds at most for what is waiting to go.
 class NetworkGameServices : public GameServices {
 public:
     static constexpr const char* kDeviceKeyKey = "servicesDeviceKey";
     static constexpr const char* kSignedInKey = "servicesSignedIn";
     static constexpr const char* kDisplayNameKey = "servicesDisplayName";
+    static constexpr std::chrono::seconds kCloseWait{3}; // for what waits to go at the close
 
     NetworkGameServices(NetworkGameServicesOptions options, ServiceCatalog catalog,
                         KeyValueStore& store, std::unique_ptr<HttpTransport> transport);
@@ -96,6 +99,7 @@ private:
         std::vector<std::uint8_t> data;
     };
 
+    void takeAnswers(); // and runs their handlers
     void call(HttpRequest request, Handler handler);
     Reply callForReply(HttpRequest request);
     HttpRequest authorised(std::string method, std::string path, std::string body = {}) const;

@@ -128,6 +128,11 @@ int AppLoop::run() {
                                                  m_options.autoplay || m_options.daily);
     if (arenaFirst) {
         startUp(world);
+        // Scripts and the pilot with an online account sign in as a player would at the main
+        // menu; the round does not wait for the answer, so its replay plays it as it went.
+        if (m_options.servicesUrl) {
+            world.platform().services->signIn(nullptr);
+        }
     } else if (m_options.autoplay) {
         m_pilot.emplace();
         m_walk.emplace();

@@ -24,13 +24,11 @@ sky::Platform openPlatform(const sky::PlatformOptions& options) {
         platform.store = sky::openUserStore(options);
     }
     platform.startup.mark("store");
+    std::unique_ptr<sky::GameServices> online;
     if (options.servicesUrl) {
-        platform.services =
-            sky::openNetworkServices(options, *platform.store, sky::systemUserName());
+        online = sky::openNetworkServices(options, *platform.store, sky::systemUserName());
     }
-    if (!platform.services) {
-        platform.services = sky::openUserServices(options);
-    }
+    platform.services = online ? std::move(online) : sky::openUserServices(options);
     platform.startup.mark("services");
     return platform;
 }
