@@ -3,7 +3,8 @@
 # store: a headless round signs in and posts its score, proven by its replay; the server
 # stopped during another device's round leaves that score waiting in the game's store, and it
 # reaches the server once when it is back, never again; both accounts read one board; a score
-# the store was made to claim higher than its replay is refused with the server's reason.
+# the store was made to claim higher than its replay is refused with the server's reason;
+# over TLS a certificate the system does not trust, or for another name, is no connection.
 #   services_run_test.sh SKYLORN SKYLORN_SERVICES
 set -uo pipefail
 
@@ -22,14 +23,14 @@ stop_server() {
 trap 'stop_server; rm -rf "$work"' EXIT
 
 port=0
-start_server() {
-  "$server" --port "$port" --db "$work/services.db" >"$work/server.out" 2>>"$work/server.err" &
+start_server() { # more flags for the server
+  "$server" --port "$port" --db "$work/services.db" "$@" >"$work/server.out" 2>>"$work/server.err" &
   server_pid=$!
   for _ in $(seq 200); do
     grep -q "listening on" "$work/server.out" 2>/dev/null && break
     sleep 0.05
   done
-  port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)$|\1|p' "$work/server.out")
+  port=$(sed -n 's|.*listening on https*://127.0.0.1:\([0-9]*\)$|\1|p' "$work/server.out")
   [ -n "$port" ] || fail "the server did not start: $(cat "$work/server.err")"
 }
 url() { echo "http://127.0.0.1:$port"; }
@@ -104,4 +105,28 @@ grep -q "refused the score 999999 on skylorn.board.normal.1: " "$work/forged.err
 [ "$(stored 'SELECT count(*) FROM scores WHERE score = 999999')" = 0 ] || fail "the forged score was stored"
 [ -z "$(outbox_of "$ana")" ] || fail "a refused score is sent again"
 
+# Over TLS the server's certificate is checked: one the system does not trust, or one for
+# another name, is no connection, and no account is made.
+stop_server
+accounts=$(stored 'SELECT count(*) FROM accounts')
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=127.0.0.1" \
+  -addext "subjectAltName=IP:127.0.0.1" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null ||
+  fail "openssl made no certificate"
+port=0
+start_server --cert "$work/cert.pem" --key "$work/key.pem"
+while read -r trusted host made; do
+  data="$work/tls-$trusted-$host"
+  trust=()
+  [ "$trusted" = yes ] && trust=(SSL_CERT_FILE="$work/cert.pem")
+  env "${trust[@]}" "$game" --headless --autoplay --stage 1 \
+    --frames 1200 --data-dir "$data" --services-url "https://$host:$port" >/dev/null 2>"$data.err"
+  accounts=$((accounts + made))
+  [ "$(stored 'SELECT count(*) FROM accounts')" = "$accounts" ] ||
+    fail "trusted: $trusted, at $host: not $made account made: $(cat "$data.err")"
+  [ "$made" = 1 ] || grep -q "cannot sign in" "$data.err" || fail "the refused sign-in at $host was not said"
+done <<'CASES'
+no 127.0.0.1 0
+yes localhost 0
+yes 127.0.0.1 1
+CASES
 echo "services runs: ok"
