@@ -151,6 +151,11 @@ HttpRequest NetworkGameServices::authorised(std::string method, std::string path
     return {std::move(method), std::move(path), std::move(body), m_deviceKey};
 }
 
+// Creates the device's account, or finds it.
+HttpRequest NetworkGameServices::accountRequest() const {
+    return {"POST", "/v1/accounts", Json{{"device_key", m_deviceKey}}.dump(), std::string()};
+}
+
 void NetworkGameServices::later(double timeout, ServiceRequests::Attempt attempt,
                                 ServiceRequests::Expire expire) {
     m_requests.add(timeout, std::move(attempt), std::move(expire));
@@ -231,6 +236,10 @@ void NetworkGameServices::signIn(SignedIn done) {
     };
     if (m_signedIn) {
         // Remembered from an earlier run: signed in offline too, so nothing played is lost.
+        // The server is asked all the same, for the name it now shows.
+        if (!m_accountChecked) {
+            call(accountRequest(), [this](const HttpResponse& response) { tookAccount(response); });
+        }
         later(
             m_options.timeoutSeconds, [answer] { return answer(true); }, [] {});
         return;
@@ -258,8 +267,7 @@ void NetworkGameServices::signIn(SignedIn done) {
                 return answer(false);
             }
             if (!reply) {
-                reply = callForReply({"POST", "/v1/accounts",
-                                      Json{{"device_key", m_deviceKey}}.dump(), std::string()});
+                reply = callForReply(accountRequest());
                 return false;
             }
             if (!*reply) {
@@ -404,15 +412,14 @@ void NetworkGameServices::flush() {
     }
     m_flushing = true;
     if (!m_accountChecked) {
-        call({"POST", "/v1/accounts", Json{{"device_key", m_deviceKey}}.dump(), std::string()},
-             [this](const HttpResponse& response) {
-                 m_flushing = false;
-                 if (tookAccount(response)) {
-                     reachable();
-                 } else {
-                     unreachable(response);
-                 }
-             });
+        call(accountRequest(), [this](const HttpResponse& response) {
+            m_flushing = false;
+            if (tookAccount(response)) {
+                reachable();
+            } else {
+                unreachable(response);
+            }
+        });
         return;
     }
     const ServiceOutbox::Submission submission = m_outbox.waiting().front();

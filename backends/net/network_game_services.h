@@ -102,6 +102,7 @@ private:
     void takeAnswers(); // and runs their handlers
     void call(HttpRequest request, Handler handler);
     Reply callForReply(HttpRequest request);
+    HttpRequest accountRequest() const;
     HttpRequest authorised(std::string method, std::string path, std::string body = {}) const;
     void later(double timeout, ServiceRequests::Attempt attempt, ServiceRequests::Expire expire);
     void answerLater(ServiceStatus status, Done done);

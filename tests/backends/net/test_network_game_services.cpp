@@ -198,8 +198,14 @@ TEST_F(NetworkGameServicesTest, SignInMakesTheAccountNamesItAndIsRemembered) {
     EXPECT_EQ(Json::parse(renames[0].body)["display_name"], "ana");
     services.reset();
 
+    for (auto& [key, name] : state.names) {
+        name = "Ana B"; // renamed elsewhere
+    }
     services = open();
     EXPECT_TRUE(services->isSignedIn()) << "a new start, even offline, is still signed in";
+    signIn(*services);
+    EXPECT_EQ(store.getString(sky::NetworkGameServices::kDisplayNameKey), "Ana B")
+        << "the name the server shows now";
     services->signOut();
     services.reset();
     EXPECT_FALSE(open()->isSignedIn());
