@@ -6,18 +6,25 @@ ServiceWorker::ServiceWorker(std::unique_ptr<HttpTransport> transport)
     : m_transport(std::move(transport)), m_thread([this] { run(); }) {}
 
 ServiceWorker::~ServiceWorker() {
+    stop();
+    m_thread.join();
+}
+
+void ServiceWorker::stop() {
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_requests.clear();
     }
     m_wake.notify_one();
-    m_thread.join();
 }
 
 void ServiceWorker::send(Ticket ticket, HttpRequest request) {
     {
         const std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            return;
+        }
         m_requests.emplace_back(ticket, std::move(request));
     }
     m_wake.notify_one();

@@ -22,8 +22,8 @@ public:
     using Answer = std::pair<Ticket, HttpResponse>;
 
     explicit ServiceWorker(std::unique_ptr<HttpTransport> transport);
-    // Requests not yet sent are dropped; the one under way is waited for, at most as long as
-    // the transport's own time limits.
+    // Stops, and waits for the request under way, at most as long as the transport's own
+    // time limits.
     ~ServiceWorker();
     ServiceWorker(const ServiceWorker&) = delete;
     ServiceWorker& operator=(const ServiceWorker&) = delete;
@@ -33,6 +33,8 @@ public:
     void takeAnswers(std::vector<Answer>& into);
     // Requests handed in and not yet answered.
     std::size_t inFlight() const;
+    // Drops the requests not yet sent and sends no more; the one under way still finishes.
+    void stop();
 
 private:
     void run();

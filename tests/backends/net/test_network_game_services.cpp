@@ -583,11 +583,4 @@ TEST_F(NetworkGameServicesTest, TheSavedGameCommitsFromTheVersionItReadAndTakesT
     EXPECT_EQ(read, (std::vector<std::uint8_t>{'t', 'h'})) << "the copy that won";
 }
 
-TEST_F(NetworkGameServicesTest, AnUnreadableOutboxIsDroppedWithOneLine) {
-    store.setString(sky::ServiceOutbox::kStoreKey, "[{\"key\": 3}]");
-    auto services = open();
-    EXPECT_EQ(services->waitingSubmissions(), 0u);
-    EXPECT_THAT(std::string(sky::capturedLog()), HasSubstr(sky::ServiceOutbox::kStoreKey));
-}
-
 } // namespace

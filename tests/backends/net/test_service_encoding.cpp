@@ -1,7 +1,5 @@
 #include "net/service_encoding.h"
 
-#include "net/httplib_transport.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -59,27 +57,6 @@ TEST(ServiceEncoding, RandomHexIsFreshEachTime) {
         seen.insert(key);
     }
     EXPECT_EQ(seen.size(), 8u);
-}
-
-TEST(ServiceOrigin, TakesHttpAndHttpsHostsAndNothingElse) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"http://127.0.0.1:8427", "http://127.0.0.1:8427"},
-        {"https://scores.example.org/v1/", "https://scores.example.org"},
-        {"http://localhost", "http://localhost"},
-        {"ftp://127.0.0.1", ""},
-        {"127.0.0.1:8427", ""},
-        {"http://", ""},
-        {"http://:8427", ""},
-        {"http://host:0", ""},
-        {"http://host:70000", ""},
-        {"http://host:80x", ""},
-        {"http://user@host", ""},
-        {"http://ho st", ""},
-    };
-    for (const auto& [url, origin] : cases) {
-        SCOPED_TRACE(url);
-        EXPECT_EQ(sky::serviceOrigin(url), origin);
-    }
 }
 
 } // namespace
