@@ -581,7 +581,16 @@ void NetworkGameServices::showLeaderboards() {
 
 void NetworkGameServices::fillBoard(std::size_t shown, std::uint64_t version,
                                     const HttpResponse& response) {
-    if (!stillShown(version) || !response.ok()) {
+    if (!stillShown(version)) {
+        return;
+    }
+    if (worthRetrying(response)) {
+        // Its boards are not empty, only out of reach.
+        m_screen.labels.noScores = screenText("unreachable");
+        m_screen.version = ++m_screenVersion;
+        return;
+    }
+    if (!response.ok()) {
         return;
     }
     std::vector<ServiceScreen::Entry>& top = m_screen.boards[shown].top;

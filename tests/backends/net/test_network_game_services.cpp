@@ -469,6 +469,17 @@ TEST_F(NetworkGameServicesTest, TheLeaderboardScreenShowsTheServersRowsAndTheOwn
     EXPECT_EQ(services->screen().kind, ServiceScreen::Kind::None);
 }
 
+TEST_F(NetworkGameServicesTest, BoardsOutOfReachSayNotThatTheyAreEmpty) {
+    auto services = open();
+    signIn(*services);
+    services->setLanguage("FRA");
+    state.down = true;
+    services->showLeaderboards();
+    EXPECT_EQ(services->screen().labels.noScores, "Aucun score pour l'instant");
+    settle(*services);
+    EXPECT_EQ(services->screen().labels.noScores, "Services de jeu injoignables");
+}
+
 TEST_F(NetworkGameServicesTest, RowsOfAScreenClosedMeanwhileAreNotShown) {
     auto services = open();
     signIn(*services);
