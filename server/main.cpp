@@ -1,21 +1,29 @@
 // skylorn-services: the game's online services, with every leaderboard score proven by
 // playing its replay again.
+#include "process_simulator.h"
 #include "services_server.h"
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <pthread.h>
+#include <string_view>
 #include <thread>
 
 int main(int argc, char** argv) {
     using namespace skylorn::services;
+    if (argc == 3 && std::string_view(argv[1]) == "--simulate-replays") {
+        return ProcessSimulator::Serve(argv[2]);
+    }
     const ParsedOptions parsed = ParseServerOptions({argv + 1, argv + argc});
     if (!parsed.options) {
         std::fprintf(stderr, "skylorn-services: %s\n%s", parsed.error.c_str(), ServerUsage());
         return 2;
     }
-    const ServerOptions& options = *parsed.options;
+    ServerOptions options = *parsed.options;
+    std::error_code noLink;
+    options.executable = std::filesystem::read_symlink("/proc/self/exe", noLink);
     if (options.help) {
         std::fputs(ServerUsage(), stdout);
         return 0;

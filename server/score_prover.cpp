@@ -98,8 +98,9 @@ sky::LocalDate TodayUtc() {
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }
 
-ScoreProver::ScoreProver(std::filesystem::path contentDir, std::chrono::milliseconds wallTimeLimit)
-    : m_contentDir(std::move(contentDir)), m_wallTimeLimit(wallTimeLimit) {}
+ScoreProver::ScoreProver(std::unique_ptr<ReplaySimulator> simulator,
+                         std::chrono::milliseconds wallTimeLimit)
+    : m_simulator(std::move(simulator)), m_wallTimeLimit(wallTimeLimit) {}
 
 std::optional<std::pair<int, int>> ScoreProver::BoardStageMode(const std::string& leaderboard) {
     for (int mode = 0; mode < 2; ++mode) {
@@ -177,11 +178,11 @@ ProofOutcome ScoreProver::prove(std::span<const std::uint8_t> replay, const Scor
     ReplayLimits limits;
     limits.frames = file.frameCount + 1;
     limits.wallTime = m_wallTimeLimit;
-    ReplaySimulation played;
-    {
-        const std::lock_guard lock(m_simulation);
-        played = SimulateReplay(file, m_contentDir, limits);
+    const std::optional<ReplaySimulation> simulated = m_simulator->simulate(replay, file, limits);
+    if (!simulated) {
+        return Refused("the replay could not be played again");
     }
+    const ReplaySimulation& played = *simulated;
     if (played.cutShort) {
         return Refused("the replay took longer to play than any round may");
     }

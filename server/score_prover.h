@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/app_display.h"
+#include "replay_simulator.h"
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,7 +35,8 @@ public:
     static constexpr double kMaxGameSeconds = 30.0 * 60.0;
     static constexpr int kDailyDaysBack = 7; // a round queued offline for a week still counts
 
-    ScoreProver(std::filesystem::path contentDir, std::chrono::milliseconds wallTimeLimit);
+    ScoreProver(std::unique_ptr<ReplaySimulator> simulator,
+                std::chrono::milliseconds wallTimeLimit);
 
     ProofOutcome prove(std::span<const std::uint8_t> replay, const ScoreClaim& claim,
                        sky::LocalDate todayUtc);
@@ -45,10 +46,8 @@ public:
     static std::optional<std::pair<int, int>> BoardStageMode(const std::string& leaderboard);
 
 private:
-    std::filesystem::path m_contentDir;
+    std::unique_ptr<ReplaySimulator> m_simulator;
     std::chrono::milliseconds m_wallTimeLimit;
-    // The game keeps its state process-wide: one round plays at a time.
-    std::mutex m_simulation;
 };
 
 std::string DayText(sky::LocalDate day);

@@ -20,7 +20,8 @@ std::optional<int> Number(const std::string& text, int least, int most) {
 const char* ServerUsage() {
     return "usage: skylorn-services [--bind ADDR] [--port N] [--db FILE | --postgres CONNINFO]\n"
            "                        [--cert FILE --key FILE] [--content DIR] [--threads N]\n"
-           "                        [--rate N] [--burst N] [--proof-seconds N] [--help]\n"
+           "                        [--rate N] [--burst N] [--proof-seconds N] [--provers N]\n"
+           "                        [--help]\n"
            "  --bind ADDR         listen on ADDR (127.0.0.1)\n"
            "  --port N            listen on port N (8427; 0 picks a free port)\n"
            "  --db FILE           the SQLite store (services.db)\n"
@@ -30,7 +31,8 @@ const char* ServerUsage() {
            "  --threads N         request threads (32); each keeps one connection at a time\n"
            "  --rate N            requests per account per 10 s (30; 0 for no limit)\n"
            "  --burst N           requests an account may make at once (60)\n"
-           "  --proof-seconds N   the most one replay may take to play again (10)\n";
+           "  --proof-seconds N   the most one replay may take to play again (10)\n"
+           "  --provers N         play replays in N processes side by side (0: on one thread)\n";
 }
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
@@ -73,6 +75,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
             ok = numberInto(options.requestsPer10Seconds, 0, 100000);
         } else if (flag == "--burst") {
             ok = numberInto(options.burst, 1, 100000);
+        } else if (flag == "--provers") {
+            ok = numberInto(options.provers, 0, 256);
         } else if (flag == "--proof-seconds") {
             ok = numberInto(options.proofSeconds, 1, 600);
         } else {

@@ -19,6 +19,9 @@ struct ServerOptions {
     double requestsPer10Seconds = 30.0; // per account; 0 takes everything
     double burst = 60.0;
     int proofSeconds = 10; // the most one replay may take to play again
+    // Processes that play replays side by side; 0 plays them on a thread of the server.
+    int provers = 0;
+    std::filesystem::path executable; // this program, which those processes run
     bool help = false;
 };
 

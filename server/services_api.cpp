@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -278,6 +279,7 @@ void ServicesApi::renameAccount(const httplib::Request& request, httplib::Respon
         return;
     }
     m_store.setDisplayName(account->id, *name);
+    m_boards.forget();
     account->displayName = *name;
     Answer(response, 200, AccountJson(*account));
 }
@@ -345,7 +347,9 @@ void ServicesApi::postScore(const httplib::Request& request, httplib::Response& 
         return;
     }
     const ScoreEntry entry{*roundId, *leaderboard, proof.day, *score};
-    if (!m_store.addScore(account->id, entry, now())) {
+    const bool added = m_store.addScore(account->id, entry, now());
+    m_boards.forget();
+    if (!added) {
         const std::optional<ScoreEntry> stored = m_store.storedScore(account->id, *roundId);
         Answer(response, 200, scoreAnswer(account->id, stored.value_or(entry)));
         return;
@@ -395,7 +399,7 @@ void ServicesApi::showBoard(const httplib::Request& request, httplib::Response& 
             Error(response, 400, "malformed", "top is 1 to 100");
             return;
         }
-        rows = m_store.rows(leaderboard, boardDay, 1, *top);
+        rows = topRows(leaderboard, boardDay, *top);
     }
     json list = json::array();
     for (const BoardRow& row : rows) {
@@ -494,6 +498,18 @@ void ServicesApi::commitSavedGame(const httplib::Request& request, httplib::Resp
     }
     answer["conflict"] = commit.conflict;
     Answer(response, 200, answer);
+}
+
+std::vector<BoardRow> ServicesApi::topRows(const std::string& leaderboard, const std::string& day,
+                                           std::int64_t count) {
+    if (std::optional<std::vector<BoardRow>> kept = m_boards.top(leaderboard, day, count)) {
+        return std::move(*kept);
+    }
+    const std::uint64_t readAt = m_boards.generation();
+    std::vector<BoardRow> rows = m_store.rows(leaderboard, day, 1, BoardCache::kRows);
+    m_boards.keep(leaderboard, day, rows, readAt);
+    rows.resize(std::min(rows.size(), std::size_t(count)));
+    return rows;
 }
 
 std::string ServicesApi::today() const {

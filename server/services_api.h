@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_cache.h"
 #include "platform/app_display.h"
 #include "rate_limiter.h"
 #include "store.h"
@@ -55,6 +56,8 @@ private:
     std::optional<nlohmann::json> body(const httplib::Request& request,
                                        httplib::Response& response);
     nlohmann::json scoreAnswer(const std::string& accountId, const ScoreEntry& entry);
+    std::vector<BoardRow> topRows(const std::string& leaderboard, const std::string& day,
+                                  std::int64_t count);
     std::string today() const;
     std::int64_t now() const;
 
@@ -63,6 +66,7 @@ private:
     std::set<std::string> m_achievementIds;
     ApiOptions m_options;
     RateLimiter m_limiter;
+    BoardCache m_boards;
 };
 
 } // namespace skylorn::services

@@ -4,9 +4,13 @@
 #include "platform/platform.h"
 #include "platform/service_catalog.h"
 #include "postgres_store.h"
+#include "process_simulator.h"
 #include "sqlite_store.h"
+#include "thread_simulator.h"
 
 #include <httplib.h>
+
+#include <thread>
 
 namespace skylorn::services {
 
@@ -33,6 +37,14 @@ std::set<std::string> AchievementIds(const std::filesystem::path& content) {
     return ids;
 }
 
+std::unique_ptr<ReplaySimulator> MakeSimulator(const ServerOptions& options) {
+    if (options.provers > 0) {
+        return std::make_unique<ProcessSimulator>(options.executable, ContentDir(options),
+                                                  options.provers);
+    }
+    return std::make_unique<ThreadSimulator>(ContentDir(options));
+}
+
 std::unique_ptr<httplib::Server> MakeHttp(const ServerOptions& options) {
     if (options.certificate) {
         return std::make_unique<httplib::SSLServer>(options.certificate->c_str(),
@@ -53,7 +65,7 @@ std::unique_ptr<Store> OpenStore(const ServerOptions& options) {
 ServicesServer::ServicesServer(const ServerOptions& options, std::unique_ptr<Store> store,
                                ApiOptions api)
     : m_options(options), m_store(std::move(store)),
-      m_prover(ContentDir(options), std::chrono::seconds(options.proofSeconds)),
+      m_prover(MakeSimulator(options), std::chrono::seconds(options.proofSeconds)),
       m_api(*m_store, m_prover, AchievementIds(ContentDir(options)),
             [&] {
                 api.requestsPerSecond = options.requestsPer10Seconds / 10.0;
@@ -63,6 +75,9 @@ ServicesServer::ServicesServer(const ServerOptions& options, std::unique_ptr<Sto
       m_http(MakeHttp(options)) {
     const int threads = options.threads;
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    // Headers and body go out in two writes; without this the second waits for the
+    // client's delayed acknowledgement, some 40 ms.
+    m_http->set_tcp_nodelay(true);
     m_http->set_keep_alive_max_count(1000);
     m_http->set_read_timeout(5, 0);
     m_http->set_write_timeout(5, 0);
@@ -84,6 +99,12 @@ int ServicesServer::bind() {
 
 void ServicesServer::run() {
     m_http->listen_after_bind();
+}
+
+void ServicesServer::waitUntilRunning() const {
+    while (!m_http->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void ServicesServer::stop() {

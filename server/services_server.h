@@ -26,6 +26,9 @@ public:
     bool valid() const; // false when the certificate or the key would not load
     int bind();         // the port listened on; -1 when it cannot be bound
     void run();         // answers until stop()
+    // stop() before run() has begun to answer is lost: a caller that stops soon after
+    // starting the run on another thread waits for this first.
+    void waitUntilRunning() const;
     void stop();
     Store& store() { return *m_store; }
 
