@@ -5,7 +5,7 @@
 # reaches the server once when it is back, never again; both accounts read one board; a score
 # the store was made to claim higher than its replay is refused with the server's reason;
 # over TLS a certificate the system does not trust, or for another name, is no connection.
-#   services_run_test.sh SKYLORN SKYLORN_SERVICES
+#   online_account_run_test.sh SKYLORN SKYLORN_SERVICES
 set -uo pipefail
 
 game=$1
@@ -129,4 +129,4 @@ no 127.0.0.1 0
 yes localhost 0
 yes 127.0.0.1 1
 CASES
-echo "services runs: ok"
+echo "online account runs: ok"
