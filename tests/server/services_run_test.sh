@@ -77,6 +77,11 @@ post() { # round_id score: the status of a score post
 prover=$(ps --ppid "$pid" -o pid= | tr -d ' ')
 [ -n "$prover" ] || fail "no replay process"
 kill -KILL "$prover"
+# Gone once it is a zombie: the server reaps it only when it next turns to it.
+for _ in $(seq 100); do
+  grep -q '^State:.*Z' "/proc/$prover/status" 2>/dev/null || [ ! -e "/proc/$prover" ] && break
+  sleep 0.05
+done
 [ "$(post 00000000000000000002 "$score")" = 201 ] ||
   fail "a round sent after its process died was not proven: $(cat "$work/answer.json")"
 [ -n "$(ps --ppid "$pid" -o pid=)" ] || fail "the dead replay process was not replaced"

@@ -254,7 +254,7 @@ TEST_F(ServicesApiTest, ClaimsTheReplayDoesNotProveAreRefused) {
         const Reply reply = send("POST", "/v1/scores", c.claim().dump(), key);
         EXPECT_EQ(reply.status, 422) << c.name << ": " << reply.body.dump();
         EXPECT_EQ(reply.body["error"], "rejected") << c.name;
-        EXPECT_NE(reply.body["message"].get<std::string>().find(c.reason), std::string::npos)
+        EXPECT_NE(reply.body.value("message", std::string()).find(c.reason), std::string::npos)
             << c.name << ": " << reply.body.dump();
     }
     for (const char* path :
@@ -304,7 +304,7 @@ TEST_F(ServicesApiTest, DailyRoundsOfAnotherDayAreRefused) {
     for (const Case& c : cases) {
         const Reply reply = send("POST", "/v1/scores", c.claim().dump(), key);
         EXPECT_EQ(reply.status, 422) << c.name << ": " << reply.body.dump();
-        EXPECT_NE(reply.body["message"].get<std::string>().find(c.reason), std::string::npos)
+        EXPECT_NE(reply.body.value("message", std::string()).find(c.reason), std::string::npos)
             << c.name << ": " << reply.body.dump();
     }
     EXPECT_TRUE(board("/v1/leaderboards/daily/2026-05-16?stage=2").empty());
