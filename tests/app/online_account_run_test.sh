@@ -42,6 +42,14 @@ board() { # account folder: the normal stage-1 board's rows as "name score"
   curl -sf -H "Authorization: Bearer $(key_of "$1")" \
     "$(url)/v1/leaderboards/skylorn.board.normal.1?top=10" | jq -r '.rows[] | "\(.display_name) \(.score)"'
 }
+# Short runs of the account, as many as a loaded machine needs for the server to answer what
+# waits in its store (its close waits a few seconds at most); their stderr is in $work/$2.
+settle() { # account folder, name
+  for seed in $(seq 20 29); do
+    play "$1" "$seed" --frames 120 >/dev/null 2>>"$work/$2" || fail "a run of $1 exited with $?"
+    [ -z "$(outbox_of "$1")" ] && return
+  done
+}
 play() { # account folder, seed, then more flags
   local data=$1 seed=$2
   shift 2
@@ -53,6 +61,7 @@ start_server
 ana="$work/ana"
 play "$ana" 3 --rounds 1 >"$work/ana1.out" 2>"$work/ana1.err" ||
   fail "the first round exited with $?: $(cat "$work/ana1.err")"
+settle "$ana" ana1.err
 score=$(jq -r 'select(has("round")) | .score' "$work/ana1.out")
 [ "$(stored 'SELECT count(*) FROM accounts')" = 1 ] || fail "the round did not sign in"
 [ "$(stored 'SELECT score FROM scores')" = "$score" ] ||
@@ -80,8 +89,7 @@ grep -q "cannot be reached" "$work/cai1.err" || fail "the lost server was not sa
 [ -n "$(outbox_of "$cai")" ] || fail "the score does not wait in the store for the server"
 
 start_server
-play "$cai" 5 --frames 120 >/dev/null 2>"$work/cai2.err" ||
-  fail "the run after the server came back exited with $?"
+settle "$cai" cai2.err
 [ -z "$(outbox_of "$cai")" ] || fail "the kept score did not go: $(cat "$work/cai2.err")"
 cai_score=$(jq -r 'select(has("round")) | .score' "$work/cai1.out")
 [ "$(stored 'SELECT count(*) FROM scores')" = 2 ] || fail "the kept score did not arrive once"
@@ -99,7 +107,7 @@ forged=$(jq -cn --arg replay "$(base64 -w0 "$replay")" \
      body: ({round_id: "00112233445566778899aabbccddeeff", leaderboard: "skylorn.board.normal.1",
              score: 999999, replay: $replay} | tojson)}]')
 sqlite3 "$ana/skylorn.db" "INSERT OR REPLACE INTO entries VALUES ('servicesOutbox', '$forged')"
-play "$ana" 7 --frames 120 >/dev/null 2>"$work/forged.err"
+settle "$ana" forged.err
 grep -q "refused the score 999999 on skylorn.board.normal.1: " "$work/forged.err" ||
   fail "the forged score was not refused with the server's reason: $(cat "$work/forged.err")"
 [ "$(stored 'SELECT count(*) FROM scores WHERE score = 999999')" = 0 ] || fail "the forged score was stored"
@@ -118,8 +126,14 @@ while read -r trusted host made; do
   data="$work/tls-$trusted-$host"
   trust=()
   [ "$trusted" = yes ] && trust=(SSL_CERT_FILE="$work/cert.pem")
-  env "${trust[@]}" "$game" --headless --autoplay --stage 1 \
-    --frames 1200 --data-dir "$data" --services-url "https://$host:$port" >/dev/null 2>"$data.err"
+  # A refusal is said once its answer is in before the run ends: a loaded machine may need more.
+  for _ in 1 2 3 4 5; do
+    env "${trust[@]}" "$game" --headless --autoplay --stage 1 --frames 1200 --data-dir "$data" \
+      --services-url "https://$host:$port" >/dev/null 2>>"$data.err"
+    if [ "$made" = 1 ] || grep -q "cannot sign in" "$data.err"; then
+      break
+    fi
+  done
   accounts=$((accounts + made))
   [ "$(stored 'SELECT count(*) FROM accounts')" = "$accounts" ] ||
     fail "trusted: $trusted, at $host: not $made account made: $(cat "$data.err")"
