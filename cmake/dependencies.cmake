@@ -12,7 +12,8 @@ find_package(Fontconfig REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
-# The services server's: HTTP and TLS, and the PostgreSQL client.
+# The services server's and the game's online account: HTTP and TLS; the server's PostgreSQL
+# client.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 find_package(OpenSSL REQUIRED)

@@ -191,7 +191,7 @@ public:
         use.text(1, board).integer(2, kTopCount);
         while (use.step() == SQLITE_ROW) {
             entries.push_back({sqlite3_column_int64(use.get(), 0),
-                               localDate(sqlite3_column_int64(use.get(), 1))});
+                               localDate(sqlite3_column_int64(use.get(), 1)), std::string()});
         }
         return entries;
     }

@@ -15,6 +15,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "platform/app_display.h"
+#include "platform/game_services.h"
 #include "platform/input_source.h"
 #include "platform/key_value_store.h"
 #include "platform/platform.h"
@@ -94,6 +95,7 @@ int AppLoop::run() {
     platformOptions.fullscreen = m_options.fullscreen;
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
+    platformOptions.servicesUrl = m_options.servicesUrl;
     platformOptions.keepCallLogs = false;
     if (!m_options.headless || m_options.dataDir) {
         if (const auto folder = dataFolder(platformOptions)) {
@@ -126,6 +128,11 @@ int AppLoop::run() {
                                                  m_options.autoplay || m_options.daily);
     if (arenaFirst) {
         startUp(world);
+        // Scripts and the pilot with an online account sign in as a player would at the main
+        // menu; the round does not wait for the answer, so its replay plays it as it went.
+        if (m_options.servicesUrl) {
+            world.platform().services->signIn(nullptr);
+        }
     } else if (m_options.autoplay) {
         m_pilot.emplace();
         m_walk.emplace();
@@ -220,7 +227,7 @@ int AppLoop::play(sky::World& world) {
         afterFrame(world,
                    std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
         if (!m_watch && m_rounds.afterFrame(world)) {
-            keepReplay();
+            keepReplay(*world.platform().services);
             if (printing && !printLine(roundSummary(world))) {
                 return 1;
             }
@@ -231,7 +238,7 @@ int AppLoop::play(sky::World& world) {
         }
     }
     if (m_rounds.endOfRun(world)) {
-        keepReplay();
+        keepReplay(*world.platform().services);
         if (printing && !printLine(roundSummary(world))) {
             return 1;
         }
@@ -359,12 +366,15 @@ bool AppLoop::watchingAgain(sky::World& world) {
     return true;
 }
 
-void AppLoop::keepReplay() {
+void AppLoop::keepReplay(sky::GameServices& services) {
     const nlohmann::json& round = m_rounds.last();
     const ReplayFile* replay = m_recorder->finish(
         round["round"].get<int>(), round["score"].get<int>(), round["frames"].get<int>());
     if (replay && m_shelf) {
         m_shelf->put(*replay);
+    }
+    if (replay) {
+        services.attachReplay(replay->header.score, replay->write());
     }
 }
 

@@ -19,8 +19,9 @@
 #include <optional>
 
 namespace sky {
+class GameServices;
 class World;
-}
+} // namespace sky
 
 namespace skylorn {
 
@@ -46,7 +47,7 @@ private:
     bool roundsDone() const; // --rounds N reached
     float frameTime(sky::World& world);
     bool printSummary(sky::World& world, int frames) const; // false: not written
-    void keepReplay();                                      // of the round just told
+    void keepReplay(sky::GameServices& services); // of the round just told; its score's proof
     void stepRound(sky::World& world);
     bool watchingAgain(sky::World& world); // true while Watch again shows a round
 

@@ -2,6 +2,7 @@
 
 #include "app/preview/MainMenuPreview.h"
 #include "core/printable_text.h"
+#include "net/httplib_transport.h"
 
 #include <array>
 #include <charconv>
@@ -135,6 +136,14 @@ private:
         } else if (name == "--services-dir") {
             if (const auto value = argument(name)) {
                 o.servicesDir = std::filesystem::path(*value);
+            }
+        } else if (name == "--services-url") {
+            if (const auto value = argument(name)) {
+                if (sky::serviceOrigin(std::string(*value)).empty()) {
+                    fail(std::string(name) + " needs an http:// or https:// address with a host");
+                } else {
+                    o.servicesUrl = std::string(*value);
+                }
             }
         } else if (name == "--replay") {
             if (const auto value = argument(name)) {
@@ -278,6 +287,8 @@ std::string commandLineUsage() {
            "  --data-dir DIR         keep the saved progress in DIR\n"
            "  --services-dir DIR     keep the game-services account (scores, achievements)\n"
            "                         in DIR; profiles may share one (default: the data folder)\n"
+           "  --services-url URL     use the game-services server at URL (http:// or https://)\n"
+           "                         instead of the account on this machine\n"
            "  --seed N               seed the random source, for repeatable runs\n"
            "  --headless             play without a window or sound\n"
            "  --autoplay             the pilot plays, and plays again at game over\n"

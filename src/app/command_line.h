@@ -26,6 +26,7 @@ struct CommandLine {
     bool daily = false;    // the day's daily round instead of a normal one
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> servicesDir; // the game-services account's folder
+    std::optional<std::string> servicesUrl; // an online account's server, http(s)://host[:port]
     std::optional<std::uint64_t> seed;
     std::optional<float> seconds;                    // of game time, then quit
     std::optional<std::filesystem::path> screenshot; // written after the last frame

@@ -1,6 +1,7 @@
 #include "app/platform_choice.h"
 
 #include "app/desktop_module_loader.h"
+#include "net/user_network_services.h"
 #include "platform/game_services.h"
 #include "platform/key_value_store.h"
 #include "platform/render_device.h"
@@ -23,7 +24,11 @@ sky::Platform openPlatform(const sky::PlatformOptions& options) {
         platform.store = sky::openUserStore(options);
     }
     platform.startup.mark("store");
-    platform.services = sky::openUserServices(options);
+    std::unique_ptr<sky::GameServices> online;
+    if (options.servicesUrl) {
+        online = sky::openNetworkServices(options, *platform.store, sky::systemUserName());
+    }
+    platform.services = online ? std::move(online) : sky::openUserServices(options);
     platform.startup.mark("services");
     return platform;
 }

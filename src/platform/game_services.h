@@ -44,6 +44,10 @@ public:
     virtual void signOut() = 0;
 
     virtual void reportScore(std::int64_t score, std::string_view leaderboard, Done done) = 0;
+    // The replay file of the round whose score was just reported (the game over reports it
+    // before the round's file is complete): a client whose server proves scores by their
+    // rounds sends it along with the score. Others need nothing of it.
+    virtual void attachReplay(std::int64_t /*score*/, std::vector<std::uint8_t> /*replay*/) {}
     // progress in percent, 100 unlocks; progress never goes back.
     virtual void reportAchievement(std::string_view achievement, double progress, Done done) = 0;
     virtual void showLeaderboards() = 0;

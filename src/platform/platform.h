@@ -26,6 +26,7 @@ struct PlatformOptions {
     int height = 720;
     std::optional<std::filesystem::path> dataDir; // the player's store folder (opened by the app)
     std::optional<std::filesystem::path> servicesDir; // game-services account; else dataDir's
+    std::optional<std::string> servicesUrl; // an online account's server; else the local one
     std::filesystem::path assetDir;
     // The headless twins log every call for tests to read; a game run has no reader, and a
     // log would only cost an allocation a sound and memory over hours of play.

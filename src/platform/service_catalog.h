@@ -16,9 +16,9 @@ public:
     static constexpr std::array<std::string_view, 5> kLanguages{"ENG", "POR-BRA", "ESP", "FRA",
                                                                 "ITA"};
     // The words of the client's own screens; "{name}" and "{date}" are filled in.
-    static constexpr std::array<std::string_view, 12> kScreenTexts{
-        "services",     "signInAs", "signIn", "cancel",   "close",  "leaderboards",
-        "achievements", "best",     "today",  "noScores", "locked", "unlocked"};
+    static constexpr std::array<std::string_view, 13> kScreenTexts{
+        "services", "signInAs", "signIn",   "cancel", "close",    "leaderboards", "achievements",
+        "best",     "today",    "noScores", "locked", "unlocked", "unreachable"};
 
     struct Entry {
         std::string name; // the game's ("leaderboard_normal_mode__1")

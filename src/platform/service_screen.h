@@ -14,7 +14,8 @@ struct ServiceScreen {
 
     struct Entry {
         std::int64_t score = 0;
-        std::string date; // YYYY-MM-DD, local
+        std::string date;   // YYYY-MM-DD, local; empty when the board does not say
+        std::string player; // whose score, on a board shared by many; empty on one's own
     };
     struct Board {
         std::string title;

@@ -41,6 +41,8 @@ TEST(CommandLine, ReadsEveryOptionWithItsValue) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/sky"));
     EXPECT_EQ(o.servicesDir, std::filesystem::path("/tmp/account"));
+    EXPECT_EQ(parse({"--services-url", "https://scores.example.org"}).options.servicesUrl,
+              "https://scores.example.org");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_FLOAT_EQ(o.seconds.value_or(0.0f), 12.5f);
     EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
@@ -115,6 +117,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--frames", "2.5"}, "2.5"},
         {{"--data-dir"}, "--data-dir"},
         {{"--services-dir", "--headless"}, "--services-dir"},
+        {{"--services-url", "ftp://127.0.0.1"}, "--services-url"},
+        {{"--services-url", "127.0.0.1:8427"}, "--services-url"},
+        {{"--services-url", "http://host:99999"}, "--services-url"},
         {{"--screenshot", "a.png", "--headless"}, "--headless"},
         {{"--screenshot", "a.png"}, "--frames"},
         {{"--stage", "0"}, "--stage"},
@@ -148,6 +153,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
                              "--windowed",
                              "--data-dir",
                              "--services-dir",
+                             "--services-url",
                              "--seed",
                              "--headless",
                              "--seconds",

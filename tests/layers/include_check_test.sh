@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The include check passes on the tree, catches each library a game source must not use, each
-# scene header a backend must not use and SDL in the GL renderer, and catches a header of a
-# higher layer planted in a copy of the tree.
+# The include check passes on the tree, catches each library a game source must not use (the
+# HTTP client and TLS among them), each scene header a backend must not use and SDL in the GL
+# renderer, and catches a header of a higher layer planted in a copy of the tree.
 set -uo pipefail
 check="$1"
 "$check" >/dev/null || { echo "FAIL: the tree itself breaks the include rules"; "$check"; exit 1; }
@@ -10,7 +10,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
 for header in '<SDL.h>' '<SDL2/SDL.h>' '<GL/gl.h>' '<epoxy/gl.h>' '<sqlite3.h>' \
-    '<btBulletCollisionCommon.h>' '<pugixml.hpp>' '"SDL_mixer.h"'; do
+    '<btBulletCollisionCommon.h>' '<pugixml.hpp>' '"SDL_mixer.h"' '<httplib.h>' '<openssl/ssl.h>'; do
     rm -f "$dir"/*
     printf '#include %s\n' "$header" > "$dir/Game_Thing.cpp"
     if "$check" "$dir" >/dev/null 2>&1; then

@@ -71,6 +71,11 @@ std::string scoreText(const std::optional<std::int64_t>& score) {
     return score ? std::to_string(*score) : std::string("–");
 }
 
+// A column of lines that are not all empty.
+bool saysSomething(const std::string& lines) {
+    return lines.find_first_not_of('\n') != std::string::npos;
+}
+
 } // namespace
 
 void ServiceScreenView::start() {
@@ -178,16 +183,24 @@ void ServiceScreenView::buildLeaderboards(const ServiceScreen& screen) {
         std::string ranks;
         std::string scores;
         std::string dates;
+        std::string players;
         for (std::size_t r = 0; r < board.top.size(); ++r) {
             const char* newline = r == 0 ? "" : "\n";
             ranks += newline + std::to_string(r + 1) + ".";
             scores += newline + std::to_string(board.top[r].score);
             dates += newline + board.top[r].date;
+            players += newline + board.top[r].player;
         }
         const Vec2 firstLine(0.0f, top - 78.0f);
         text(ranks, {left, firstLine.y}, 15.5f, kSoft, TextAlignment::Left, 3, true);
         text(scores, {left + 120.0f, firstLine.y}, 15.5f, kInk, TextAlignment::Right, 3, true);
-        text(dates, {right, firstLine.y}, 15.5f, kSoft, TextAlignment::Right, 3, true);
+        // A board many share names whose each score is; one's own dates them.
+        if (saysSomething(players)) {
+            text(players, {left + 140.0f, firstLine.y}, 15.5f, kInk, TextAlignment::Left, 3, true);
+        }
+        if (saysSomething(dates)) {
+            text(dates, {right, firstLine.y}, 15.5f, kSoft, TextAlignment::Right, 3, true);
+        }
     }
     button(labels.dismiss, {0.0f, -305.0f}, {200.0f, 50.0f}, false);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "platform/game_services.h"
 #include "platform/headless/scripted_input_source.h"
+#include "platform/offline_game_services.h"
 #include "platform/platform.h"
 #include "platform/service_catalog.h"
 #include "sqlite/local_game_services.h"
@@ -269,6 +270,51 @@ TEST_F(ServiceScreenViewTest, TheAchievementsAreListedWithTheirState) {
     EXPECT_THAT(texts(), Contains("Bloqueado"));
     press(sky::Key::Escape);
     EXPECT_FALSE(view->showing());
+}
+
+// A client whose screen is a board many players share, as an online account's is.
+class SharedBoardServices : public sky::OfflineGameServices {
+public:
+    SharedBoardServices() {
+        m_shown.kind = sky::ServiceScreen::Kind::Leaderboards;
+        m_shown.version = 1;
+        m_shown.playerName = "ana";
+        m_shown.labels = {"Leaderboards", "", "", "Close", "Best", "Today", "No scores yet"};
+        sky::ServiceScreen::Board board;
+        board.title = "Normal play · Stage 1";
+        board.top = {{90, "", "bea"}, {40, "", "ana"}};
+        m_shown.boards.push_back(board);
+        board.title = "Stage of one's own";
+        board.top = {{12, "2027-01-03", ""}};
+        m_shown.boards.push_back(board);
+    }
+    const sky::ServiceScreen& screen() const override { return m_shown; }
+
+private:
+    sky::ServiceScreen m_shown;
+};
+
+TEST(ServiceScreenViewSharedBoard, ASharedBoardNamesWhoseEachScoreIs) {
+    sky::Platform platform = sky::makeHeadlessPlatform({});
+    platform.services = std::make_unique<SharedBoardServices>();
+    sky::World world(std::move(platform));
+    sky::SceneObject& camera = world.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<sky::Camera>();
+    auto& view =
+        world.createObject("service_screens", &camera).addComponent<sky::ServiceScreenView>();
+    world.step(kStep);
+    std::vector<std::string> shown;
+    for (const sky::SceneObject* child : view.sceneObject().children()) {
+        if (const auto* label = child->getComponent<sky::TextLabel>()) {
+            shown.push_back(label->text());
+        }
+    }
+    EXPECT_THAT(shown, Contains("90\n40"));
+    EXPECT_THAT(shown, Contains("bea\nana"));
+    EXPECT_THAT(shown, Contains("2027-01-03")) << "one's own board keeps its dates";
+    EXPECT_THAT(shown, ::testing::Not(Contains(""))) << "no column of no names";
+    EXPECT_THAT(shown, ::testing::Not(Contains("\n"))) << "nor of no dates";
 }
 
 } // namespace

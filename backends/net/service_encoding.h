@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+// Standard base64 with padding, as the server's JSON carries files.
+std::string base64Encode(std::span<const std::uint8_t> bytes);
+// None when the text is not base64.
+std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
+
+// Lower-case hex of the SHA-256 of the parts, one after the other.
+std::string sha256Hex(std::initializer_list<std::span<const std::uint8_t>> parts);
+
+// `bytes` bytes from the system's random source, as lower-case hex; empty when it failed.
+std::string randomHex(std::size_t bytes);
+
+} // namespace sky
