@@ -133,7 +133,9 @@ ProofOutcome ScoreProver::prove(std::span<const std::uint8_t> replay, const Scor
     }
     const ReplayFile& file = *read.file;
     const auto [stage, mode] = *board;
-    if (file.header.stage != stage || file.header.mode != mode) {
+    // A daily round may raise its stage's normal best too, so the game posts it on both boards.
+    const bool dailyOnNormal = mode == 0 && file.header.mode == 1;
+    if (file.header.stage != stage || (file.header.mode != mode && !dailyOnNormal)) {
         return Refused("the replay is a round of stage " + std::to_string(file.header.stage + 1) +
                        " in " + std::string(kModes[std::size_t(file.header.mode & 1)]) +
                        " play, not of the leaderboard " + claim.leaderboard);
@@ -196,7 +198,7 @@ ProofOutcome ScoreProver::prove(std::span<const std::uint8_t> replay, const Scor
                        ", not the claimed " + std::to_string(claim.score));
     }
     if (summary.value("stage", 0) != stage + 1 ||
-        summary.value("mode", std::string()) != kModes[std::size_t(mode)]) {
+        summary.value("mode", std::string()) != kModes[std::size_t(file.header.mode & 1)]) {
         return Refused("the round played again is not of the leaderboard " + claim.leaderboard);
     }
     outcome.proven = true;

@@ -199,6 +199,20 @@ TEST_F(ServicesApiTest, ADailyScoreGoesOnItsDaysBoard) {
     EXPECT_EQ(board("/v1/leaderboards/skylorn.board.daily.2").size(), 1u) << "today's";
     EXPECT_TRUE(board("/v1/leaderboards/daily/2026-05-16?stage=2").empty());
     EXPECT_TRUE(board("/v1/leaderboards/daily/2026-05-17?stage=1").empty());
+
+    // The game raises the stage's normal best from a daily round as well.
+    const Reply normal =
+        send("POST", "/v1/scores",
+             Score(*s_daily, "skylorn.board.normal.2", Played(*s_daily), "fedcba9876543210").dump(),
+             key);
+    ASSERT_EQ(normal.status, 201) << normal.body.dump();
+    EXPECT_EQ(board("/v1/leaderboards/skylorn.board.normal.2").size(), 1u);
+    EXPECT_EQ(
+        send("POST", "/v1/scores",
+             Score(*s_daily, "skylorn.board.normal.1", Played(*s_daily), "00112233445566ff").dump(),
+             key)
+            .status,
+        422);
 }
 
 // Every claim the replay does not prove is refused with its reason, and nothing is stored:
