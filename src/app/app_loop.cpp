@@ -95,6 +95,7 @@ int AppLoop::run() {
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
     platformOptions.keepCallLogs = false;
+    platformOptions.keepPictures = false; // only a headless platform reads it
     if (!m_options.headless || m_options.dataDir) {
         if (const auto folder = dataFolder(platformOptions)) {
             m_shelf.emplace(*folder / "replays");

@@ -40,6 +40,7 @@ int ReplayRun::run() {
     options.headless = m_options.headless;
     options.fullscreen = m_options.fullscreen;
     options.keepCallLogs = false;
+    options.keepPictures = false;
     sky::Platform platform = options.headless ? sky::makeHeadlessPlatform(options)
                                               : openDesktopPlatform(options, std::nullopt);
     if (!options.headless && !platform.renderer) {
