@@ -95,7 +95,7 @@ int AppLoop::run() {
     platformOptions.dataDir = m_options.dataDir;
     platformOptions.servicesDir = m_options.servicesDir;
     platformOptions.keepCallLogs = false;
-    platformOptions.keepPictures = false; // only a headless platform reads it
+    platformOptions.keepPictures = false; // a window keeps them all the same
     if (!m_options.headless || m_options.dataDir) {
         if (const auto folder = dataFolder(platformOptions)) {
             m_shelf.emplace(*folder / "replays");

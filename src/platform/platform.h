@@ -31,7 +31,7 @@ struct PlatformOptions {
     // log would only cost an allocation a sound and memory over hours of play.
     bool keepCallLogs = true;
     // A headless game run draws nothing, so its pictures need not stay decoded in memory;
-    // tests that look at them keep them.
+    // tests that look at them keep them, and a window always does.
     bool keepPictures = true;
 };
 
