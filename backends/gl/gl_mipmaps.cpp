@@ -12,8 +12,12 @@ namespace sky {
 
 namespace {
 
-bool squarePowerOfTwo(int width, int height) {
-    return width == height && width > 0 && (width & (width - 1)) == 0;
+bool powerOfTwo(int side) {
+    return side > 0 && (side & (side - 1)) == 0;
+}
+
+int nextLevelSide(int side) {
+    return side > 1 ? side / 2 : 1;
 }
 
 // Rounded half up, as 8-bit filtering rounds.
@@ -24,18 +28,21 @@ int mean(int a, int b) {
 } // namespace
 
 std::vector<std::uint8_t> halvedRgba(const std::uint8_t* rgba, int width, int height) {
-    const int halfWidth = width / 2;
-    const int halfHeight = height / 2;
+    const int halfWidth = nextLevelSide(width);
+    const int halfHeight = nextLevelSide(height);
     const auto stride = std::size_t(width) * 4;
+    // A side of one texel has no neighbour along it: the sample there reads the texel twice.
+    const std::size_t across = width > 1 ? 4 : 0;
+    const std::size_t down = height > 1 ? stride : 0;
     std::vector<std::uint8_t> half(std::size_t(halfWidth) * std::size_t(halfHeight) * 4);
     for (int y = 0; y < halfHeight; ++y) {
-        const std::uint8_t* top = rgba + std::size_t(2 * y) * stride;
-        const std::uint8_t* bottom = top + stride;
+        const std::uint8_t* top = rgba + std::size_t(height > 1 ? 2 * y : y) * stride;
+        const std::uint8_t* bottom = top + down;
         for (int x = 0; x < halfWidth; ++x) {
             for (std::size_t c = 0; c < 4; ++c) {
-                const std::size_t left = std::size_t(2 * x) * 4 + c;
-                const int upper = mean(top[left], top[left + 4]);
-                const int lower = mean(bottom[left], bottom[left + 4]);
+                const std::size_t left = std::size_t(width > 1 ? 2 * x : x) * 4 + c;
+                const int upper = mean(top[left], top[left + across]);
+                const int lower = mean(bottom[left], bottom[left + across]);
                 half[(std::size_t(y) * std::size_t(halfWidth) + std::size_t(x)) * 4 + c] =
                     std::uint8_t(mean(upper, lower));
             }
@@ -49,7 +56,7 @@ void uploadMipmapped(int width, int height, const std::uint8_t* rgba, int intern
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba);
-    if (!squarePowerOfTwo(width, height)) {
+    if (!powerOfTwo(width) || !powerOfTwo(height)) {
         glGenerateMipmap(GL_TEXTURE_2D);
         return;
     }
@@ -57,17 +64,18 @@ void uploadMipmapped(int width, int height, const std::uint8_t* rgba, int intern
         GLint texture = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
         if (pass && internalFormat == GL_SRGB8_ALPHA8) {
-            pass->generate(unsigned(texture), width);
+            pass->generate(unsigned(texture), width, height);
         } else {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
         return;
     }
     std::vector<std::uint8_t> level(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
-    for (int index = 1, side = width; side > 1; ++index) {
-        level = halvedRgba(level.data(), side, side);
-        side /= 2;
-        glTexImage2D(GL_TEXTURE_2D, index, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    for (int index = 1, w = width, h = height; w > 1 || h > 1; ++index) {
+        level = halvedRgba(level.data(), w, h);
+        w = nextLevelSide(w);
+        h = nextLevelSide(h);
+        glTexImage2D(GL_TEXTURE_2D, index, internalFormat, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      level.data());
     }
 }
@@ -142,7 +150,7 @@ GlMipmapPass::~GlMipmapPass() {
     glDeleteVertexArrays(1, &m_vertexArray);
 }
 
-void GlMipmapPass::generate(unsigned texture, int side) const {
+void GlMipmapPass::generate(unsigned texture, int width, int height) const {
     const SavedState saved;
     glBindTexture(GL_TEXTURE_2D, texture); // on unit 0, where the program samples
     m_shader.use();
@@ -151,14 +159,16 @@ void GlMipmapPass::generate(unsigned texture, int side) const {
     glEnable(GL_FRAMEBUFFER_SRGB); // written back to sRGB as the texture stores it
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (int level = 1, size = side / 2; size >= 1; ++level, size /= 2) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_SRGB8_ALPHA8, size, size, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+    for (int level = 1, w = width, h = height; w > 1 || h > 1; ++level) {
+        w = nextLevelSide(w);
+        h = nextLevelSide(h);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         // Read only the level above while this one is drawn.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level - 1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
-        glViewport(0, 0, size, size);
+        glViewport(0, 0, w, h);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);

@@ -12,15 +12,20 @@
 
 namespace sky {
 
-AudioOpening::AudioOpening() {
+AudioOpening::AudioOpening() : AudioOpening(&SdlAudioOutput::open) {}
+
+AudioOpening::AudioOpening(Opener open) : m_open(std::move(open)) {
     m_opener = SDL_CreateThread(
         [](void* self) {
-            static_cast<AudioOpening*>(self)->m_output = SdlAudioOutput::open();
+            auto& opening = *static_cast<AudioOpening*>(self);
+            opening.m_output = opening.m_open();
+            opening.m_opened.store(true, std::memory_order_release);
             return 0;
         },
         "sound opening", this);
     if (!m_opener) {
-        m_output = SdlAudioOutput::open(); // no thread to be had: open here, as the game always did
+        m_output = m_open(); // no thread to be had: open here, as the game always did
+        m_opened.store(true, std::memory_order_release);
     }
 }
 
@@ -66,10 +71,16 @@ DeferredAudioDevice::DeferredAudioDevice(std::shared_ptr<AudioOpening> opening)
     : m_opening(std::move(opening)) {}
 
 int DeferredAudioDevice::loadClip(const std::filesystem::path& file) {
-    return m_opening->audio().loadClip(file);
+    if (m_opening->opened()) {
+        m_clips.push_back(backend().loadClip(file));
+    } else {
+        m_noted.push_back(file);
+        m_clips.push_back(0);
+    }
+    return int(m_clips.size());
 }
 int DeferredAudioDevice::play(int clip, float volume, bool loop) {
-    return m_opening->audio().play(clip, volume, loop);
+    return backend().play(backendClip(clip), volume, loop);
 }
 void DeferredAudioDevice::stop(int voice) {
     m_opening->audio().stop(voice);
@@ -84,7 +95,18 @@ void DeferredAudioDevice::setPan(int voice, float pan) {
     m_opening->audio().setPan(voice, pan);
 }
 AudioDevice& DeferredAudioDevice::backend() const {
-    return m_opening->audio();
+    AudioDevice& audio = m_opening->audio();
+    // The noted clips are the last of ours, in the order they were asked for.
+    const std::size_t first = m_clips.size() - m_noted.size();
+    for (std::size_t i = 0; i < m_noted.size(); ++i) {
+        m_clips[first + i] = audio.loadClip(m_noted[i]);
+    }
+    m_noted.clear();
+    return audio;
+}
+int DeferredAudioDevice::backendClip(int clip) const {
+    backend();
+    return clip > 0 && std::size_t(clip) <= m_clips.size() ? m_clips[std::size_t(clip) - 1] : 0;
 }
 
 DeferredMusicPlayer::DeferredMusicPlayer(std::shared_ptr<AudioOpening> opening)

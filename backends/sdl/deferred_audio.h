@@ -4,7 +4,11 @@
 #include "platform/music_player.h"
 #include "platform/sound_pool.h"
 
+#include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct SDL_Thread;
 
@@ -18,11 +22,15 @@ class SdlAudioOutput;
 // ends as silence, like the desktop always did.
 class AudioOpening {
 public:
+    using Opener = std::function<std::unique_ptr<SdlAudioOutput>()>;
+
     AudioOpening(); // starts opening at once
+    explicit AudioOpening(Opener open);
     ~AudioOpening();
     AudioOpening(const AudioOpening&) = delete;
     AudioOpening& operator=(const AudioOpening&) = delete;
 
+    bool opened() const { return m_opened.load(std::memory_order_acquire); } // without waiting
     AudioDevice& audio();
     MusicPlayer& music();
     SoundPool& soundPool();
@@ -30,6 +38,8 @@ public:
 private:
     void finish();
 
+    Opener m_open;
+    std::atomic<bool> m_opened{false};
     std::unique_ptr<SdlAudioOutput> m_output; // first, so it closes after the backends
     // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (the error
     // text among it) only for threads it started.
@@ -40,6 +50,8 @@ private:
 };
 
 // The three sound services of a platform, each passing every call on once the output is open.
+// The emitters' clips, which a scene names while it is built, are only noted until then, so
+// that building the scene does not wait for the sound server.
 class DeferredAudioDevice : public AudioDevice {
 public:
     explicit DeferredAudioDevice(std::shared_ptr<AudioOpening> opening);
@@ -50,10 +62,14 @@ public:
     bool isPlaying(int voice) const override;
     void setVolume(int voice, float volume) override;
     void setPan(int voice, float pan) override;
-    AudioDevice& backend() const; // waits for the opening
+    AudioDevice& backend() const; // waits for the opening, then loads the clips noted
 
 private:
+    int backendClip(int clip) const;
+
     std::shared_ptr<AudioOpening> m_opening;
+    mutable std::vector<std::filesystem::path> m_noted; // of clips not loaded yet, in order
+    mutable std::vector<int> m_clips;                   // the backend's id of each of ours
 };
 
 class DeferredMusicPlayer : public MusicPlayer {

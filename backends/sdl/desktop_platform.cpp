@@ -14,6 +14,7 @@ namespace sky {
 // Starts from the headless twins and replaces each one that has a desktop backend.
 Platform makeDesktopPlatform(const PlatformOptions& options) {
     Platform platform = makeHeadlessPlatform(options);
+    platform.keepsPictures = true; // the window draws them
     platform.startup.mark("launch");
     WindowOptions windowOptions;
     windowOptions.width = options.width;

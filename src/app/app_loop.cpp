@@ -97,6 +97,7 @@ int AppLoop::run() {
     platformOptions.servicesDir = m_options.servicesDir;
     platformOptions.servicesUrl = m_options.servicesUrl;
     platformOptions.keepCallLogs = false;
+    platformOptions.keepPictures = false; // a window keeps them all the same
     if (!m_options.headless || m_options.dataDir) {
         if (const auto folder = dataFolder(platformOptions)) {
             m_shelf.emplace(*folder / "replays");

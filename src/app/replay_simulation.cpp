@@ -20,6 +20,7 @@ ReplaySimulation SimulateReplay(const ReplayFile& file, const std::filesystem::p
     sky::PlatformOptions options;
     options.headless = true;
     options.keepCallLogs = false;
+    options.keepPictures = false;
     options.assetDir = assetDir;
     sky::Platform platform = sky::makeHeadlessPlatform(options);
     platform.store = std::make_unique<sky::MemoryKeyValueStore>();

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 namespace skylorn {
 
@@ -20,6 +21,9 @@ void obj_shadow_foot::start() {
 }
 
 void obj_shadow_foot::lateUpdate() {
+    if (!world().rendering()) {
+        return; // a shade is only seen; the next drawn frame puts it back under its leg
+    }
     const sky::Vec3 leg = joint_leg->position();
     transform().setPosition(sky::Vec3(leg.x, kAboveFloor, leg.z));
     const sky::Vec3 own = transform().eulerAngles();

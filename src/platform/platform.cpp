@@ -49,6 +49,7 @@ std::filesystem::path resolveAssetDir(const PlatformOptions& options) {
 
 Platform makeHeadlessPlatform(const PlatformOptions& options) {
     Platform platform;
+    platform.keepsPictures = options.keepPictures;
     platform.display = std::make_unique<HeadlessDisplay>();
     platform.input = std::make_unique<ScriptedInputSource>(options.width, options.height);
     platform.audio = std::make_unique<RecordingAudioDevice>(options.keepCallLogs);

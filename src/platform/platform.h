@@ -31,6 +31,9 @@ struct PlatformOptions {
     // The headless twins log every call for tests to read; a game run has no reader, and a
     // log would only cost an allocation a sound and memory over hours of play.
     bool keepCallLogs = true;
+    // A headless game run draws nothing, so its pictures need not stay decoded in memory;
+    // tests that look at them keep them, and a window always does.
+    bool keepPictures = true;
 };
 
 // Everything the runtime reaches outside the process. Each service has a real backend
@@ -50,6 +53,7 @@ struct Platform {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<GameServices> services;
     std::filesystem::path assetDir; // the content folder (audio/, clips/, ...)
+    bool keepsPictures = true;      // false: textures read keep their sizes, not their pixels
     StartupPhases startup;          // filled by whoever opens the platform, then the app
 };
 

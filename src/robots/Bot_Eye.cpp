@@ -3,6 +3,7 @@
 #include "core/maths.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 namespace skylorn {
 
@@ -47,6 +48,9 @@ void Bot_Eye::onEnable() {
 }
 
 void Bot_Eye::update() {
+    if (!world().rendering()) {
+        return; // the flare's colour only shows, and its particles rest too
+    }
     flareParticle->startColour = GlowFor(joint_middle->eulerAngles().y);
 }
 

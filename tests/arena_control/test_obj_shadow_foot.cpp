@@ -39,6 +39,16 @@ TEST(obj_shadow_foot, LiesOnTheFloorUnderTheLegTurnedWithIt) {
         EXPECT_NEAR(shade.transform().up().y, 1.0f, 1e-4f) << "flat on the floor";
         EXPECT_NEAR(shade.transform().eulerAngles().y, 45.0f, 0.01f);
     }
+
+    // Unseen (Watch again running ahead) the shade rests; the next drawn frame puts it back.
+    const sky::Vec3 rested = shade.transform().position();
+    hip.transform().setLocalRotation(sky::euler(-20.0f, 0.0f, 0.0f));
+    world.setRendering(false);
+    world.step(1.0f / 60.0f);
+    EXPECT_EQ(shade.transform().position(), rested);
+    world.setRendering(true);
+    world.step(1.0f / 60.0f);
+    EXPECT_NEAR(shade.transform().position().z, leg.transform().position().z, 1e-5f);
 }
 
 } // namespace

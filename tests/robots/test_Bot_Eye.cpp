@@ -47,6 +47,15 @@ TEST_P(EyeGlow, FollowsTheUpperBodysYaw) {
     EXPECT_NEAR(glow.startColour.r, GetParam().grey, 1e-5f);
     EXPECT_EQ(glow.startColour.g, glow.startColour.r);
     EXPECT_EQ(glow.startColour.a, 1.0f);
+
+    // Unseen (Watch again running ahead) the flare's colour waits for the next drawn frame.
+    glow.startColour = sky::Color{0.3f, 0.6f, 0.9f, 1.0f};
+    world.setRendering(false);
+    world.step(1.0f / 60.0f);
+    EXPECT_EQ(glow.startColour.b, 0.9f);
+    world.setRendering(true);
+    world.step(1.0f / 60.0f);
+    EXPECT_NEAR(glow.startColour.r, GetParam().grey, 1e-5f);
 }
 
 } // namespace

@@ -409,7 +409,9 @@ void ClipPlayer::evaluate(float deltaTime) {
     advanceFades(deltaTime);
     advanceTimes(deltaTime);
     startNextQueued();
-    mixPose();
+    if (m_poseWhileUnseen || world().rendering()) {
+        mixPose();
+    }
     finishEnded();
 }
 

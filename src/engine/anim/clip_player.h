@@ -47,6 +47,10 @@ public:
     // The wrap mode of states whose own and whose clip's modes are Default.
     WrapMode wrapMode() const { return m_wrapMode; }
     void setWrapMode(WrapMode mode) { m_wrapMode = mode; }
+    // False for a pose that is only seen (no collider, behaviour or aim reads its joints):
+    // while the world runs unseen its clips keep time, but the joints rest until it draws.
+    bool poseWhileUnseen() const { return m_poseWhileUnseen; }
+    void setPoseWhileUnseen(bool pose) { m_poseWhileUnseen = pose; }
 
     // Full weight at once; the others of its layer (or all) stop. A playing state goes on
     // from where it is. False when there is no such state.
@@ -131,6 +135,7 @@ private:
     std::string m_defaultClip;
     bool m_playAutomatically = true;
     WrapMode m_wrapMode = WrapMode::Default;
+    bool m_poseWhileUnseen = true;
     bool m_registered = false;
     std::uint64_t m_disabledFrame = 0; // frame count + 1 of the last deactivation
     std::uint64_t m_nextSerial = 1;

@@ -200,7 +200,8 @@ void bindClipPlayer(ComponentRegistry& registry) {
                 })
         .field("playAutomatically", &ClipPlayer::setPlayAutomatically,
                &ClipPlayer::playAutomatically)
-        .field("wrapMode", &ClipPlayer::setWrapMode, &ClipPlayer::wrapMode, kWrapModes);
+        .field("wrapMode", &ClipPlayer::setWrapMode, &ClipPlayer::wrapMode, kWrapModes)
+        .field("poseWhileUnseen", &ClipPlayer::setPoseWhileUnseen, &ClipPlayer::poseWhileUnseen);
 }
 
 void bindBodies(ComponentRegistry& registry) {

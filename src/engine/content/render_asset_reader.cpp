@@ -225,8 +225,9 @@ std::shared_ptr<const Texture> RenderAssetReader::texture(const std::string& pat
     }
     // Told with the place that names the file: where the path leads, or what the decoder found.
     std::shared_ptr<const Texture> loaded;
-    if (const auto problem = catchContentError(
-            [&] { loaded = Texture::fromFile(contentFile(m_root, path, "texture"), wrap); })) {
+    if (const auto problem = catchContentError([&] {
+            loaded = Texture::fromFile(contentFile(m_root, path, "texture"), wrap, m_keepPixels);
+        })) {
         at.fail(*problem);
     }
     return m_textures.emplace(std::pair(path, wrap), std::move(loaded)).first->second;

@@ -44,7 +44,9 @@ inline constexpr std::pair<std::string_view, TextureWrap> kTextureWrapNames[] = 
 // sprites and pictures that must not bleed their opposite edge are.
 class RenderAssetReader {
 public:
-    explicit RenderAssetReader(std::filesystem::path assetRoot) : m_root(std::move(assetRoot)) {}
+    // Without `keepPixels`, textures keep their sizes only (for a world that draws nothing).
+    explicit RenderAssetReader(std::filesystem::path assetRoot, bool keepPixels = true)
+        : m_root(std::move(assetRoot)), m_keepPixels(keepPixels) {}
 
     std::shared_ptr<const Mesh> mesh(JsonFields& fields);
     std::shared_ptr<Material> material(JsonFields& fields);
@@ -67,6 +69,7 @@ private:
                          const JsonFields& at);
 
     std::filesystem::path m_root;
+    bool m_keepPixels = true;
     struct NamedMaterial {
         std::shared_ptr<Material> material;
         bool described = false;

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "platform/content_json.h"
 #include "platform/json_fields.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <optional>
@@ -109,7 +110,8 @@ const ObjectRecipe* recipeAt(const ObjectRecipe& root, std::string_view path) {
 TemplateLoader::TemplateLoader(World& world, const ClipLibrary& clips,
                                const ComponentRegistry& components, std::filesystem::path assetRoot)
     : m_world(world), m_clips(clips), m_components(components),
-      m_assets(std::make_unique<RenderAssetReader>(std::move(assetRoot))) {}
+      m_assets(std::make_unique<RenderAssetReader>(std::move(assetRoot),
+                                                   world.platform().keepsPictures)) {}
 
 TemplateLoader::~TemplateLoader() = default;
 

@@ -92,6 +92,8 @@ public:
     // Frames stepped while off are not drawn: a replay runs ahead to where it is shown.
     // Particles then step only when next drawn, in one catch-up.
     void setRendering(bool on);
+    // False while the world runs ahead unseen: what only shows may rest until it draws.
+    bool rendering() const { return m_rendering; }
     // Draws the scene as it stands, without a step: a frame shown twice, for slow motion.
     void redraw();
     void requestQuit() { m_quitRequested = true; }

@@ -54,7 +54,7 @@ void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
 }
 
 std::shared_ptr<const Texture> Texture::fromFile(const std::filesystem::path& file,
-                                                 TextureWrap wrap) {
+                                                 TextureWrap wrap, bool keepPixels) {
     if (const std::optional<std::string_view> problem = contentFileProblem(file)) {
         contentError("texture \"" + file.string() + "\" " + std::string(*problem));
     }
@@ -69,6 +69,9 @@ std::shared_ptr<const Texture> Texture::fromFile(const std::filesystem::path& fi
         new Texture(file.filename().string(), file, wrap, TextureFilter::Linear));
     texture->setPixels(width, height, {data, data + std::size_t(width) * std::size_t(height) * 4});
     stbi_image_free(data);
+    if (!keepPixels) {
+        std::vector<std::uint8_t>().swap(texture->m_pixels);
+    }
     return texture;
 }
 

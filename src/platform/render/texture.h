@@ -17,8 +17,11 @@ enum class TextureFilter { Linear, Nearest };
 class Texture {
 public:
     // A missing or undecodable file, or one over 8192 pixels a side, is a content error.
+    // Without `keepPixels` the file is decoded all the same, to check it, but only its size
+    // and whether its normals are flat are kept: for a run that never draws it.
     static std::shared_ptr<const Texture> fromFile(const std::filesystem::path& file,
-                                                   TextureWrap wrap = TextureWrap::Repeat);
+                                                   TextureWrap wrap = TextureWrap::Repeat,
+                                                   bool keepPixels = true);
     static std::shared_ptr<const Texture> fromPixels(std::string name, int width, int height,
                                                      std::vector<std::uint8_t> rgba,
                                                      TextureWrap wrap = TextureWrap::Repeat,
@@ -37,7 +40,8 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const std::vector<std::uint8_t>& pixels() const { return m_pixels; } // width × height × 4
+    // width × height × 4, or none when read without them
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
     // Every texel is the straight-up normal (128, 128, 255): as a normal map it bends nothing
     // visibly, and shading can leave it out.
     bool flatNormals() const { return m_flatNormals; }

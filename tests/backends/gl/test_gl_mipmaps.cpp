@@ -6,10 +6,12 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +51,32 @@ TEST(HalvedRgba, BlocksComeFromTheirOwnRowsAndColumns) {
     EXPECT_EQ(sky::halvedRgba(rgba.data(), 4, 2), (Pixels{2, 2, 2, 255, 150, 150, 150, 255}));
 }
 
+// Past the shorter side's last halving, a block is the pair along the longer side alone.
+TEST(HalvedRgba, ASideOfOneTexelStaysOne) {
+    struct Case {
+        const char* name;
+        int width, height;
+        Pixels grey; // one channel a texel, row by row
+        Pixels half;
+    };
+    const Case cases[] = {
+        {"a column", 1, 4, {0, 1, 100, 201}, {1, 151}},
+        {"a row", 4, 1, {0, 1, 100, 201}, {1, 151}},
+        {"a single texel", 1, 1, {77}, {77}},
+    };
+    for (const Case& k : cases) {
+        Pixels rgba;
+        for (const std::uint8_t value : k.grey) {
+            rgba.insert(rgba.end(), {value, 10, 20, 30});
+        }
+        Pixels expected;
+        for (const std::uint8_t value : k.half) {
+            expected.insert(expected.end(), {value, 10, 20, 30});
+        }
+        EXPECT_EQ(sky::halvedRgba(rgba.data(), k.width, k.height), expected) << k.name;
+    }
+}
+
 // Needs a GL context: the desktop_display test runs this under a virtual X server.
 class GlMipmapPassTest : public testing::Test {
 protected:
@@ -63,19 +91,44 @@ protected:
     }
 
     static unsigned sRgbTexture(const Pixels& rgba, int side) {
+        return texture(rgba, side, side, GL_SRGB8_ALPHA8);
+    }
+
+    static unsigned texture(const Pixels& rgba, int width, int height, GLint format) {
         unsigned name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.data());
         return name;
     }
 
     static Pixels level(unsigned texture, int index, int side) {
-        Pixels out(std::size_t(side * side * 4));
+        return level(texture, index, side, side);
+    }
+
+    static Pixels level(unsigned texture, int index, int width, int height) {
+        Pixels out(std::size_t(width * height * 4));
         glBindTexture(GL_TEXTURE_2D, texture);
         glGetTexImage(GL_TEXTURE_2D, index, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
         return out;
+    }
+
+    static Pixels pattern(int texels) {
+        Pixels rgba;
+        for (int i = 0; i < texels; ++i) {
+            rgba.insert(rgba.end(), {std::uint8_t(i * 7), std::uint8_t(i * 13), std::uint8_t(i / 4),
+                                     std::uint8_t(255 - i % 200)});
+        }
+        return rgba;
+    }
+
+    static int worstDifference(const Pixels& made, const Pixels& expected) {
+        int worst = 0;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            worst = std::max(worst, std::abs(int(made[i]) - int(expected[i])));
+        }
+        return worst;
     }
 
     std::unique_ptr<sky::SdlWindow> window;
@@ -86,11 +139,7 @@ protected:
 // back every bit of state it touched.
 TEST_F(GlMipmapPassTest, MakesTheDriversLevelsAndLeavesTheStateAsFound) {
     constexpr int kSide = 32;
-    Pixels rgba;
-    for (int i = 0; i < kSide * kSide; ++i) {
-        rgba.insert(rgba.end(), {std::uint8_t(i * 7), std::uint8_t(i * 13), std::uint8_t(i / 4),
-                                 std::uint8_t(255 - i % 200)});
-    }
+    const Pixels rgba = pattern(kSide * kSide);
     const unsigned reference = sRgbTexture(rgba, kSide);
     glGenerateMipmap(GL_TEXTURE_2D);
 
@@ -134,19 +183,53 @@ TEST_F(GlMipmapPassTest, MakesTheDriversLevelsAndLeavesTheStateAsFound) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
     for (int index = 1, side = kSide / 2; side >= 1; ++index, side /= 2) {
-        const Pixels made = level(texture, index, side);
-        const Pixels expected = level(reference, index, side);
-        int worst = 0;
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            worst = std::max(worst, std::abs(int(made[i]) - int(expected[i])));
-        }
         // A driver may round its own generation a little otherwise; the software GL the
         // suite runs on gives the very same texels.
-        EXPECT_LE(worst, 1) << "level " << index;
+        EXPECT_LE(worstDifference(level(texture, index, side), level(reference, index, side)), 1)
+            << "level " << index;
     }
     glDeleteTextures(1, &texture);
     glDeleteTextures(1, &reference);
     glDeleteTextures(1, &other);
+}
+
+// The stages' skies, the robots' tracks and the stage pictures are long and narrow: their
+// levels are made as the square ones are, down to the last single texel, and are the
+// driver's own, in colour and in data alike.
+TEST_F(GlMipmapPassTest, LongAndNarrowPicturesGetTheDriversLevels) {
+    struct Case {
+        int width, height;
+        GLint format;
+    };
+    const Case cases[] = {
+        {16, 256, GL_SRGB8_ALPHA8},  {256, 64, GL_SRGB8_ALPHA8}, {4, 64, GL_SRGB8_ALPHA8},
+        {256, 128, GL_SRGB8_ALPHA8}, {256, 64, GL_RGBA8},        {2, 16, GL_RGBA8},
+    };
+    const sky::GlMipmapPass pass(programs->mipmap);
+    for (const Case& k : cases) {
+        const Pixels rgba = pattern(k.width * k.height);
+        const unsigned reference = texture(rgba, k.width, k.height, k.format);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        const unsigned made = texture({}, 1, 1, k.format);
+        sky::uploadMipmapped(k.width, k.height, rgba.data(), k.format, &pass);
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+        const auto name = std::to_string(k.width) + "x" + std::to_string(k.height) +
+                          (k.format == GL_RGBA8 ? " data" : " colour");
+        int index = 1;
+        for (int w = k.width, h = k.height; w > 1 || h > 1; ++index) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            EXPECT_LE(worstDifference(level(made, index, w, h), level(reference, index, w, h)), 1)
+                << name << ", level " << index;
+        }
+        GLint levels = 0;
+        glBindTexture(GL_TEXTURE_2D, made);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, index - 1, GL_TEXTURE_WIDTH, &levels);
+        EXPECT_EQ(levels, 1) << name << ": the chain ends in one texel";
+        glDeleteTextures(1, &made);
+        glDeleteTextures(1, &reference);
+    }
 }
 
 } // namespace

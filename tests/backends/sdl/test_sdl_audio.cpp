@@ -22,11 +22,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -258,6 +260,35 @@ TEST_F(DummyDriver, TheFirstCallWaitsForTheOpeningAndAnUnusedOneCloses) {
     sky::AudioDevice& audio = *platform.audio;
     const int voice = audio.play(audio.loadClip(audioFile("rocket01.ogg")), 0.5f, true);
     EXPECT_TRUE(audio.isPlaying(voice));
+    EXPECT_EQ(sky::capturedLog(), "");
+}
+
+// A scene names its emitters' clips while it is built, before the sound server may have
+// answered: the clips are noted without waiting, loaded in their order by the first call
+// that needs the output, and play as any other.
+TEST_F(DummyDriver, ClipsNamedBeforeTheOutputOpensAreLoadedOnceItIs) {
+    mixer.reset();
+    output.reset();
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    auto opening = std::make_shared<sky::AudioOpening>([answered] {
+        answered.wait_for(std::chrono::seconds(10)); // a load that waited would end this
+        return sky::SdlAudioOutput::open();
+    });
+    sky::DeferredAudioDevice audio(opening);
+    const int rocket = audio.loadClip(audioFile("rocket01.ogg"));
+    const int peep = audio.loadClip(audioFile("chickPeep.ogg"));
+    EXPECT_FALSE(opening->opened()) << "the loads waited for the output";
+    answer.set_value();
+    const int peeping = audio.play(peep, 0.5f, true);
+    EXPECT_TRUE(audio.isPlaying(peeping));
+    const int again = audio.loadClip(audioFile("rocket01.ogg"));
+    for (const int clip : {rocket, again}) {
+        const int voice = audio.play(clip, 0.5f, true);
+        EXPECT_TRUE(audio.isPlaying(voice)) << clip;
+        audio.stop(voice);
+    }
+    EXPECT_EQ(audio.play(0, 0.5f, true), 0) << "no clip, no voice";
     EXPECT_EQ(sky::capturedLog(), "");
 }
 

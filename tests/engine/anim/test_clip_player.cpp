@@ -363,6 +363,34 @@ TEST_F(ClipPlayerTest, TellsWhetherThisFramesPlaybackTurnedAJoint) {
     EXPECT_NEAR(sky::angle(joint.localRotation(), sky::euler(0.0f, 30.0f, 0.0f)), 0.0f, 1e-3f);
 }
 
+// A world running ahead unseen (Watch again) poses only what something other than the
+// picture reads; a pose that is only seen keeps its clip's time and catches up once drawn.
+struct UnseenCase {
+    const char* name;
+    bool poseWhileUnseen;
+    float unseenY; // of the 2 s ramp, a quarter second seen and a half unseen
+};
+
+class ClipPlayerUnseen : public ClipPlayerTest, public ::testing::WithParamInterface<UnseenCase> {};
+
+TEST_P(ClipPlayerUnseen, APoseOnlySeenRestsWhileTheWorldRunsUnseen) {
+    player->setPoseWhileUnseen(GetParam().poseWhileUnseen);
+    player->play("long");
+    world.step(kStep);
+    world.setRendering(false);
+    run(2.0f * kStep);
+    EXPECT_FLOAT_EQ(pose().y, GetParam().unseenY);
+    EXPECT_FLOAT_EQ(state("long").time(), 0.75f) << "its clip keeps time";
+    world.setRendering(true);
+    world.step(kStep);
+    EXPECT_FLOAT_EQ(pose().y, 0.5f) << "drawn again, where it would be";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, ClipPlayerUnseen,
+                         ::testing::Values(UnseenCase{"Posed", true, 0.375f},
+                                           UnseenCase{"OnlySeen", false, 0.125f}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ClipPlayerTest, QueuedStatesPlayOneAfterTheOtherAndCleanUp) {
     player->play("ramp");
     run(0.5f);

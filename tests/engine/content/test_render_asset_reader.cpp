@@ -74,6 +74,22 @@ TEST_F(RenderAssetReaderTest, ATextureIsDecodedWhenLoadedAndSharedByPath) {
     EXPECT_EQ(texture("textures/flat.png"), flat);
 }
 
+// A headless run draws nothing: its textures are checked as they are read, but keep only
+// what the game asks of them, their sizes and whether their normals are flat.
+TEST_F(RenderAssetReaderTest, AReaderForARunThatDrawsNothingKeepsNoPixels) {
+    sky::RenderAssetReader drawless{root, false};
+    const Json value = Json::object();
+    const sky::JsonFields at(value, "template file \"bots.json\", object \"bot\"");
+    const std::shared_ptr<const sky::Texture> kept = texture("textures/flat.png");
+    const std::shared_ptr<const sky::Texture> sized = drawless.texture("textures/flat.png", at);
+    EXPECT_TRUE(sized->pixels().empty());
+    EXPECT_EQ(sized->width(), kept->width());
+    EXPECT_EQ(sized->height(), kept->height());
+    EXPECT_TRUE(sized->flatNormals());
+    EXPECT_EXIT(drawless.texture("textures/text.png", at), ::testing::ExitedWithCode(3),
+                "texture \".*text.png\" cannot be read: ");
+}
+
 // Sprites clamp so their edges do not sample the opposite edge; the same file may also be
 // used repeating, as a tiled floor does.
 TEST_F(RenderAssetReaderTest, ATextureClampsOnlyWhenItsValueSaysSo) {
