@@ -2,7 +2,7 @@
 
 #include "gl/gl_shader.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <array>
 
@@ -115,9 +115,15 @@ public:
     SavedState& operator=(const SavedState&) = delete;
 
 private:
+#ifdef __EMSCRIPTEN__
+    // WebGL always writes to an sRGB texture encoded, and has no switch for it.
+    static constexpr std::array<GLenum, 5> kSwitches = {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE,
+                                                        GL_STENCIL_TEST, GL_SCISSOR_TEST};
+#else
     static constexpr std::array<GLenum, 6> kSwitches = {GL_DEPTH_TEST,   GL_BLEND,
                                                         GL_CULL_FACE,    GL_STENCIL_TEST,
                                                         GL_SCISSOR_TEST, GL_FRAMEBUFFER_SRGB};
+#endif
 
     GLint m_program = 0;
     GLint m_vertexArray = 0;
@@ -148,7 +154,9 @@ void GlMipmapPass::generate(unsigned texture, int side) const {
     m_shader.use();
     glBindVertexArray(m_vertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+#ifndef __EMSCRIPTEN__
     glEnable(GL_FRAMEBUFFER_SRGB); // written back to sRGB as the texture stores it
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (int level = 1, size = side / 2; size >= 1; ++level, size /= 2) {
