@@ -78,6 +78,9 @@ void SdlDisplay::onWindowEvent(int event) {
             m_events.push_back(AppEvent::FocusGained);
         }
         break;
+    // A browser tab put in the background is hidden without always losing the focus first;
+    // a hidden window is not played either way.
+    case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (m_focus) {
             m_focus = false;

@@ -1,6 +1,8 @@
 #include "app/web/browser_loop.h"
 
 #include "app/app_loop.h"
+#include "player/Controls.h"
+#include "state/DataHolder.h"
 
 #include <emscripten.h>
 
@@ -44,3 +46,9 @@ int runInBrowser(CommandLine options) {
 }
 
 } // namespace skylorn
+
+// The page asks for the motion events iOS keeps back until allowed, during a tap, and only
+// once the player steers by tilting.
+extern "C" EMSCRIPTEN_KEEPALIVE int skylorn_tilt_chosen() {
+    return skylorn::DataHolder::op_Settings[4] == skylorn::Controls::Tilt ? 1 : 0;
+}
