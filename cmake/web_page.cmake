@@ -7,11 +7,15 @@ set(web_pre_js "${CMAKE_SOURCE_DIR}/web/store_sync.js")
 
 set_target_properties(skylorn PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SKYLORN_WEB_OUT}"
   SUFFIX ".js" LINK_DEPENDS "${web_pre_js}")
+# -O2 at the link: Debian's emscripten 3.1.6 drops every import of the program when -O3 minifies
+# their names. SDL's browser audio calls two library functions that nothing else pulls in.
 target_link_options(skylorn PRIVATE
+  -O2
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json"
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sEXPORTED_RUNTIME_METHODS=FS
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
   -lidbfs.js
   "SHELL:--pre-js ${web_pre_js}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

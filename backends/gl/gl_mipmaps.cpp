@@ -72,6 +72,7 @@ void uploadMipmapped(int width, int height, const std::uint8_t* rgba, int intern
     }
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // What the pass changes, put back afterwards: it may run in the middle of a frame.
@@ -115,15 +116,9 @@ public:
     SavedState& operator=(const SavedState&) = delete;
 
 private:
-#ifdef __EMSCRIPTEN__
-    // WebGL always writes to an sRGB texture encoded, and has no switch for it.
-    static constexpr std::array<GLenum, 5> kSwitches = {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE,
-                                                        GL_STENCIL_TEST, GL_SCISSOR_TEST};
-#else
     static constexpr std::array<GLenum, 6> kSwitches = {GL_DEPTH_TEST,   GL_BLEND,
                                                         GL_CULL_FACE,    GL_STENCIL_TEST,
                                                         GL_SCISSOR_TEST, GL_FRAMEBUFFER_SRGB};
-#endif
 
     GLint m_program = 0;
     GLint m_vertexArray = 0;
@@ -137,6 +132,7 @@ private:
 };
 
 } // namespace
+#endif
 
 GlMipmapPass::GlMipmapPass(const GlShader& shader) : m_shader(shader) {
     glGenVertexArrays(1, &m_vertexArray);
@@ -149,14 +145,20 @@ GlMipmapPass::~GlMipmapPass() {
 }
 
 void GlMipmapPass::generate(unsigned texture, int side) const {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 draws only into a level the texture also samples from, so no level can be drawn
+    // from the one above it; there the browser's own filter makes the sRGB levels.
+    static_cast<void>(side);
+    static_cast<void>(m_shader);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+#else
     const SavedState saved;
     glBindTexture(GL_TEXTURE_2D, texture); // on unit 0, where the program samples
     m_shader.use();
     glBindVertexArray(m_vertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-#ifndef __EMSCRIPTEN__
     glEnable(GL_FRAMEBUFFER_SRGB); // written back to sRGB as the texture stores it
-#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (int level = 1, size = side / 2; size >= 1; ++level, size /= 2) {
@@ -172,6 +174,7 @@ void GlMipmapPass::generate(unsigned texture, int side) const {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+#endif
 }
 
 } // namespace sky

@@ -41,6 +41,7 @@ public:
     // and then frame() until one of them gives the exit code.
     std::optional<int> start();
     std::optional<int> frame();
+    sky::World* world() { return m_world.get(); } // between start() and the end of the run
 
 private:
     void startUp(sky::World& world);
