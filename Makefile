@@ -79,7 +79,7 @@ web-run: web
 
 # The browser build in Debian's chromium, headless, as a phone: the tests in tests/web/.
 test-web: web
-	@WEB_DIR=$(abspath $(WEB_DIR)) node tests/web/run.mjs
+	@WEB_DIR=$(abspath $(WEB_DIR)) node --test-reporter=spec tests/web/browser.test.mjs
 
 format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i

@@ -118,6 +118,7 @@ function showProgress(status) {
   loadingText.textContent = text.loading.replace('{done}', megabytes(done)).replace('{total}', megabytes(total));
 }
 
+// Under ?stats: the per-frame figures the desktop's --stats prints, one line each.
 function showStats(line) {
   let figures;
   try {
@@ -125,10 +126,18 @@ function showStats(line) {
   } catch (error) {
     return;
   }
-  if (!figures || typeof figures !== 'object') return;
-  const stats = figures.stats || figures;
-  statsPanel.textContent = JSON.stringify(stats, null, 1).replace(/[{}"]/g, '').trim();
-  statsPanel.hidden = false;
+  const stats = figures && figures.stats;
+  if (!stats || typeof stats !== 'object') return;
+  const rows = [];
+  for (const [name, value] of Object.entries(stats)) {
+    if (value && typeof value === 'object' && 'p50' in value) {
+      rows.push(`${name.replace(/_/g, ' ')}: ${value.p50} (p95 ${value.p95}, max ${value.max})`);
+    } else if (typeof value === 'number') {
+      rows.push(`${name.replace(/_/g, ' ')}: ${value}`);
+    }
+  }
+  statsPanel.textContent = rows.join('\n');
+  statsPanel.hidden = rows.length === 0;
 }
 
 // The tilt scheme reads the device's motion; iOS lets a page have it only after the player
@@ -210,7 +219,6 @@ function startGame() {
       } else {
         console.log(line);
       }
-      if (stats && line.startsWith('{')) showStats(line);
     },
     setStatus: showProgress,
     postRun: [firstFrameShown],

@@ -76,21 +76,26 @@ export async function openPage(browser, origin, query = '', device = phone) {
 
 export async function probe(page) {
   return page.evaluate(() =>
-    window.Module && Module._skylorn_probe ? JSON.parse(Module.UTF8ToString(Module._skylorn_probe())) : null,
+    window.Module && Module.calledRun ? JSON.parse(Module.UTF8ToString(Module._skylorn_probe())) : null,
   );
 }
 
 // Waits until the game's probe passes `test` (a function of the probe, run in the page).
 export async function waitForGame(page, test, timeout = 60000) {
-  await page.waitForFunction(
+  try {
+    await page.waitForFunction(
     (source) => {
-      if (!window.Module || !Module._skylorn_probe) return false;
+      if (!window.Module || !Module.calledRun) return false;
       const state = JSON.parse(Module.UTF8ToString(Module._skylorn_probe()));
       return state && new Function('state', `return (${source})(state);`)(state);
     },
     { timeout, polling: 100 },
     test.toString(),
-  );
+    );
+  } catch (error) {
+    const last = await probe(page).catch(() => null);
+    throw new Error(`the game never came to ${test} (last seen: ${JSON.stringify(last)})`);
+  }
   return probe(page);
 }
 

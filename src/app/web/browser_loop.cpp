@@ -70,14 +70,15 @@ std::string browserProbe(sky::World& world) {
     if (const sky::KeyValueStore* store = world.platform().store.get()) {
         probe["best"] = store->getInt(StoredProgress::NormalScoreKey(0));
     }
+    Menu_Navigation* nav = nullptr;
     if (sky::SceneObject* manager = world.find("Game_Manager")) {
-        if (auto* nav = manager->getComponent<InGame_Navigation>()) {
-            probe["panel"] = nav->menuID;
-        }
+        nav = manager->getComponent<InGame_Navigation>();
     } else if (sky::SceneObject* menu = world.find("Menu_Manager")) {
-        if (auto* nav = menu->getComponent<MainMenu_Navigation>()) {
-            probe["panel"] = nav->menuID;
-        }
+        nav = menu->getComponent<MainMenu_Navigation>();
+    }
+    if (nav) {
+        probe["panel"] = nav->menuID;
+        probe["settled"] = !nav->navigating && !nav->changingMenu && !nav->Flying();
     }
     if (sky::SceneObject* character = world.findWithTag("Player")) {
         const sky::Vec3 at = character->transform().position();
