@@ -3,7 +3,8 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test format bench fuzz soak content install package clean
+.PHONY: all setup build run test format bench fuzz soak content install package clean web web-run \
+	test-web
 
 all: build
 
@@ -59,6 +60,26 @@ content: build
 	./$(BUILD_DIR)/tools/texture_gen assets/textures
 	./$(BUILD_DIR)/tools/robot_gen assets
 	./$(BUILD_DIR)/tools/icon_gen assets/icons
+
+# The browser build in $(WEB_DIR): index.html, skylorn.js, .wasm and .data. Its libraries are
+# built from Debian's source packages once, into $(WEB_DIR)/deps (scripts/web-deps).
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+web:
+	@scripts/setup web
+	@WEB_DIR=$(abspath $(WEB_DIR)) JOBS=$(JOBS) scripts/web-deps
+	@emcmake cmake -S . -B $(WEB_DIR)/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DSKYLORN_WEB_DEPS=$(abspath $(WEB_DIR))/deps -DSKYLORN_WEB_OUT=$(abspath $(WEB_DIR)) >/dev/null
+	@cmake --build $(WEB_DIR)/cmake -j $(JOBS)
+
+# Serves the browser build on 127.0.0.1 and prints the address to open.
+web-run: web
+	@scripts/web-serve $(WEB_DIR) $(WEB_PORT)
+
+# The browser build in Debian's chromium, headless, as a phone: the tests in tests/web/.
+test-web: web
+	@WEB_DIR=$(abspath $(WEB_DIR)) node tests/web/run.mjs
 
 format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i

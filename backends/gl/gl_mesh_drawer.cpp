@@ -8,7 +8,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -7,7 +7,7 @@
 #include "gl/gl_texture_cache.h"
 #include "platform/render/draw_list.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -166,7 +166,8 @@ TEST_F(GlRendererTest, TheOverdrawViewCountsFragmentsPerPixel) {
 TEST_F(GlRendererTest, TakesItsSizeAndProgramFolderFromTheSurface) {
     const skytest::TempFolder folder;
     const std::filesystem::path programs = folder.path() / "programs";
-    const auto given = sky::GlRenderer::create(sky::GlSurface{{kWidth / 2, kHeight / 4}, programs});
+    const auto given =
+        sky::GlRenderer::create(sky::GlSurface{{kWidth / 2, kHeight / 4}, programs, std::nullopt});
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->viewportWidth(), kWidth / 2);
     EXPECT_EQ(given->viewportHeight(), kHeight / 4);
