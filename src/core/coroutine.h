@@ -1,7 +1,7 @@
 #pragma once
 
-// The coroutine library under one name. libc++ before 15 (the browser build's) ships it only
-// as <experimental/coroutine>, which its clang still drives for C++20 coroutines.
+// The coroutine library under one name. libc++ 13 (the browser build's) ships it only as
+// <experimental/coroutine>, which its clang 14 still drives for C++20 coroutines.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace sky::coro {

@@ -7,7 +7,7 @@
 namespace sky {
 
 // Number texts as std::to_chars and std::from_chars give them, with the C locale's point,
-// for libraries that lack their floating-point forms (libc++ before 17).
+// for standard libraries that lack their floating-point forms (the browser build's libc++ 13).
 
 // The shortest text that reads back as `value`, plain or with an exponent, whichever is
 // shorter ("0.25", "123456792", "1e+10", "1e-04"); as std::to_chars(first, last, value).
