@@ -4,7 +4,7 @@ TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup build run test format bench fuzz soak content install package clean web web-run \
-	test-web
+	test-web bench-web
 
 all: build
 
@@ -80,6 +80,12 @@ web-run: web
 # The browser build in Debian's chromium, headless, as a phone: the tests in tests/web/.
 test-web: web
 	@WEB_DIR=$(abspath $(WEB_DIR)) node --test-reporter=spec tests/web/browser.test.mjs
+
+# The browser build's figures: download size, first menu frame, the WebAssembly arena frame
+# against the native one (bench/web/figures.mjs); not part of `make test`.
+bench-web: web build
+	@cmake --build $(WEB_DIR)/cmake -j $(JOBS) --target skylorn_headless
+	@WEB_DIR=$(abspath $(WEB_DIR)) BUILD_DIR=$(BUILD_DIR) node bench/web/figures.mjs
 
 format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i

@@ -147,6 +147,9 @@ std::optional<int> AppLoop::start() {
     const std::string_view opening = OpeningScene(m_options.previews);
     world.loadSceneNow(arenaFirst && opening == kFirstScene ? kStageBaseScene : opening);
     world.platform().startup.mark("scene");
+    // The run's own: Watch again puts a display of its own in the platform while it shows.
+    m_display = world.platform().display.get();
+    m_renderer = world.platform().renderer.get();
     return std::nullopt;
 }
 
@@ -188,8 +191,8 @@ std::optional<int> AppLoop::step(sky::World& world) {
     if (finished(world, m_frames)) {
         return finish(world);
     }
-    sky::AppDisplay* display = world.platform().display.get();
-    sky::RenderDevice* renderer = world.platform().renderer.get();
+    sky::AppDisplay* display = m_display;
+    sky::RenderDevice* renderer = m_renderer;
     const bool printing = m_options.headless || m_options.stats;
     int& frames = m_frames;
     const auto frameStart = FrameStats::Clock::now();

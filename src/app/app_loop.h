@@ -19,8 +19,10 @@
 #include <optional>
 
 namespace sky {
+class AppDisplay;
+class RenderDevice;
 class World;
-}
+} // namespace sky
 
 namespace skylorn {
 
@@ -68,6 +70,8 @@ private:
     double m_frameTimeCarry = 0.0; // what rounding a window's frame times left over
     int m_frames = 0;              // of the run
     std::unique_ptr<sky::World> m_world;
+    sky::AppDisplay* m_display = nullptr; // the platform's as the run started
+    sky::RenderDevice* m_renderer = nullptr;
     FrameStats m_stats;
     RoundLog m_rounds{0};
     std::optional<ReplayRecorder> m_recorder;

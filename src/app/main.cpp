@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
         }
     }
 #ifdef __EMSCRIPTEN__
-    return skylorn::runInBrowser(std::move(parsed.options));
-#else
-    return skylorn::AppLoop(std::move(parsed.options), stdout, stderr).run();
+    // A headless run (the WebAssembly build measured under node) owns its loop as on a desktop.
+    if (!parsed.options.headless) {
+        return skylorn::runInBrowser(std::move(parsed.options));
+    }
 #endif
+    return skylorn::AppLoop(std::move(parsed.options), stdout, stderr).run();
 }

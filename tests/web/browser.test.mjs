@@ -27,9 +27,9 @@ after(async () => {
   server?.stop();
 });
 
-function assertRealPicture(png, what) {
+function assertRealPicture(png, what, width = 844 * 3) {
   const figures = colourFigures(png);
-  assert.equal(figures.width, 844 * 3, `${what}: drawn at the device's pixel ratio`);
+  assert.equal(figures.width, width, `${what}: drawn at the device's pixel ratio`);
   assert.ok(figures.colours >= 24, `${what}: ${figures.colours} colours, a blank canvas has one`);
   assert.ok(figures.commonestShare < 0.6, `${what}: one colour covers ${figures.commonestShare}`);
 }
@@ -104,10 +104,11 @@ test('a second tab of the game is refused while the first one plays', async () =
 
 let pilotScore;
 test('the pilot plays a round to its game over (?autoplay)', async () => {
-  const pilot = await h.openPage(browser, server.origin, '?autoplay&stats');
+  // At one device pixel a CSS pixel: swiftshader draws the pilot's round several times faster.
+  const pilot = await h.openPage(browser, server.origin, '?autoplay&stats', h.phoneAtPixelRatio(1));
   try {
-    const over = await h.waitForGame(pilot.page, (s) => s.gameOver && s.panel === 1 && s.settled, 180000);
-    assertRealPicture(await h.screenshot(pilot.page, 'game-over'), 'the game-over panel');
+    const over = await h.waitForGame(pilot.page, (s) => s.gameOver && s.panel === 1 && s.settled, 300000);
+    assertRealPicture(await h.screenshot(pilot.page, 'game-over'), 'the game-over panel', 844);
     const told = await pilot.page.evaluate(() =>
       window.skylorn.output.map((line) => JSON.parse(line)).find((line) => 'score' in line),
     );

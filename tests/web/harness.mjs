@@ -26,6 +26,10 @@ export const phone = {
     'Chrome/156.0.0.0 Mobile Safari/537.36',
 };
 
+export function phoneAtPixelRatio(ratio) {
+  return { ...phone, viewport: { ...phone.viewport, deviceScaleFactor: ratio } };
+}
+
 export function startServer() {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', [path.join(root, 'scripts/web-serve'), webDir, '0'], {
