@@ -44,11 +44,13 @@ endforeach()
 add_custom_target(skylorn_web_page ALL DEPENDS ${web_page_outputs})
 
 # The same program for node, headless, to measure the arena's frame as WebAssembly against the
-# native one (make bench-web); not part of the page.
+# native one (make bench-web); not part of the page. Node reads the .wasm at once: its fetch
+# takes no file paths.
 add_executable(skylorn_headless EXCLUDE_FROM_ALL src/app/main.cpp)
 target_link_libraries(skylorn_headless PRIVATE skylorn_app skylorn_counted_new)
 set_target_properties(skylorn_headless PROPERTIES RUNTIME_OUTPUT_DIRECTORY
   "${SKYLORN_WEB_OUT}/bench" SUFFIX ".js")
 target_link_options(skylorn_headless PRIVATE -O2
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json"
-  -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sWASM_ASYNC_COMPILATION=0)
