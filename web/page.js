@@ -12,6 +12,7 @@ const texts = {
     stopped: 'The game stopped unexpectedly. Reload the page to play again.',
     ended: 'The game has closed. Reload the page to play again.',
     fullScreen: 'Full screen',
+    turn: 'Turn your phone sideways to play.',
   },
   pt: {
     loading: 'Carregando… {done} de {total} MB',
@@ -21,6 +22,7 @@ const texts = {
     stopped: 'O jogo parou de forma inesperada. Recarregue a página para jogar de novo.',
     ended: 'O jogo foi fechado. Recarregue a página para jogar de novo.',
     fullScreen: 'Tela cheia',
+    turn: 'Gire o celular para a horizontal para jogar.',
   },
   es: {
     loading: 'Cargando… {done} de {total} MB',
@@ -30,6 +32,7 @@ const texts = {
     stopped: 'El juego se ha detenido de forma inesperada. Vuelve a cargar la página para jugar de nuevo.',
     ended: 'El juego se ha cerrado. Vuelve a cargar la página para jugar de nuevo.',
     fullScreen: 'Pantalla completa',
+    turn: 'Gira el móvil en horizontal para jugar.',
   },
   fr: {
     loading: 'Chargement… {done} sur {total} Mo',
@@ -39,6 +42,7 @@ const texts = {
     stopped: 'Le jeu s’est arrêté de façon inattendue. Rechargez la page pour rejouer.',
     ended: 'Le jeu s’est fermé. Rechargez la page pour rejouer.',
     fullScreen: 'Plein écran',
+    turn: 'Tournez votre téléphone à l’horizontale pour jouer.',
   },
   it: {
     loading: 'Caricamento… {done} di {total} MB',
@@ -48,6 +52,7 @@ const texts = {
     stopped: 'Il gioco si è interrotto all’improvviso. Ricarica la pagina per giocare di nuovo.',
     ended: 'Il gioco si è chiuso. Ricarica la pagina per giocare di nuovo.',
     fullScreen: 'Schermo intero',
+    turn: 'Ruota il telefono in orizzontale per giocare.',
   },
 };
 
@@ -64,6 +69,7 @@ const loadingText = document.getElementById('loading-text');
 const message = document.getElementById('message');
 const fullScreenButton = document.getElementById('fullscreen');
 const statsPanel = document.getElementById('stats');
+const turnHint = document.getElementById('turn');
 
 // What the tests in a real browser read.
 const page = (window.skylorn = { output: [], ended: null, shown: false });
@@ -189,6 +195,20 @@ function offerFullScreen() {
   });
 }
 
+// The arena and its menus are laid out for a landscape screen: a phone held upright is asked to
+// turn, and a round under way pauses as when the page loses the focus.
+function askToTurnWhenUpright() {
+  const upright = window.matchMedia('(orientation: portrait)');
+  const follow = () => {
+    const turn = upright.matches && navigator.maxTouchPoints > 0;
+    if (turn && turnHint.hidden) window.dispatchEvent(new FocusEvent('blur'));
+    turnHint.hidden = !turn;
+  };
+  turnHint.textContent = text.turn;
+  upright.addEventListener('change', follow);
+  follow();
+}
+
 function firstFrameShown() {
   // Two refreshes after main returns: the game's first frame is on the screen by then.
   requestAnimationFrame(() =>
@@ -233,6 +253,7 @@ function startGame() {
   };
   listenToMotion();
   offerFullScreen();
+  askToTurnWhenUpright();
   const script = document.createElement('script');
   script.src = 'skylorn.js';
   script.onerror = () => say(text.stopped);

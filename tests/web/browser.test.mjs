@@ -133,3 +133,15 @@ test('a reload keeps the best score and the settings', async () => {
   assert.equal(reloaded.best, pilotScore);
   assert.deepEqual(again.errors, []);
 });
+
+test('a phone held upright is asked to turn, and the hint goes when it does', async () => {
+  const upright = { ...h.phone, viewport: { ...h.phone.viewport, width: 390, height: 844, isLandscape: false } };
+  const turned = await h.openPage(browser, server.origin, '', upright);
+  after(() => turned.page.close());
+  await h.waitForGame(turned.page, (s) => s.scene === 'scene_Main');
+  const hint = () => turned.page.$eval('#turn', (p) => (p.hidden ? '' : p.textContent));
+  assert.match(await hint(), /sideways/);
+  await turned.page.setViewport(h.phone.viewport);
+  await turned.page.waitForFunction(() => document.getElementById('turn').hidden);
+  assert.deepEqual(turned.errors, []);
+});
