@@ -180,6 +180,11 @@ int GlMeshDrawer::drawOpaque() {
     return calls;
 }
 
+void GlMeshDrawer::programChanged() {
+    m_program = nullptr;
+    m_material = kNoMaterial;
+}
+
 int GlMeshDrawer::drawTransparent(const MeshBatch& batch) {
     const BlendMode blend = m_list->materials[batch.material].blend;
     useBlend(blend == BlendMode::Opaque ? BlendMode::AlphaBlend : blend, m_frame.countingFragments);

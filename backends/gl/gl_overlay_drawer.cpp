@@ -186,7 +186,10 @@ int GlOverlayDrawer::draw(const DrawList& list, const GlFrame& frame,
         switch (item.kind) {
         case OverlayKind::Mesh:
             m_calls += flush();
-            m_quadProgram = false;
+            if (m_quadProgram) {
+                m_meshes.programChanged();
+                m_quadProgram = false;
+            }
             glEnable(GL_CULL_FACE);
             m_calls += m_meshes.drawTransparent(list.transparent[item.index]);
             break;
