@@ -145,3 +145,21 @@ test('a phone held upright is asked to turn, and the hint goes when it does', as
   await turned.page.waitForFunction(() => document.getElementById('turn').hidden);
   assert.deepEqual(turned.errors, []);
 });
+
+// Last: it takes the server away.
+test('once loaded, the game starts again without its server', async () => {
+  const first = await h.openPage(browser, server.origin);
+  after(() => first.page.close());
+  await h.waitForGame(first.page, (s) => s.scene === 'scene_Main');
+  await first.page.waitForFunction(
+    async () => {
+      const kept = await caches.open('skylorn').then((store) => store.keys());
+      return kept.some((request) => request.url.endsWith('/skylorn.data'));
+    },
+    { timeout: 60000, polling: 500 },
+  );
+  server.stop();
+  await first.page.reload();
+  const state = await h.waitForGame(first.page, (s) => s.scene === 'scene_Main' && s.seconds > 1);
+  assert.equal(state.scene, 'scene_Main');
+});
