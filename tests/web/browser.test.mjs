@@ -13,6 +13,7 @@ const at = {
   start: [393, 292],
   score: [786, 38],
   musicDown: [432, 158],
+  resume: [217, 83],
   steerTowards: [640, 150], // up and right of the fixed joystick at the bottom left
 };
 
@@ -27,9 +28,9 @@ after(async () => {
   server?.stop();
 });
 
-function assertRealPicture(png, what, width = 844 * 3) {
+function assertRealPicture(png, what) {
   const figures = colourFigures(png);
-  assert.equal(figures.width, width, `${what}: drawn at the device's pixel ratio`);
+  assert.equal(figures.width, 844 * 3, `${what}: drawn at the device's pixel ratio`);
   assert.ok(figures.colours >= 24, `${what}: ${figures.colours} colours, a blank canvas has one`);
   assert.ok(figures.commonestShare < 0.6, `${what}: one colour covers ${figures.commonestShare}`);
 }
@@ -92,6 +93,15 @@ test('touch steering moves the character, and a tap on the score pauses the roun
   assert.deepEqual(round.errors, []);
 });
 
+test('resumed and left alone, the character is caught: the game-over panel', async () => {
+  const { page } = round;
+  await tap(page, at.resume);
+  await h.waitForGame(page, (s) => !s.paused);
+  await h.waitForGame(page, (s) => s.gameOver && s.panel === 1 && s.settled, 120000);
+  assertRealPicture(await h.screenshot(page, 'game-over'), 'the game-over panel');
+  assert.deepEqual(round.errors, []);
+});
+
 test('a second tab of the game is refused while the first one plays', async () => {
   const second = await h.openPage(browser, server.origin);
   await second.page.waitForFunction(() => window.skylorn && window.skylorn.ended === 'other-tab');
@@ -102,19 +112,18 @@ test('a second tab of the game is refused while the first one plays', async () =
   await round.page.close();
 });
 
-let pilotScore;
+let best;
 test('the pilot plays a round to its game over (?autoplay)', async () => {
   // At one device pixel a CSS pixel: swiftshader draws the pilot's round several times faster.
   const pilot = await h.openPage(browser, server.origin, '?autoplay&stats', h.phoneAtPixelRatio(1));
   try {
-    const over = await h.waitForGame(pilot.page, (s) => s.gameOver && s.panel === 1 && s.settled, 300000);
-    assertRealPicture(await h.screenshot(pilot.page, 'game-over'), 'the game-over panel', 844);
+    const over = await h.waitForGame(pilot.page, (s) => s.gameOver && s.panel === 1, 300000);
     const told = await pilot.page.evaluate(() =>
       window.skylorn.output.map((line) => JSON.parse(line)).find((line) => 'score' in line),
     );
     assert.ok(told, 'the round is told on the page');
-    pilotScore = told.score;
-    assert.equal(over.best, pilotScore, 'the best score is the round\'s');
+    assert.ok(over.best >= told.score, `best ${over.best} against the round's ${told.score}`);
+    best = over.best;
     assert.deepEqual(pilot.errors, []);
     await h.sleep(500); // the store's last writes reach IndexedDB
   } finally {
@@ -126,11 +135,11 @@ test('a reload keeps the best score and the settings', async () => {
   const again = await h.openPage(browser, server.origin);
   after(() => again.page.close());
   const state = await h.waitForGame(again.page, (s) => s.scene === 'scene_Main' && s.seconds > 1);
-  assert.equal(state.best, pilotScore);
+  assert.equal(state.best, best);
   assert.equal(state.settings[3], musicBefore - 1, 'the music as it was set');
   await again.page.reload();
   const reloaded = await h.waitForGame(again.page, (s) => s.scene === 'scene_Main' && s.seconds > 1);
-  assert.equal(reloaded.best, pilotScore);
+  assert.equal(reloaded.best, best);
   assert.deepEqual(again.errors, []);
 });
 
