@@ -112,9 +112,8 @@ void SdlDisplay::present() {
 // Deadlines advance by whole frame periods so the average rate holds; after a long stall
 // the schedule restarts rather than racing to catch up.
 void SdlDisplay::waitForNextFrame() {
-#ifdef __EMSCRIPTEN__
-    return; // the browser calls each frame at its refresh; a wait there would only block it
-#endif
+    // A browser calls each frame at its refresh; a wait there would only block it.
+#ifndef __EMSCRIPTEN__
     const int rate = pacedFrameRate();
     if (rate <= 0) {
         return;
@@ -128,6 +127,7 @@ void SdlDisplay::waitForNextFrame() {
         return;
     }
     std::this_thread::sleep_until(m_nextFrame);
+#endif
 }
 
 int SdlDisplay::pacedFrameRate() const {
@@ -197,13 +197,14 @@ bool SdlDisplay::touchScreen() const {
 #ifdef __EMSCRIPTEN__
     // SDL learns of a browser's touch screen only at its first touch; the page knows at once.
     return EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
-#endif
+#else
     for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
         if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) {
             return true;
         }
     }
     return false;
+#endif
 }
 
 std::string SdlDisplay::systemLanguage() const {

@@ -161,8 +161,7 @@ void SdlWindow::setVsync(bool vsync) {
 #ifdef __EMSCRIPTEN__
     // The browser draws a frame at each of its refreshes, whatever the swap interval says.
     static_cast<void>(vsync);
-    return;
-#endif
+#else
     if (!vsync) {
         SDL_GL_SetSwapInterval(0);
         return;
@@ -171,6 +170,7 @@ void SdlWindow::setVsync(bool vsync) {
     if (SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     }
+#endif
 }
 
 void SdlWindow::swap() {
