@@ -4,7 +4,7 @@ TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup build run test format bench fuzz soak content install package clean web web-run \
-	test-web bench-web
+	test-web bench-web web-unit
 
 all: build
 
@@ -76,6 +76,17 @@ web:
 # Serves the browser build on 127.0.0.1 and prints the address to open.
 web-run: web
 	@scripts/web-serve $(WEB_DIR) $(WEB_PORT)
+
+# The suite compiled by emcc and run by node 20, in $(WEB_DIR)/unit (tests/node/ says what it
+# leaves to the desktop and the browser tests); not part of `make test`, since a first build
+# takes several minutes.
+web-unit:
+	@scripts/setup web
+	@WEB_DIR=$(abspath $(WEB_DIR)) JOBS=$(JOBS) scripts/web-deps
+	@emcmake cmake -S . -B $(WEB_DIR)/unit -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_WERROR=ON \
+		-DSKYLORN_WEB_TESTS=ON -DSKYLORN_WEB_DEPS=$(abspath $(WEB_DIR))/deps >/dev/null
+	@cmake --build $(WEB_DIR)/unit -j $(JOBS) --target skylorn_tests
+	cd $(WEB_DIR)/unit && ctest --output-on-failure --timeout 1200
 
 # The browser build in Debian's chromium, headless, as a phone: the tests in tests/web/.
 test-web: web

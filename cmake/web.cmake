@@ -33,8 +33,9 @@ skylorn_web_library(Fontconfig::Fontconfig)
 skylorn_web_library(Threads::Threads)
 set(STB_INCLUDE_DIRS "${web_host_include}/stb")
 
-# clang 14 drives C++20 coroutines through libc++'s <experimental/coroutine> (core/coroutine.h)
-# and says so at every coroutine; the sources also silence GCC warnings by names clang lacks.
+# clang 14 drives C++20 coroutines through libc++ 13's <experimental/coroutine> (see
+# core/coroutine.h) and says so at every coroutine; the sources also silence GCC warnings by
+# names clang does not know.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
 
 # The game throws and catches (content errors, JSON), which emcc leaves out unless asked.

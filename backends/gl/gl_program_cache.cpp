@@ -33,10 +33,12 @@ template <class T> bool take(std::span<const std::uint8_t>& in, T& value) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 std::string glString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "";
 }
+#endif
 
 } // namespace
 
