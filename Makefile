@@ -3,7 +3,8 @@ BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test format bench fuzz soak content install package clean serve-services
+.PHONY: all setup build run test format bench fuzz soak content install package clean serve-services \
+	web web-run test-web bench-web web-unit
 
 all: build
 
@@ -63,6 +64,43 @@ content: build
 	./$(BUILD_DIR)/tools/texture_gen assets/textures
 	./$(BUILD_DIR)/tools/robot_gen assets
 	./$(BUILD_DIR)/tools/icon_gen assets/icons
+
+# The browser build in $(WEB_DIR): index.html, skylorn.js, .wasm and .data. Its libraries are
+# built from Debian's source packages once, into $(WEB_DIR)/deps (scripts/web-deps).
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+web:
+	@scripts/setup web
+	@WEB_DIR=$(abspath $(WEB_DIR)) JOBS=$(JOBS) scripts/web-deps
+	@emcmake cmake -S . -B $(WEB_DIR)/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DSKYLORN_WEB_DEPS=$(abspath $(WEB_DIR))/deps -DSKYLORN_WEB_OUT=$(abspath $(WEB_DIR)) >/dev/null
+	@cmake --build $(WEB_DIR)/cmake -j $(JOBS)
+
+# Serves the browser build on 127.0.0.1 and prints the address to open.
+web-run: web
+	@scripts/web-serve $(WEB_DIR) $(WEB_PORT)
+
+# The suite compiled by emcc and run by node 20, in $(WEB_DIR)/unit (tests/node/ says what it
+# leaves to the desktop and the browser tests); not part of `make test`, since a first build
+# takes several minutes.
+web-unit:
+	@scripts/setup web
+	@WEB_DIR=$(abspath $(WEB_DIR)) JOBS=$(JOBS) scripts/web-deps
+	@emcmake cmake -S . -B $(WEB_DIR)/unit -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYLORN_WERROR=ON \
+		-DSKYLORN_WEB_TESTS=ON -DSKYLORN_WEB_DEPS=$(abspath $(WEB_DIR))/deps >/dev/null
+	@cmake --build $(WEB_DIR)/unit -j $(JOBS) --target skylorn_tests
+	cd $(WEB_DIR)/unit && ctest --output-on-failure --timeout 1200
+
+# The browser build in Debian's chromium, headless, as a phone: the tests in tests/web/.
+test-web: web
+	@WEB_DIR=$(abspath $(WEB_DIR)) node --test-reporter=spec tests/web/browser.test.mjs
+
+# The browser build's figures: download size, first menu frame, the WebAssembly arena frame
+# against the native one (bench/web/figures.mjs); not part of `make test`.
+bench-web: web build
+	@cmake --build $(WEB_DIR)/cmake -j $(JOBS) --target skylorn_headless
+	@WEB_DIR=$(abspath $(WEB_DIR)) BUILD_DIR=$(BUILD_DIR) node bench/web/figures.mjs
 
 format:
 	@git ls-files -co --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i

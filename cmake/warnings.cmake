@@ -11,6 +11,10 @@ option(SKYLORN_WERROR "Treat compiler warnings as errors" ${werror_default})
 function(skylorn_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Woverloaded-virtual -Wformat=2)
+  # EM_ASM's JavaScript names its arguments $0, $1, ..., which -Wpedantic takes for C++ names.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
+  endif()
   if(SKYLORN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

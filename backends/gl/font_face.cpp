@@ -2,7 +2,9 @@
 
 #include "core/log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -19,6 +21,11 @@ struct FontFace::Info {
     stbtt_fontinfo font{};
 };
 
+#ifdef __EMSCRIPTEN__
+std::optional<std::filesystem::path> FontFace::find(std::string_view) {
+    return std::nullopt; // a page has no font catalogue; its fonts come with the content
+}
+#else
 std::optional<std::filesystem::path> FontFace::find(std::string_view pattern) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
@@ -43,6 +50,7 @@ std::optional<std::filesystem::path> FontFace::find(std::string_view pattern) {
     FcConfigDestroy(config);
     return found;
 }
+#endif
 
 std::unique_ptr<FontFace> FontFace::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -2,7 +2,7 @@
 
 #include "platform/render/blend_mode.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 namespace sky {
 

@@ -2,7 +2,7 @@
 
 #include "gl/utf8.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <algorithm>
 #include <cmath>

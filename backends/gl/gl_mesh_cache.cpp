@@ -3,7 +3,7 @@
 #include "gl/gl_stale_sweep.h"
 #include "platform/render/mesh.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstddef>
 

@@ -8,7 +8,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -178,6 +178,11 @@ int GlMeshDrawer::drawOpaque() {
         calls += drawBatch(batch);
     }
     return calls;
+}
+
+void GlMeshDrawer::programChanged() {
+    m_program = nullptr;
+    m_material = kNoMaterial;
 }
 
 int GlMeshDrawer::drawTransparent(const MeshBatch& batch) {

@@ -33,6 +33,8 @@ public:
     // Each returns the number of draw calls it made.
     int drawOpaque();
     int drawTransparent(const MeshBatch& batch); // with the depth mask as the caller left it
+    // Another drawer bound a program of its own: the next batch binds its program again.
+    void programChanged();
     int drawShadows();
 
 private:

@@ -2,7 +2,7 @@
 
 #include "gl/gl_shader.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <array>
 
@@ -80,6 +80,7 @@ void uploadMipmapped(int width, int height, const std::uint8_t* rgba, int intern
     }
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // What the pass changes, put back afterwards: it may run in the middle of a frame.
@@ -139,6 +140,7 @@ private:
 };
 
 } // namespace
+#endif
 
 GlMipmapPass::GlMipmapPass(const GlShader& shader) : m_shader(shader) {
     glGenVertexArrays(1, &m_vertexArray);
@@ -151,6 +153,15 @@ GlMipmapPass::~GlMipmapPass() {
 }
 
 void GlMipmapPass::generate(unsigned texture, int width, int height) const {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 draws only into a level the texture also samples from, so no level can be drawn
+    // from the one above it; there the browser's own filter makes the sRGB levels.
+    static_cast<void>(width);
+    static_cast<void>(height);
+    static_cast<void>(m_shader);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+#else
     const SavedState saved;
     glBindTexture(GL_TEXTURE_2D, texture); // on unit 0, where the program samples
     m_shader.use();
@@ -174,6 +185,7 @@ void GlMipmapPass::generate(unsigned texture, int width, int height) const {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+#endif
 }
 
 } // namespace sky

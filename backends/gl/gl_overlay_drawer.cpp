@@ -7,7 +7,7 @@
 #include "gl/gl_texture_cache.h"
 #include "platform/render/draw_list.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -186,7 +186,10 @@ int GlOverlayDrawer::draw(const DrawList& list, const GlFrame& frame,
         switch (item.kind) {
         case OverlayKind::Mesh:
             m_calls += flush();
-            m_quadProgram = false;
+            if (m_quadProgram) {
+                m_meshes.programChanged();
+                m_quadProgram = false;
+            }
             glEnable(GL_CULL_FACE);
             m_calls += m_meshes.drawTransparent(list.transparent[item.index]);
             break;

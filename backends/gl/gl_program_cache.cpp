@@ -1,6 +1,6 @@
 #include "gl/gl_program_cache.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,10 +33,12 @@ template <class T> bool take(std::span<const std::uint8_t>& in, T& value) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 std::string glString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "";
 }
+#endif
 
 } // namespace
 
@@ -92,6 +94,10 @@ std::uint64_t sourceHash(std::initializer_list<std::string_view> parts) {
 }
 
 std::unique_ptr<GlProgramCache> GlProgramCache::open(std::filesystem::path folder) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(folder);
+    return nullptr; // WebGL keeps no program binaries
+#else
     const bool offered =
         epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary");
     GLint formats = 0;
@@ -104,6 +110,7 @@ std::unique_ptr<GlProgramCache> GlProgramCache::open(std::filesystem::path folde
     std::string driver = glString(GL_VENDOR) + "\n" + glString(GL_RENDERER) + "\n" +
                          glString(GL_VERSION) + "\n" + glString(GL_SHADING_LANGUAGE_VERSION);
     return std::make_unique<GlProgramCache>(std::move(folder), std::move(driver));
+#endif
 }
 
 GlProgramCache::GlProgramCache(std::filesystem::path folder, std::string driver)

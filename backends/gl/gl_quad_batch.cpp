@@ -2,7 +2,7 @@
 
 #include "gl/gl_stream_buffer.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,21 +27,26 @@ std::vector<std::uint16_t> quadIndices() {
     return indices;
 }
 
+// The vertex array's attributes read the stream from `base` bytes on.
+void pointAttributes(std::size_t base) {
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          byteOffset(base + offsetof(QuadVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          byteOffset(base + offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          byteOffset(base + offsetof(QuadVertex, colour)));
+}
+
 } // namespace
 
 GlQuadBatch::GlQuadBatch(GlStreamBuffer& stream) : m_stream(stream) {
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          byteOffset(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          byteOffset(offsetof(QuadVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          byteOffset(offsetof(QuadVertex, colour)));
+    for (const GLuint attribute : {0u, 1u, 2u}) {
+        glEnableVertexAttribArray(attribute);
+    }
+    pointAttributes(0);
     glGenBuffers(1, &m_indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     const std::vector<std::uint16_t> indices = quadIndices();
@@ -71,8 +76,16 @@ int GlQuadBatch::flush() {
     const std::size_t at = m_stream.write(m_vertices.data(), m_vertices.size() * sizeof(QuadVertex),
                                           sizeof(QuadVertex));
     glBindVertexArray(m_vertexArray);
-    glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(m_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                             nullptr, GLint(at / sizeof(QuadVertex)));
+    const auto indexCount = GLsizei(m_vertices.size() / 4 * 6);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no base vertex: the attributes move to where this batch starts instead.
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
+    pointAttributes(at);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+#else
+    glDrawElementsBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr,
+                             GLint(at / sizeof(QuadVertex)));
+#endif
     m_vertices.clear();
     return 1;
 }

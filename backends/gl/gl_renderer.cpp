@@ -15,7 +15,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/startup_phases.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <cstring>
 #include <vector>
@@ -25,8 +25,8 @@ namespace sky {
 namespace {
 
 // Bold reads best at small sizes and suits the chunky look.
-std::unique_ptr<GlFont> loadFont() {
-    const auto file = FontFace::find("DejaVu Sans:bold");
+std::unique_ptr<GlFont> loadFont(const GlSurface& surface) {
+    const auto file = surface.fontFile ? surface.fontFile : FontFace::find("DejaVu Sans:bold");
     if (!file) {
         logWarning("no font found; text labels will not be drawn");
         return nullptr;
@@ -64,7 +64,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const GlSurface& surface, Startup
     if (phases) {
         phases->mark("shaders");
     }
-    std::unique_ptr<GlFont> font = loadFont();
+    std::unique_ptr<GlFont> font = loadFont(surface);
     if (phases) {
         phases->mark("font");
     }

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "gl/gl_program_cache.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,8 +12,16 @@ namespace sky {
 
 namespace {
 
+// The same sources build as GLSL 3.30 and as WebGL 2's GLSL ES 3.00.
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kPrelude = "#version 300 es\n"
+                                      "precision highp float;\n"
+                                      "precision highp int;\n"
+                                      "precision highp sampler2D;\n";
+#else
 constexpr std::string_view kPrelude = "#version 330 core\n"
                                       "precision highp float;\n";
+#endif
 
 std::string shaderLog(GLuint shader) {
     GLint length = 0;

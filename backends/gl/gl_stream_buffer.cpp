@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,18 +38,23 @@ void GlStreamBuffer::forgetFences() {
 void GlStreamBuffer::beginFrame() {
     m_part = (m_part + 1) % kFrames;
     m_used = 0;
+    // WebGL copies each write at once (below), so there no part waits for the GPU.
+#ifndef __EMSCRIPTEN__
     if (GLsync& fence = m_fences[m_part]) {
         // A second at most: a driver that never signals must not hang the game.
         glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
         glDeleteSync(fence);
         fence = nullptr;
     }
+#endif
 }
 
 void GlStreamBuffer::endFrame() {
+#ifndef __EMSCRIPTEN__
     if (m_used > 0) {
         m_fences[m_part] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
+#endif
 }
 
 std::size_t GlStreamBuffer::write(const void* data, std::size_t bytes, std::size_t alignment) {
@@ -66,12 +71,17 @@ std::size_t GlStreamBuffer::write(const void* data, std::size_t bytes, std::size
         at = 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+#ifdef __EMSCRIPTEN__
+    // WebGL maps no buffers; emscripten's stand-in would allocate at every write.
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(bytes), data);
+#else
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(bytes),
                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (target) {
         std::memcpy(target, data, bytes);
         glUnmapBuffer(GL_ARRAY_BUFFER);
     }
+#endif
     m_used = at + bytes - m_part * m_bytesPerFrame;
     return at;
 }

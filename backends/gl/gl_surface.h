@@ -14,6 +14,9 @@ struct GlSurface {
     glm::ivec2 drawableSize{0, 0}; // in pixels, what the viewport covers
     // Where linked programs are kept between runs; without one every start compiles them.
     std::optional<std::filesystem::path> programCacheFolder;
+    // The labels' font where the system has no font catalogue to ask (a browser); else the
+    // catalogue's match.
+    std::optional<std::filesystem::path> fontFile;
 };
 
 } // namespace sky

@@ -4,7 +4,7 @@
 #include "gl/gl_stale_sweep.h"
 #include "platform/render/texture.h"
 
-#include <epoxy/gl.h>
+#include "gl/gl_api.h"
 
 #include <array>
 #include <cstring>

@@ -29,7 +29,12 @@ std::optional<std::filesystem::path> defaultCacheDir() {
 }
 
 GlSurface desktopGlSurface(const SdlWindow& window) {
-    return {window.drawableSize(), defaultCacheDir()};
+#ifdef __EMSCRIPTEN__
+    // The page packs the font with the content; WebGL keeps no programs to cache.
+    return {window.drawableSize(), std::nullopt, std::filesystem::path(kWebFontFile)};
+#else
+    return {window.drawableSize(), defaultCacheDir(), std::nullopt};
+#endif
 }
 
 } // namespace sky

@@ -13,6 +13,9 @@ class SdlWindow;
 // ~/.cache/skylorn. Empty when neither variable says where home is.
 std::optional<std::filesystem::path> defaultCacheDir();
 
+// Where the browser build's page puts the labels' font in its file system.
+inline constexpr const char* kWebFontFile = "/fonts/DejaVuSans-Bold.ttf";
+
 // What the renderer needs of a desktop window whose context is current.
 GlSurface desktopGlSurface(const SdlWindow& window);
 

@@ -5,8 +5,12 @@
 #include "sdl/sdl_input_source.h"
 #include "sdl/sdl_window.h"
 
+#include "gl/gl_api.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,6 +78,9 @@ void SdlDisplay::onWindowEvent(int event) {
             m_events.push_back(AppEvent::FocusGained);
         }
         break;
+    // A browser tab put in the background is hidden without always losing the focus first;
+    // a hidden window is not played either way.
+    case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (m_focus) {
             m_focus = false;
@@ -105,6 +112,8 @@ void SdlDisplay::present() {
 // Deadlines advance by whole frame periods so the average rate holds; after a long stall
 // the schedule restarts rather than racing to catch up.
 void SdlDisplay::waitForNextFrame() {
+    // A browser calls each frame at its refresh; a wait there would only block it.
+#ifndef __EMSCRIPTEN__
     const int rate = pacedFrameRate();
     if (rate <= 0) {
         return;
@@ -118,6 +127,7 @@ void SdlDisplay::waitForNextFrame() {
         return;
     }
     std::this_thread::sleep_until(m_nextFrame);
+#endif
 }
 
 int SdlDisplay::pacedFrameRate() const {
@@ -184,12 +194,17 @@ bool SdlDisplay::offersQuit() const {
 }
 
 bool SdlDisplay::touchScreen() const {
+#ifdef __EMSCRIPTEN__
+    // SDL learns of a browser's touch screen only at its first touch; the page knows at once.
+    return EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
+#else
     for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
         if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) {
             return true;
         }
     }
     return false;
+#endif
 }
 
 std::string SdlDisplay::systemLanguage() const {

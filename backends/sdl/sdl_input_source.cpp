@@ -2,6 +2,10 @@
 
 #include "core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "sdl/browser_motion.h"
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -203,6 +207,9 @@ SdlInputSource::SdlInputSource(int windowWidth, int windowHeight)
     setWindowSize(windowWidth, windowHeight);
     send(Kind::Acceleration, 0, kLyingFaceUp);
     send(Kind::TiltFromMouse, 1);
+#ifdef __EMSCRIPTEN__
+    passBrowserMotionTo(this); // SDL has no sensors in a browser; the page's events stand in
+#endif
 }
 
 bool SdlInputSource::tiltFromMouse() const {
@@ -210,6 +217,9 @@ bool SdlInputSource::tiltFromMouse() const {
 }
 
 SdlInputSource::~SdlInputSource() {
+#ifdef __EMSCRIPTEN__
+    passBrowserMotionTo(nullptr);
+#endif
     for (const Devices::Controller& controller : m_devices->controllers) {
         SDL_GameControllerClose(controller.handle);
     }
@@ -443,14 +453,17 @@ void SdlInputSource::onControllerAxis(const SDL_Event& event) {
 }
 
 void SdlInputSource::onSensor(const SDL_Event& event) {
+    deviceAcceleration({event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]},
+                       SDL_GetDisplayOrientation(0));
+}
+
+void SdlInputSource::deviceAcceleration(Vec3 push, int orientation) {
     if (!m_sensorReporting) {
         sensorTakesOver();
         m_sensorReporting = true;
     }
-    // SDL reports the push that holds the device up; the engine wants gravity, in g.
-    const Vec3 device = -Vec3(event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]) /
-                        SDL_STANDARD_GRAVITY;
-    send(Kind::Acceleration, 0, toScreenAxes(device, SDL_GetDisplayOrientation(0)));
+    // The engine wants gravity, in g.
+    send(Kind::Acceleration, 0, toScreenAxes(-push / SDL_STANDARD_GRAVITY, orientation));
 }
 
 // The device's own accelerometer, when it has one, is what the player tilts; a gamepad's

@@ -37,6 +37,11 @@ public:
     // is unplugged.
     bool tiltFromMouse() const;
 
+    // A reading of the device's own accelerometer (m/s², the push that holds the device up,
+    // in its axes), with the screen turned to an SDL_DisplayOrientation; what SDL's sensor
+    // events bring, and what a browser page passes on from its motion events.
+    void deviceAcceleration(Vec3 push, int orientation);
+
     // Device axes (x right, y top, z towards the viewer in the device's natural orientation)
     // turned to the screen's for an SDL_DisplayOrientation.
     static Vec3 toScreenAxes(Vec3 device, int orientation);

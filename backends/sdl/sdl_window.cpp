@@ -3,8 +3,8 @@
 #include "core/log.h"
 #include "platform/startup_phases.h"
 
+#include "gl/gl_api.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <string>
 #include <string_view>
@@ -14,9 +14,16 @@ namespace sky {
 namespace {
 
 void requestContext(int samples) {
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0, which a browser gives as WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -151,6 +158,10 @@ void SdlWindow::setFullscreen(bool fullscreen) {
 }
 
 void SdlWindow::setVsync(bool vsync) {
+#ifdef __EMSCRIPTEN__
+    // The browser draws a frame at each of its refreshes, whatever the swap interval says.
+    static_cast<void>(vsync);
+#else
     if (!vsync) {
         SDL_GL_SetSwapInterval(0);
         return;
@@ -159,6 +170,7 @@ void SdlWindow::setVsync(bool vsync) {
     if (SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     }
+#endif
 }
 
 void SdlWindow::swap() {

@@ -2,10 +2,30 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <system_error>
 
 namespace sky {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page's files live in memory until the page writes them to the browser's storage; every
+// commit asks it to, so that what was committed outlives the tab.
+int askThePageToKeepTheFile(void*) {
+    EM_ASM({
+        if (Module.storeCommitted)
+            Module.storeCommitted();
+    });
+    return 0; // the commit goes ahead
+}
+#endif
+
+} // namespace
 
 SqliteFailure SqliteFailure::of(sqlite3* db) {
     if (!db) {
@@ -66,6 +86,9 @@ std::optional<SqliteFailure> openForWriting(const std::filesystem::path& path, s
     if (sqlite3_db_readonly(*db, "main") == 1) {
         return SqliteFailure{SQLITE_READONLY, 0, sqlite3_errstr(SQLITE_READONLY)};
     }
+#ifdef __EMSCRIPTEN__
+    sqlite3_commit_hook(*db, askThePageToKeepTheFile, nullptr);
+#endif
     return std::nullopt;
 }
 

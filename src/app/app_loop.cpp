@@ -81,11 +81,21 @@ sky::TextLabel* StatsOverlay(sky::World& world) {
 AppLoop::AppLoop(CommandLine options, std::FILE* out, std::FILE* err)
     : m_options(std::move(options)), m_out(out), m_err(err) {}
 
+AppLoop::~AppLoop() = default;
+
 int AppLoop::run() {
-    m_seed = m_options.seed ? *m_options.seed : freshSeed();
     if (m_options.replay) {
         return ReplayRun(m_options, m_out, m_err).run();
     }
+    std::optional<int> exitCode = start();
+    while (!exitCode) {
+        exitCode = frame();
+    }
+    return *exitCode;
+}
+
+std::optional<int> AppLoop::start() {
+    m_seed = m_options.seed ? *m_options.seed : freshSeed();
     m_rounds = RoundLog(m_seed);
     m_recorder.emplace(m_seed, m_options.headless || m_options.screenshot);
     sky::Random::seed(m_seed);
@@ -114,7 +124,8 @@ int AppLoop::run() {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     GameComponents(); // every binding in place before a template is read
-    sky::World world(std::move(platform));
+    m_world = std::make_unique<sky::World>(std::move(platform));
+    sky::World& world = *m_world;
     if (!m_options.headless) {
         sky::Platform& p = world.platform();
         p.display->setFullscreen(StartsFullScreen(m_options, p.store->getInt(kFullScreenKey, 0)));
@@ -144,7 +155,14 @@ int AppLoop::run() {
     const std::string_view opening = OpeningScene(m_options.previews);
     world.loadSceneNow(arenaFirst && opening == kFirstScene ? kStageBaseScene : opening);
     world.platform().startup.mark("scene");
-    return play(world);
+    // The run's own: Watch again puts a display of its own in the platform while it shows.
+    m_display = world.platform().display.get();
+    m_renderer = world.platform().renderer.get();
+    return std::nullopt;
+}
+
+std::optional<int> AppLoop::frame() {
+    return step(*m_world);
 }
 
 // What the main menu would have set before a round that skips it: the stored values, then
@@ -177,74 +195,79 @@ void AppLoop::SteerByKeys() {
     }
 }
 
-int AppLoop::play(sky::World& world) {
-    sky::AppDisplay* display = world.platform().display.get();
-    sky::RenderDevice* renderer = world.platform().renderer.get();
+std::optional<int> AppLoop::step(sky::World& world) {
+    if (finished(world, m_frames)) {
+        return finish(world);
+    }
+    sky::AppDisplay* display = m_display;
+    sky::RenderDevice* renderer = m_renderer;
     const bool printing = m_options.headless || m_options.stats;
     int& frames = m_frames;
-    while (!finished(world, frames)) {
-        const auto frameStart = FrameStats::Clock::now();
+    const auto frameStart = FrameStats::Clock::now();
+    if (m_walk) {
+        m_walk->steer(world, *world.platform().input);
+        m_pilot->run(world, *world.platform().input);
+    } else if (m_pilot) {
+        m_pilot->steer(world, *world.platform().input);
+    }
+    if (!watchingAgain(world)) {
+        stepRound(world);
+    }
+    ++frames;
+    if (frames == 1) {
+        world.platform().startup.mark("first_step");
         if (m_walk) {
-            m_walk->steer(world, *world.platform().input);
-            m_pilot->run(world, *world.platform().input);
-        } else if (m_pilot) {
-            m_pilot->steer(world, *world.platform().input);
-        }
-        if (!watchingAgain(world)) {
-            stepRound(world);
-        }
-        ++frames;
-        if (frames == 1) {
-            world.platform().startup.mark("first_step");
-            if (m_walk) {
-                SteerByKeys(); // over what the main menu's first frame read from the store
-            }
-        }
-        if (m_walk && m_walk->stuck()) {
-            std::fprintf(m_err, "skylorn: the menu walk is stuck at its step \"%s\"\n",
-                         std::string(m_walk->stuck()->name).c_str());
-            return 1;
-        }
-        if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
-            display->setFullscreen(!display->fullscreen());
-            world.platform().store->setInt(kFullScreenKey, display->fullscreen() ? 1 : 0);
-        }
-        if (m_overdrawKey) {
-            m_overdrawKey->afterStep(world);
-        }
-        if (m_screenshotKey) {
-            m_screenshotKey->afterStep(world);
-        }
-        if (m_options.screenshot && renderer && finished(world, frames) &&
-            !renderer->saveScreenshot(*m_options.screenshot)) {
-            return 1;
-        }
-        if (display) {
-            display->present();
-        }
-        if (frames == 1) {
-            firstFrameShown(world);
-        }
-        afterFrame(world,
-                   std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
-        if (!m_watch && m_rounds.afterFrame(world)) {
-            keepReplay(*world.platform().services);
-            if (printing && !printLine(roundSummary(world))) {
-                return 1;
-            }
-            m_stats.skipAllocationsSoFar(); // the report's own, not the next frame's
-        }
-        if (m_walk && roundsDone()) {
-            m_walk->leave();
+            SteerByKeys(); // over what the main menu's first frame read from the store
         }
     }
+    if (m_walk && m_walk->stuck()) {
+        std::fprintf(m_err, "skylorn: the menu walk is stuck at its step \"%s\"\n",
+                     std::string(m_walk->stuck()->name).c_str());
+        return 1;
+    }
+    if (display && !m_options.headless && world.input().keyDown(sky::Key::F11)) {
+        display->setFullscreen(!display->fullscreen());
+        world.platform().store->setInt(kFullScreenKey, display->fullscreen() ? 1 : 0);
+    }
+    if (m_overdrawKey) {
+        m_overdrawKey->afterStep(world);
+    }
+    if (m_screenshotKey) {
+        m_screenshotKey->afterStep(world);
+    }
+    if (m_options.screenshot && renderer && finished(world, frames) &&
+        !renderer->saveScreenshot(*m_options.screenshot)) {
+        return 1;
+    }
+    if (display) {
+        display->present();
+    }
+    if (frames == 1) {
+        firstFrameShown(world);
+    }
+    afterFrame(world, std::chrono::duration<double>(FrameStats::Clock::now() - frameStart).count());
+    if (!m_watch && m_rounds.afterFrame(world)) {
+        keepReplay(*world.platform().services);
+        if (printing && !printLine(roundSummary(world))) {
+            return 1;
+        }
+        m_stats.skipAllocationsSoFar(); // the report's own, not the next frame's
+    }
+    if (m_walk && roundsDone()) {
+        m_walk->leave();
+    }
+    return std::nullopt;
+}
+
+int AppLoop::finish(sky::World& world) {
+    const bool printing = m_options.headless || m_options.stats;
     if (m_rounds.endOfRun(world)) {
         keepReplay(*world.platform().services);
         if (printing && !printLine(roundSummary(world))) {
             return 1;
         }
     }
-    if (printing && !printSummary(world, frames)) {
+    if (printing && !printSummary(world, m_frames)) {
         return 1;
     }
     return 0;

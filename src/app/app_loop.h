@@ -19,7 +19,9 @@
 #include <optional>
 
 namespace sky {
+class AppDisplay;
 class GameServices;
+class RenderDevice;
 class World;
 } // namespace sky
 
@@ -32,13 +34,23 @@ public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
 
     AppLoop(CommandLine options, std::FILE* out, std::FILE* err);
+    ~AppLoop();
+    AppLoop(const AppLoop&) = delete;
+    AppLoop& operator=(const AppLoop&) = delete;
 
     int run(); // the process exit code
+
+    // The same run a frame at a time, for a host that owns the loop (a browser page): start()
+    // and then frame() until one of them gives the exit code.
+    std::optional<int> start();
+    std::optional<int> frame();
+    sky::World* world() { return m_world.get(); } // between start() and the end of the run
 
 private:
     void startUp(sky::World& world);
     static void SteerByKeys();
-    int play(sky::World& world);
+    std::optional<int> step(sky::World& world); // one frame; the exit code once it is the last
+    int finish(sky::World& world);
     void afterFrame(sky::World& world, double realSeconds);
     nlohmann::json roundSummary(sky::World& world) const;
     bool printLine(const nlohmann::json& line) const; // false: not written
@@ -58,6 +70,9 @@ private:
     double m_lastFrameStart = -1.0;
     double m_frameTimeCarry = 0.0; // what rounding a window's frame times left over
     int m_frames = 0;              // of the run
+    std::unique_ptr<sky::World> m_world;
+    sky::AppDisplay* m_display = nullptr; // the platform's as the run started
+    sky::RenderDevice* m_renderer = nullptr;
     FrameStats m_stats;
     RoundLog m_rounds{0};
     std::optional<ReplayRecorder> m_recorder;

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/preview/MainMenuPreview.h"
+#include "core/number_text.h"
 #include "core/printable_text.h"
 #include "net/httplib_transport.h"
 
@@ -22,6 +23,10 @@ template <class T> std::optional<T> parseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+template <> std::optional<float> parseNumber<float>(std::string_view text) {
+    return sky::parseFloat(text);
 }
 
 // An argument as the one-line error shows it: a line break or a terminal code in it stays

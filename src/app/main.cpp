@@ -6,6 +6,10 @@
 #include "engine/content/component_registry.h"
 #include "scenes/GameComponents.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/browser_loop.h"
+#endif
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -39,5 +43,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A headless run (the WebAssembly build measured under node) owns its loop as on a desktop.
+    if (!parsed.options.headless) {
+        return skylorn::runInBrowser(std::move(parsed.options));
+    }
+#endif
     return skylorn::AppLoop(std::move(parsed.options), stdout, stderr).run();
 }

@@ -1,6 +1,7 @@
 #include "core/byte_stream.h"
 
-#include <bit>
+#include "core/bit_cast.h"
+
 #include <cstring>
 
 namespace sky {
@@ -18,7 +19,7 @@ void ByteWriter::u64(std::uint64_t v) {
 }
 
 void ByteWriter::f32(float v) {
-    u32(std::bit_cast<std::uint32_t>(v));
+    u32(bitCast<std::uint32_t>(v));
 }
 
 void ByteWriter::varint(std::uint64_t v) {
@@ -77,7 +78,7 @@ std::uint64_t ByteReader::u64() {
 }
 
 float ByteReader::f32() {
-    return std::bit_cast<float>(u32());
+    return bitCast<float>(u32());
 }
 
 std::uint64_t ByteReader::varint() {

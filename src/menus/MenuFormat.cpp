@@ -1,8 +1,8 @@
 #include "menus/MenuFormat.h"
 
-#include <charconv>
+#include "core/number_text.h"
+
 #include <cmath>
-#include <system_error>
 
 namespace skylorn {
 
@@ -27,10 +27,7 @@ std::string DecimalText(double value) {
     if (value == 0.0) {
         return "0"; // also -0, which a rounded tiny negative becomes
     }
-    char text[400];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed);
-    return error == std::errc() ? std::string(text, end) : std::string();
+    return sky::fixedText(value);
 }
 
 std::string TiltCenterText(sky::Vec2 centre) {

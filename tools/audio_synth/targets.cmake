@@ -4,6 +4,10 @@ set(synth_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(skylorn_loudness STATIC ${synth_dir}/loudness_meter.cpp)
 target_include_directories(skylorn_loudness PUBLIC ${synth_dir})
 skylorn_warnings(skylorn_loudness)
+# The content is made on the build machine: the browser build's suite needs only the meter.
+if(EMSCRIPTEN)
+  return()
+endif()
 
 add_executable(audio_synth ${synth_dir}/audio_synth.cpp ${synth_dir}/mastering.cpp
   ${synth_dir}/music.cpp ${synth_dir}/ogg_file.cpp ${synth_dir}/sound_effects.cpp

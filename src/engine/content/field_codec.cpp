@@ -1,6 +1,7 @@
 #include "engine/content/field_codec.h"
 
 #include "core/log.h"
+#include "core/number_text.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/clip_library.h"
 #include "engine/audio/audio_clip_library.h"
@@ -10,19 +11,12 @@
 #include "platform/render/texture.h"
 
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 
 namespace sky {
 
 namespace {
-
-std::string number(float value) {
-    std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-    return std::string(text.data(), end);
-}
 
 template <class Each> std::string list(std::size_t count, Each each) {
     std::string out = "[";
@@ -70,7 +64,7 @@ std::optional<float> FieldCodec<float>::read(JsonFields& f, std::string_view key
     return f.number(key);
 }
 std::string FieldCodec<float>::text(const float& value) const {
-    return number(value);
+    return shortestText(value);
 }
 
 std::string FieldCodec<std::string>::type() const {
@@ -107,7 +101,7 @@ std::optional<Vec2> FieldCodec<Vec2>::read(JsonFields& f, std::string_view key,
     return f.vec2(key);
 }
 std::string FieldCodec<Vec2>::text(const Vec2& value) const {
-    return list(2, [&](std::size_t i) { return number(value[int(i)]); });
+    return list(2, [&](std::size_t i) { return shortestText(value[int(i)]); });
 }
 
 std::string FieldCodec<Vec3>::type() const {
@@ -118,7 +112,7 @@ std::optional<Vec3> FieldCodec<Vec3>::read(JsonFields& f, std::string_view key,
     return f.vec3(key);
 }
 std::string FieldCodec<Vec3>::text(const Vec3& value) const {
-    return list(3, [&](std::size_t i) { return number(value[int(i)]); });
+    return list(3, [&](std::size_t i) { return shortestText(value[int(i)]); });
 }
 
 std::string FieldCodec<Color>::type() const {
@@ -130,7 +124,7 @@ std::optional<Color> FieldCodec<Color>::read(JsonFields& f, std::string_view key
 }
 std::string FieldCodec<Color>::text(const Color& value) const {
     const std::array<float, 4> channels{value.r, value.g, value.b, value.a};
-    return list(4, [&](std::size_t i) { return number(channels[i]); });
+    return list(4, [&](std::size_t i) { return shortestText(channels[i]); });
 }
 
 std::string FieldCodec<std::vector<float>>::type() const {
@@ -142,7 +136,7 @@ FieldCodec<std::vector<float>>::read(JsonFields& f, std::string_view key,
     return f.numbers(key);
 }
 std::string FieldCodec<std::vector<float>>::text(const std::vector<float>& value) const {
-    return list(value.size(), [&](std::size_t i) { return number(value[i]); });
+    return list(value.size(), [&](std::size_t i) { return shortestText(value[i]); });
 }
 
 std::string FieldCodec<std::vector<int>>::type() const {

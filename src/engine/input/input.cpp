@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include "core/bit_cast.h"
 #include "core/byte_stream.h"
 #include "core/log.h"
 #include "core/maths.h"
@@ -7,7 +8,6 @@
 #include "platform/input_source.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -529,11 +529,11 @@ Vec2 readVec2(ByteReader& in) {
 }
 
 void writeDouble(ByteWriter& out, double v) {
-    out.u64(std::bit_cast<std::uint64_t>(v));
+    out.u64(bitCast<std::uint64_t>(v));
 }
 
 double readDouble(ByteReader& in) {
-    return std::bit_cast<double>(in.u64());
+    return bitCast<double>(in.u64());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "core/coroutine.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -17,8 +17,8 @@ class Routine {
 public:
     struct promise_type {
         Routine get_return_object();
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
 
@@ -32,7 +32,7 @@ public:
         std::uint64_t waitFor = 0; // routine id awaited
         std::uint64_t yieldFrame = 0;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_handle(h) {}

@@ -148,7 +148,7 @@ void RoutineScheduler::resumeDue() {
 
 void RoutineScheduler::resume(std::size_t index) {
     m_slots[index].running = true;
-    const Routine::Handle handle = m_slots[index].handle;
+    Routine::Handle handle = m_slots[index].handle; // libc++ 13 resumes through a non-const handle
     handle.promise().yieldFrame = m_time.frameCount;
     handle.resume();
     // The routine may have started others, so the slot is found again by index.

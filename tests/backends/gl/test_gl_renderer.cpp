@@ -2,6 +2,7 @@
 
 #include "gl/gl_program_cache.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 #include "sdl/desktop_gl_surface.h"
 #include "support/hidden_gl_window.h"
@@ -162,11 +163,51 @@ TEST_F(GlRendererTest, TheOverdrawViewCountsFragmentsPerPixel) {
     EXPECT_EQ(differingPixels(draw(list), picture), 0u);
 }
 
+// Sprites and see-through meshes take turns in the overlay's order, each with its own program:
+// a mesh after a sprite is drawn with the mesh program and its material, not the sprite's.
+TEST_F(GlRendererTest, ASeeThroughMeshAfterASpriteKeepsItsOwnLook) {
+    Pixels white;
+    for (int i = 0; i < 4 * 4; ++i) {
+        white.insert(white.end(), {255, 255, 255, 255});
+    }
+    const auto texture = sky::Texture::fromPixels("white", 4, 4, white);
+    const auto box = sky::Mesh::box({1.0f, 1.0f, 0.5f});
+    sky::DrawList list = screenList();
+    sky::MaterialView red;
+    red.blend = sky::BlendMode::AlphaBlend;
+    red.colour = {1.0f, 0.0f, 0.0f, 1.0f};
+    list.materials.push_back(red);
+    for (const float x : {40.0f, 120.0f}) {
+        list.instances.push_back(
+            glm::scale(glm::translate(sky::Mat4(1.0f), {x, 48.0f, 0.0f}), {40.0f, 40.0f, 1.0f}));
+    }
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        if (i == 1) {
+            addSprite(list, *texture, {70.0f, 80.0f}, {90.0f, 90.0f});
+        }
+        sky::MeshBatch batch;
+        batch.mesh = box.get();
+        batch.firstInstance = i;
+        batch.instanceCount = 1;
+        list.overlay.push_back({sky::OverlayKind::Mesh, std::uint32_t(list.transparent.size())});
+        list.transparent.push_back(batch);
+    }
+    const Pixels picture = draw(list);
+    const auto pixel = [&picture](int x, int y) {
+        const std::size_t at = (std::size_t(y) * kWidth + std::size_t(x)) * 3;
+        return std::vector<int>{picture[at], picture[at + 1], picture[at + 2]};
+    };
+    EXPECT_EQ(pixel(40, 48), (std::vector<int>{255, 0, 0})) << "the mesh before the sprite";
+    EXPECT_EQ(pixel(120, 48), (std::vector<int>{255, 0, 0})) << "the mesh after it";
+    EXPECT_EQ(pixel(80, 85), (std::vector<int>{255, 255, 255})) << "the sprite";
+}
+
 // The surface, not the renderer, says how big the viewport is and where programs are kept.
 TEST_F(GlRendererTest, TakesItsSizeAndProgramFolderFromTheSurface) {
     const skytest::TempFolder folder;
     const std::filesystem::path programs = folder.path() / "programs";
-    const auto given = sky::GlRenderer::create(sky::GlSurface{{kWidth / 2, kHeight / 4}, programs});
+    const auto given =
+        sky::GlRenderer::create(sky::GlSurface{{kWidth / 2, kHeight / 4}, programs, std::nullopt});
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->viewportWidth(), kWidth / 2);
     EXPECT_EQ(given->viewportHeight(), kHeight / 4);

@@ -67,6 +67,21 @@ TEST_F(SdlDisplayTest, FocusChangesOfItsWindowBecomeAppEvents) {
     EXPECT_TRUE(eventsOfNextFrame().empty()) << "an event lasts one frame";
 }
 
+// What a browser sends when its tab goes to the background: the round pauses as on focus loss.
+TEST_F(SdlDisplayTest, AHiddenWindowHasLostTheFocus) {
+    eventsOfNextFrame();
+    const Uint32 id = display->window().id();
+    if (!display->hasFocus()) {
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id);
+        eventsOfNextFrame();
+    }
+    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN, id);
+    EXPECT_EQ(eventsOfNextFrame(), std::vector{AppEvent::FocusLost});
+    EXPECT_FALSE(display->hasFocus());
+    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN, id);
+    EXPECT_TRUE(eventsOfNextFrame().empty()) << "lost once";
+}
+
 TEST_F(SdlDisplayTest, ClosingTheWindowQuits) {
     eventsOfNextFrame();
     EXPECT_FALSE(world->quitRequested());

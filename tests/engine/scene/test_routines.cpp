@@ -326,10 +326,13 @@ TEST_P(FrameOrder, RoutinesAndTimersResumeBetweenUpdatesAndClipSampling) {
     for (int frame = 0; frame < 4; ++frame) {
         log.clear();
         world.step(kFrame);
-        EXPECT_TRUE(std::ranges::is_sorted(log, {}, phaseOf)) << testing::PrintToString(log);
-        resumed += std::ranges::count(log, "routine");
+        const auto byPhase = [](const std::string& a, const std::string& b) {
+            return phaseOf(a) < phaseOf(b);
+        };
+        EXPECT_TRUE(std::is_sorted(log.begin(), log.end(), byPhase)) << testing::PrintToString(log);
+        resumed += std::size_t(std::count(log.begin(), log.end(), "routine"));
         Log rest;
-        std::ranges::remove_copy(log, std::back_inserter(rest), "routine");
+        std::remove_copy(log.begin(), log.end(), std::back_inserter(rest), "routine");
         EXPECT_EQ(rest, (Log{"A.update", "B.update", "timer", "A.lateUpdate", "B.lateUpdate"}));
     }
     EXPECT_GE(resumed, 2u);
@@ -441,7 +444,7 @@ TEST_P(DestroyStopsRoutines, NoneResumesAfterTheCall) {
     for (int frame = 0; frame < 6; ++frame) {
         scene.world.step(kFrame);
     }
-    ASSERT_EQ(std::ranges::count(log, "destroy"), 1) << testing::PrintToString(log);
+    ASSERT_EQ(std::count(log.begin(), log.end(), "destroy"), 1) << testing::PrintToString(log);
     EXPECT_EQ(log.back(), "destroy") << testing::PrintToString(log);
     EXPECT_EQ(scene.world.routines().runningCount(), 1u) << "only the killer's watch is left";
 }
