@@ -29,8 +29,4 @@ private:
     std::unique_ptr<httplib::Client> m_client;
 };
 
-// The scheme, host and port of a services address, or empty when it is not an http:// or
-// https:// address with a host.
-std::string serviceOrigin(const std::string& url);
-
 } // namespace sky

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "net/httplib_transport.h"
 #include "net/network_game_services.h"
+#include "net/service_origin.h"
 #include "platform/platform.h"
 #include "platform/service_catalog.h"
 

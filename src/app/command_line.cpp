@@ -3,7 +3,7 @@
 #include "app/preview/MainMenuPreview.h"
 #include "core/number_text.h"
 #include "core/printable_text.h"
-#include "net/httplib_transport.h"
+#include "net/service_origin.h"
 
 #include <array>
 #include <charconv>

@@ -9,6 +9,8 @@ file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.c
 list(FILTER test_sources EXCLUDE REGEX
   "/backends/gl/test_gl_(mipmaps|program_cache|renderer|stream_buffer)\\.cpp$")
 list(FILTER test_sources EXCLUDE REGEX "/backends/sdl/|/player/test_Controls_desktop_tilt\\.cpp$")
+# The services server and the HTTP client are desktop programs.
+list(FILTER test_sources EXCLUDE REGEX "/server/|/backends/net/")
 add_executable(skylorn_tests ${test_sources})
 target_include_directories(skylorn_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(skylorn_tests PRIVATE SKYLORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}/src")

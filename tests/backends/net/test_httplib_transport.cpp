@@ -1,4 +1,5 @@
 #include "net/httplib_transport.h"
+#include "net/service_origin.h"
 
 #include <gtest/gtest.h>
 
