@@ -69,7 +69,7 @@ void BindMainMenuPanels(MainMenuBinding& b) {
         .entries(2)
         .required()
         .field("m_Settings", &M::m_Settings)
-        .entries(9)
+        .entries(10)
         .required()
         .field("m_Options", &M::m_Options)
         .entries(4)
