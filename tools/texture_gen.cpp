@@ -467,6 +467,27 @@ Image particleRing() {
     });
 }
 
+// The common shot's outline: a pointed diamond, so it differs from the round homing shot
+// and the hexagonal core by shape, not colour alone.
+Image particleDiamond() {
+    return paint(128, 128, [](float u, float v) {
+        const float x = centredX(u);
+        const float y = centredY(v);
+        const float edge = (std::abs(x) + std::abs(y) - 0.92f) * 0.7071f;
+        return grey(1.0f, inside(edge, 0.025f));
+    });
+}
+
+// The homing shot's outline: a disc inside a ring, a gap of floor between them.
+Image particleRinged() {
+    return paint(128, 128, [](float u, float v) {
+        const float r = radius(u, v);
+        const float disc = inside(r - 0.52f, 0.03f);
+        const float ring = band(r, 0.70f, 0.90f, 0.03f);
+        return grey(1.0f, std::max(disc, ring));
+    });
+}
+
 // A bubble seen face on: nearly clear in the middle, brightening towards the rim, with a
 // crescent of reflected light at the top left.
 Image shieldRim() {
@@ -1255,6 +1276,8 @@ std::vector<Output> everyTexture() {
         {"particle_spark.png", particleSpark},
         {"particle_dust.png", particleDust},
         {"particle_ring.png", particleRing},
+        {"particle_diamond.png", particleDiamond},
+        {"particle_ringed.png", particleRinged},
         {"shield_rim.png", shieldRim},
         {"shadow_blob.png", shadowBlob},
         {"icon_core.png", iconCore},

@@ -133,19 +133,29 @@ int GlOverlayDrawer::textPixelSize(const TextRun& run) const {
     return int(std::lround(lineHeight * pixelsPerUnit));
 }
 
-void GlOverlayDrawer::addText(const DrawList& list, const TextRun& run) {
+float GlOverlayDrawer::layOut(const DrawList& list, const TextRun& run, int pixelSize) {
+    m_font->layout(list.textOf(run), pixelSize, run.lineSpacing, textAlign(run.alignment),
+                   m_layout);
+    return run.characterSize / float(std::min(pixelSize, GlFont::kMaxPixelSize));
+}
+
+void GlOverlayDrawer::addText(const DrawList& list, const TextRun& given) {
     if (!m_font) {
         return;
     }
-    const int pixelSize = textPixelSize(run);
+    TextRun run = given;
+    int pixelSize = textPixelSize(run);
     if (pixelSize <= 0) {
         return;
     }
-    m_font->layout(list.textOf(run), pixelSize, run.lineSpacing, textAlign(run.alignment),
-                   m_layout);
+    float unitsPerPixel = layOut(list, run, pixelSize);
+    const float fit = TextFitScale(run.room, Vec2(m_layout.width, m_layout.height) * unitsPerPixel);
+    if (fit < 1.0f) {
+        run.characterSize *= fit;
+        pixelSize = std::max(textPixelSize(run), 1);
+        unitsPerPixel = layOut(list, run, pixelSize);
+    }
     useQuads({m_font->texture(), true, BlendMode::AlphaBlend});
-    const float unitsPerPixel =
-        run.characterSize / float(std::min(pixelSize, GlFont::kMaxPixelSize));
     const Vec2 offset = anchorOffset(run.anchor, m_layout.width, m_layout.height);
     const Vec4 colour = linearColour(run.colour);
     for (const TextQuad& q : m_layout.quads) {

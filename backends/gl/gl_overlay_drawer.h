@@ -44,6 +44,7 @@ private:
     void addText(const DrawList& list, const TextRun& run);
     void addParticles(const DrawList& list, const ParticleRun& run);
     int textPixelSize(const TextRun& run) const;
+    float layOut(const DrawList& list, const TextRun& run, int pixelSize); // units per pixel
 
     const GlProgramSet* m_programs = nullptr;
     GlTextureCache& m_textures;

@@ -60,6 +60,7 @@ enum SettingsRow {
     kLanguageRow = DataHolder::kLanguage,
     kTiltCentreRow = MainMenu_Text::kTiltCentreRow,
     kEffectsRow = MainMenu_Text::kSettingRows, // stored apart: replays keep the viewer's choice
+    kTextSizeRow,                              // the same
     kSettingsBackRow
 };
 enum OptionsRow { kPowerUpRow, kCharacterRow, kSkinRow, kOptionsBackRow };
@@ -455,8 +456,12 @@ void MainMenu_Navigation::ArrowsClick(sky::Collider& arrow) {
     }
     navigating = changingMenu = true;
     static constexpr int kRows[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 6, 6};
-    constexpr int kEffectsArrows = int(kArrowCount) - 2;
-    menuPos = a < int(std::size(kRows)) ? kRows[a] : a >= kEffectsArrows ? int(kEffectsRow) : 0;
+    constexpr int kEffectsArrows = int(kArrowCount) - 4;
+    constexpr int kTextSizeArrows = int(kArrowCount) - 2;
+    menuPos = a < int(std::size(kRows)) ? kRows[a]
+              : a >= kTextSizeArrows    ? int(kTextSizeRow)
+              : a >= kEffectsArrows     ? int(kEffectsRow)
+                                        : 0;
     PointerChange(); // the highlight goes where the click acts
     HorizontalNav(a % 2 == 1 ? +1 : -1);
 }
@@ -495,6 +500,10 @@ void MainMenu_Navigation::HorizontalNav(int d) {
 void MainMenu_Navigation::SettingChange(int row, int d) {
     if (row == kEffectsRow) {
         DataHolder::ReducedEffects(!DataHolder::ReducedEffects()); // two values: either way flips
+        return;
+    }
+    if (row == kTextSizeRow) {
+        DataHolder::LargerText(!DataHolder::LargerText());
         return;
     }
     auto& settings = DataHolder::op_Settings;
@@ -1098,6 +1107,7 @@ void MainMenu_Navigation::FixedLabels() {
         m_Settings[i]->setText(String(MainMenu_Text::kSettingButtons + i));
     }
     m_Settings[kEffectsRow]->setText(String(MainMenu_Text::kEffectsButton));
+    m_Settings[kTextSizeRow]->setText(String(MainMenu_Text::kTextSizeButton));
     m_Settings.back()->setText(String(MainMenu_Text::kBack));
     for (std::size_t i = 0; i + 1 < m_Options.size(); ++i) {
         m_Options[i]->setText(String(MainMenu_Text::kOptionButtons + i));
@@ -1149,10 +1159,13 @@ void MainMenu_Navigation::SettingsRow(int row) {
             SettingsRow(r);
         }
         EffectsRow();
+        TextSizeRow();
         return;
     }
     if (row == kEffectsRow) {
         EffectsRow();
+    } else if (row == kTextSizeRow) {
+        TextSizeRow();
     } else if (row >= 0 && row < MainMenu_Text::kSettingRows) {
         m_Text_ops[kSettingTexts + std::size_t(row)]->setText(
             MainMenu_Text::SettingsRow(stringList, row));
@@ -1162,6 +1175,11 @@ void MainMenu_Navigation::SettingsRow(int row) {
 void MainMenu_Navigation::EffectsRow() {
     m_Text_ops[kEffectsText]->setText(
         String(MainMenu_Text::kEffectsValues + (DataHolder::ReducedEffects() ? 1 : 0)));
+}
+
+void MainMenu_Navigation::TextSizeRow() {
+    m_Text_ops[kTextSizeText]->setText(
+        String(MainMenu_Text::kTextSizeValues + (DataHolder::LargerText() ? 1 : 0)));
 }
 
 void MainMenu_Navigation::PowerUpLabels() {

@@ -75,8 +75,9 @@ public:
     static constexpr std::size_t kSignInText = 25;
     static constexpr std::size_t kModeText = 26;
     static constexpr std::size_t kQuitQuestionText = 27;
-    static constexpr std::size_t kEffectsText = 28; // the shakes and flashes row's value
-    static constexpr std::size_t kTextCount = 29;
+    static constexpr std::size_t kEffectsText = 28;  // the shakes and flashes row's value
+    static constexpr std::size_t kTextSizeText = 29; // the text size row's value
+    static constexpr std::size_t kTextCount = 30;
     // m_Icons
     static constexpr std::size_t kServiceLight = 0;
     static constexpr std::size_t kPlayedTodayIcon = 1;
@@ -103,8 +104,8 @@ public:
     static constexpr std::size_t kUnlockedLook = 1;
     static constexpr std::size_t kRobotLook = 2;
     // m_Arrows, in pairs: settings row 0, the stage, settings rows 1, 2, 3, 4 and 6, the
-    // power-up, the character, the skin and the shakes and flashes row
-    static constexpr std::size_t kArrowCount = 22;
+    // power-up, the character, the skin, the shakes and flashes row and the text size row
+    static constexpr std::size_t kArrowCount = 24;
 
     // Buttons of the panels, as the template lists them.
     std::vector<sky::TextLabel*> m_Main;
@@ -245,6 +246,7 @@ private:
     void CharacterLockCheck();
     void SettingChange(int row, int d);
     void EffectsRow();
+    void TextSizeRow();
     void PowerUpChange(int d);
     void CharacterChange(int d);
     void SkinChange(int d);

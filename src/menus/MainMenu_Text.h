@@ -48,6 +48,8 @@ public:
     static constexpr std::size_t kYes = 66; // no: 67
     static constexpr std::size_t kEffectsButton = 68;
     static constexpr std::size_t kEffectsValues = 69; // full, reduced: 70
+    static constexpr std::size_t kTextSizeButton = 71;
+    static constexpr std::size_t kTextSizeValues = 72; // normal, large: 73
 
     // The stage's name and the best score of the current mode on it.
     static const std::string& StageName(const std::vector<std::string>& strings, int stage);

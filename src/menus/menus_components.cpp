@@ -14,6 +14,7 @@
 #include "menus/HowToPlayPage.h"
 #include "menus/MainMenu_Navigation.h"
 #include "menus/MenuPanel.h"
+#include "menus/TextSizes.h"
 #include "menus/TiltHint.h"
 #include "menus/unlock_model_rotation.h"
 #include "platform/render/texture.h"
@@ -69,7 +70,7 @@ void BindMainMenuPanels(MainMenuBinding& b) {
         .entries(2)
         .required()
         .field("m_Settings", &M::m_Settings)
-        .entries(9)
+        .entries(10)
         .required()
         .field("m_Options", &M::m_Options)
         .entries(4)
@@ -155,6 +156,7 @@ void RegisterMenusComponents(sky::ComponentRegistry& registry) {
         .field("versionText", &AppVersion::versionText)
         .required();
     registry.bind<TiltHint>("TiltHint").field("hint", &TiltHint::hint).required();
+    registry.bind<TextSizes>("TextSizes");
     MainMenuBinding mainMenu = registry.bind<MainMenu_Navigation>("MainMenu_Navigation");
     mainMenu.field("privacyPolicyPage", &MainMenu_Navigation::privacyPolicyPage);
     BindMainMenuPanels(mainMenu);

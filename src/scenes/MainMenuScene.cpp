@@ -22,6 +22,7 @@
 #include "menus/AppVersion.h"
 #include "menus/Bot_Eye_Title.h"
 #include "menus/MainMenu_Navigation.h"
+#include "menus/TextSizes.h"
 #include "platform/app_display.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -111,6 +112,7 @@ void BuildMainMenuScene(World& world) {
     if (!world.platform().display->offersQuit()) {
         DropQuitRow(nav);
     }
+    manager.addComponent<TextSizes>();
     manager.setActive(true);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/service_screen_view.h"
+#include "menus/TextSizes.h"
 #include "platform/game_services.h"
 #include "platform/render/texture.h"
 #include "player/Character_Life.h"
@@ -208,6 +209,7 @@ void BuildStageBaseScene(World& world, const sky::ClipLibrary& clips) {
     SceneObject& player = AddCharacter(world, camera, nav);
     DataHolder::player01 = &player;
     AddCharacterPresentation(world, nav);
+    camera.addComponent<TextSizes>(); // last: it sizes every label built above
     gameManager.setActive(true);
     player.setActive(true);
 }

@@ -40,6 +40,7 @@ void DataHolder::Reset() {
     gameStage = 0;
     tiltCenter = {0.0f, 0.0f};
     reducedEffects = false;
+    largerText = false;
     playerScoreNormal = {};
     playerScoreDaily = {};
 }

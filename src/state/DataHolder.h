@@ -67,6 +67,9 @@ public:
     // blink, for those whom flashing hurts. Not a rule of play, so replays leave it alone.
     static bool ReducedEffects() { return reducedEffects; }
     static void ReducedEffects(bool value) { reducedEffects = value; }
+    // Larger letters on the menus and the HUD, for those who read small text with effort.
+    static bool LargerText() { return largerText; }
+    static void LargerText(bool value) { largerText = value; }
 
     // Best scores by stage: Score1 is stage 0, Score3 stage 2.
     static int NormalScore1() { return playerScoreNormal[0]; }
@@ -142,6 +145,7 @@ private:
     static inline int gameStage = 0; // 0..2
     static inline sky::Vec2 tiltCenter{0.0f, 0.0f};
     static inline bool reducedEffects = false;
+    static inline bool largerText = false;
     static inline std::array<int, 3> playerScoreNormal{};
     static inline std::array<int, 3> playerScoreDaily{};
 };

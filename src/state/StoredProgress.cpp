@@ -172,6 +172,7 @@ void AddSettings(sky::KeyValueBatch& batch) {
     batch.setFloat(kTiltXKey, DataHolder::TiltCenter().x);
     batch.setFloat(kTiltYKey, DataHolder::TiltCenter().y);
     batch.setInt(StoredProgress::kReducedEffectsKey, DataHolder::ReducedEffects() ? 1 : 0);
+    batch.setInt(StoredProgress::kLargerTextKey, DataHolder::LargerText() ? 1 : 0);
 }
 
 void AddStatistics(sky::KeyValueBatch& batch) {
@@ -191,6 +192,7 @@ void FirstStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool
     DataHolder::op_Options.fill(0);
     DataHolder::TiltCenter({0.0f, 0.0f});
     DataHolder::ReducedEffects(false);
+    DataHolder::LargerText(false);
 
     sky::KeyValueBatch migration;
     for (const bool daily : {false, true}) {
@@ -246,6 +248,7 @@ void LaterStart(sky::KeyValueStore& store, std::string_view systemLanguage, bool
 
     DataHolder::TiltCenter({reader.Float(kTiltXKey, 0.0f), reader.Float(kTiltYKey, 0.0f)});
     DataHolder::ReducedEffects(reader.Int(StoredProgress::kReducedEffectsKey, 0, {0, 1}) == 1);
+    DataHolder::LargerText(reader.Int(StoredProgress::kLargerTextKey, 0, {0, 1}) == 1);
     if (!repairs.empty()) {
         store.apply(repairs);
     }

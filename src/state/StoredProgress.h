@@ -20,6 +20,7 @@ public:
 
     static constexpr int kFirstScoreAchievement = 15;
     static constexpr const char* kReducedEffectsKey = "opReducedEffects"; // 0 full, 1 reduced
+    static constexpr const char* kLargerTextKey = "opLargerText";         // 0 normal, 1 larger
 
     static std::string SettingKey(int index);     // "opSettings0".."opSettings6"
     static std::string OptionKey(int index);      // "opOptions0".."opOptions2"

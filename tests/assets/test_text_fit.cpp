@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "gl/font_face.h"
 #include "menus/MainMenu_Navigation.h"
+#include "platform/render/text_style.h"
 #include "scenes/GameState.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/stage_base_fixture.h"
@@ -135,14 +136,25 @@ private:
         return out;
     }
 
-    // The text block in the label's own plane, at the pixel size the renderer lays it out.
+    // The text block in the label's own plane, at the pixel size the renderer lays it out,
+    // shrunk as the renderer shrinks a block too big for its room.
     Box localTextBox(const sky::Camera& camera, const sky::TextLabel& label) const {
         const sky::Transform& at = label.transform();
         const sky::Vec3 origin = camera.worldToScreenPoint(at.position());
         const sky::Vec3 up = camera.worldToScreenPoint(at.transformPoint({0.0f, 1.0f, 0.0f}));
         const float pixelsPerUnit = glm::length(sky::Vec2(up) - sky::Vec2(origin));
-        const float pixels =
-            std::clamp(std::round(label.characterSize * pixelsPerUnit), 1.0f, 160.0f);
+        const float size = label.characterSize * label.scale;
+        const sky::Vec2 block = blockSize(label, size, pixelsPerUnit);
+        const float fit = sky::TextFitScale(label.room, block);
+        const sky::Vec2 drawn = fit < 1.0f ? blockSize(label, size * fit, pixelsPerUnit) : block;
+        const int anchor = int(label.anchor);
+        const float left = anchor % 3 == 0 ? 0.0f : anchor % 3 == 1 ? -0.5f * drawn.x : -drawn.x;
+        const float top = anchor / 3 == 0 ? 0.0f : anchor / 3 == 1 ? 0.5f * drawn.y : drawn.y;
+        return {left, top - drawn.y, left + drawn.x, top};
+    }
+
+    sky::Vec2 blockSize(const sky::TextLabel& label, float size, float pixelsPerUnit) const {
+        const float pixels = std::clamp(std::round(size * pixelsPerUnit), 1.0f, 160.0f);
         float widest = 0.0f;
         int lines = 0;
         std::string_view rest = label.text();
@@ -155,12 +167,7 @@ private:
             }
             rest.remove_prefix(end + 1);
         }
-        const float width = widest / pixels * label.characterSize;
-        const float height = float(lines) * label.characterSize * label.lineSpacing;
-        const int anchor = int(label.anchor);
-        const float left = anchor % 3 == 0 ? 0.0f : anchor % 3 == 1 ? -0.5f * width : -width;
-        const float top = anchor / 3 == 0 ? 0.0f : anchor / 3 == 1 ? 0.5f * height : height;
-        return {left, top - height, left + width, top};
+        return {widest / pixels * size, float(lines) * size * label.lineSpacing};
     }
 
     float lineWidth(std::string_view utf8, float pixels) const {
@@ -192,17 +199,21 @@ TEST(TextFit, EveryArenaMenuLabelFitsInEveryLanguageAndWindow) {
     ASSERT_TRUE(fit.ready()) << "the renderer's font is installed";
     skytest::StageBase arena;
     const sky::SceneObject& menus = *arena.nav->m_Menus[1]->parent();
-    for (std::size_t language = 0; language < kLanguages.size(); ++language) {
-        DataHolder::op_Settings[DataHolder::kLanguage] = int(language);
-        arena.nav->LanguageApply();
-        for (const Screen& s : kScreens) {
-            arena.world.render().setViewportSize(s.width, s.height);
-            arena.step();
-            fit.check(arena.world, menus,
-                      std::string(kLanguages[language]) + " " + std::to_string(s.width) + "x" +
-                          std::to_string(s.height));
+    for (const bool larger : {false, true}) {
+        DataHolder::LargerText(larger);
+        for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+            DataHolder::op_Settings[DataHolder::kLanguage] = int(language);
+            arena.nav->LanguageApply();
+            for (const Screen& s : kScreens) {
+                arena.world.render().setViewportSize(s.width, s.height);
+                arena.step();
+                fit.check(arena.world, menus,
+                          std::string(larger ? "larger " : "") + kLanguages[language] + " " +
+                              std::to_string(s.width) + "x" + std::to_string(s.height));
+            }
         }
     }
+    DataHolder::LargerText(false);
 }
 
 // Each panel where its flight leaves the camera, with the corner's information button.
@@ -226,17 +237,21 @@ TEST(TextFit, EveryMainMenuLabelFitsInEveryLanguageAndWindow) {
             world.step(1.0f / 60.0f);
         }
         ASSERT_FALSE(nav.changingMenu) << "panel " << panel << " is reached";
-        for (std::size_t language = 0; language < kLanguages.size(); ++language) {
-            DataHolder::op_Settings[DataHolder::kLanguage] = int(language);
-            nav.LanguageApply();
-            for (const Screen& s : kScreens) {
-                world.render().setViewportSize(s.width, s.height);
-                world.step(1.0f / 60.0f);
-                const std::string where = "panel " + std::to_string(panel) + " " +
-                                          kLanguages[language] + " " + std::to_string(s.width) +
-                                          "x" + std::to_string(s.height);
-                fit.check(world, *nav.m_Menus[std::size_t(panel)], where);
-                fit.check(world, info, where);
+        for (const bool larger : {false, true}) {
+            DataHolder::LargerText(larger);
+            for (std::size_t language = 0; language < kLanguages.size(); ++language) {
+                DataHolder::op_Settings[DataHolder::kLanguage] = int(language);
+                nav.LanguageApply();
+                for (const Screen& s : kScreens) {
+                    world.render().setViewportSize(s.width, s.height);
+                    world.step(1.0f / 60.0f);
+                    const std::string where = "panel " + std::to_string(panel) +
+                                              (larger ? " larger " : " ") + kLanguages[language] +
+                                              " " + std::to_string(s.width) + "x" +
+                                              std::to_string(s.height);
+                    fit.check(world, *nav.m_Menus[std::size_t(panel)], where);
+                    fit.check(world, info, where);
+                }
             }
         }
         world.render().setViewportSize(1280, 720);

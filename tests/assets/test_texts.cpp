@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const TextAsset& asset) {
 }
 
 const TextAsset kTextAssets[] = {
-    {"main_menu.xml", 71, {15, 51, 52, 53}},
+    {"main_menu.xml", 74, {15, 51, 52, 53}},
     {"arena.xml", 46, {}},
     {"notices.xml", 2, {}},
     {"guide.xml", 19, {}},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -42,6 +43,8 @@ constexpr std::array kGameTextures = {
     GameTexture{"particle_spark.png", Use::Sprite},
     GameTexture{"particle_dust.png", Use::Sprite},
     GameTexture{"particle_ring.png", Use::Sprite},
+    GameTexture{"particle_diamond.png", Use::Sprite},
+    GameTexture{"particle_ringed.png", Use::Sprite},
     GameTexture{"shield_rim.png", Use::Sprite},
     GameTexture{"shadow_blob.png", Use::Sprite},
     GameTexture{"icon_core.png", Use::Sprite},
@@ -307,5 +310,36 @@ INSTANTIATE_TEST_SUITE_P(
                {"character1.png", "character2.png", "character3.png", "character4.png",
                 "character5.png", "character6.png", "character7.png", "character8.png"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The two shots' outlines, for players who cannot tell their colours apart: where one is
+// solid the other is clear. Points are centred, -1..1 across the picture.
+TEST(ShotOutlines, DifferWhereColourAloneWouldTellThem) {
+    const struct {
+        const char* file;
+        float x;
+        float y;
+        bool solid;
+    } cases[] = {
+        {"particle_diamond.png", 0.0f, 0.0f, true},
+        {"particle_diamond.png", 0.61f, 0.0f, true},   // towards a point
+        {"particle_diamond.png", 0.57f, 0.57f, false}, // off its sides
+        {"particle_ringed.png", 0.0f, 0.0f, true},
+        {"particle_ringed.png", 0.61f, 0.0f, false}, // the gap before the ring
+        {"particle_ringed.png", 0.57f, 0.57f, true}, // on the ring
+    };
+    for (const auto& c : cases) {
+        const auto texture = load(c.file);
+        const int column = int((c.x + 1.0f) * 0.5f * float(texture->width()));
+        const int row = int((c.y + 1.0f) * 0.5f * float(texture->height()));
+        const std::uint8_t alpha =
+            texture->pixels()
+                [(std::size_t(row) * std::size_t(texture->width()) + std::size_t(column)) * 4 + 3];
+        if (c.solid) {
+            EXPECT_GT(alpha, 200) << c.file << " at " << c.x << "," << c.y;
+        } else {
+            EXPECT_LT(alpha, 40) << c.file << " at " << c.x << "," << c.y;
+        }
+    }
+}
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "menus/MainMenu_Navigation.h"
+#include "menus/TextSizes.h"
 
 #include "app/preview/PreviewScenes.h"
 #include "engine/collision/box_collider.h"
@@ -335,13 +336,14 @@ TEST_F(MainMenuTest, ClickingAnArrowHighlightsItsRow) {
     struct Case {
         std::size_t arrow;
         int row;
-    } cases[] = {{1, 0}, {5, 1}, {7, 2}, {9, 3}, {10, 4}, {13, 6}, {20, 7}, {21, 7}};
+    } cases[] = {{1, 0},  {5, 1},  {7, 2},  {9, 3},  {10, 4},
+                 {13, 6}, {20, 7}, {21, 7}, {22, 8}, {23, 8}};
     open();
     go(Nav::kSettingsPanel);
     for (const Case& c : cases) {
         nav->menuPos = 0;
         press(Key::Up); // on back, away from every arrow
-        ASSERT_EQ(nav->menuPos, 8);
+        ASSERT_EQ(nav->menuPos, 9);
         click(nav->m_Arrows[c.arrow]->sceneObject());
         step(2);
         EXPECT_EQ(nav->menuPos, c.row) << "arrow " << c.arrow;
@@ -395,20 +397,53 @@ TEST_F(MainMenuTest, ShakesAndFlashesAreReducedFromTheSettingsAndStayReduced) {
     EXPECT_EQ(value.text(), "Reduzidos");
 }
 
-TEST_F(MainMenuTest, TheStoredShakesAndFlashesChoiceIsReadBackAndADamagedOneMended) {
+TEST_F(MainMenuTest, TextGrowsFromTheSettingsAndTheChoiceIsKept) {
+    open();
+    go(Nav::kSettingsPanel);
+    const sky::TextLabel& value = *nav->m_Text_ops[Nav::kTextSizeText];
+    const sky::TextLabel& caption = *nav->m_Settings[8];
+    EXPECT_EQ(caption.text(), "Text size");
+    EXPECT_EQ(value.text(), "Normal");
+    nudge(8, Key::Right);
+    EXPECT_TRUE(DataHolder::LargerText());
+    EXPECT_EQ(value.text(), "Large");
+    EXPECT_EQ(store().getInt("opLargerText", -1), 1);
+    step(1);
+    EXPECT_FLOAT_EQ(caption.scale, skylorn::TextSizes::kLargerScale);
+    click(nav->m_Arrows[22]->sceneObject());
+    step(2);
+    EXPECT_FALSE(DataHolder::LargerText()) << "the left arrow steps back";
+    EXPECT_FLOAT_EQ(caption.scale, 1.0f);
+    nudge(8, Key::Left);
+    nudge(1, Key::Right); // the language
+    EXPECT_EQ(caption.text(), "Tamanho do texto");
+    EXPECT_EQ(value.text(), "Grande");
+}
+
+TEST_F(MainMenuTest, StoredViewingChoicesAreReadBackAndDamagedOnesMended) {
     const struct {
+        const char* key;
+        bool (*read)();
         int stored;
-        bool reduced;
+        bool on;
         int afterwards;
-    } cases[] = {{1, true, 1}, {0, false, 0}, {7, false, 0}};
+    } cases[] = {
+        {"opReducedEffects", [] { return DataHolder::ReducedEffects(); }, 1, true, 1},
+        {"opReducedEffects", [] { return DataHolder::ReducedEffects(); }, 0, false, 0},
+        {"opReducedEffects", [] { return DataHolder::ReducedEffects(); }, 7, false, 0},
+        {"opLargerText", [] { return DataHolder::LargerText(); }, 1, true, 1},
+        {"opLargerText", [] { return DataHolder::LargerText(); }, 0, false, 0},
+        {"opLargerText", [] { return DataHolder::LargerText(); }, -2, false, 0},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
         skylorn::ResetGameState();
         store().deleteAll();
         store().setInt("FirstAccess", 1);
-        store().setInt("opReducedEffects", c.stored);
+        store().setInt(c.key, c.stored);
         open();
-        EXPECT_EQ(DataHolder::ReducedEffects(), c.reduced) << c.stored;
-        EXPECT_EQ(store().getInt("opReducedEffects", -1), c.afterwards) << c.stored;
+        EXPECT_EQ(c.read(), c.on);
+        EXPECT_EQ(store().getInt(c.key, -1), c.afterwards);
     }
 }
 
@@ -797,6 +832,7 @@ TEST_F(MainMenuTest, EveryChangeIsStoredAtOnce) {
         {"control scheme", Nav::kSettingsPanel, 4, Key::Right, "opSettings4", 1},
         {"start delay", Nav::kSettingsPanel, 6, Key::Left, "opSettings6", 2},
         {"shakes and flashes", Nav::kSettingsPanel, 7, Key::Right, "opReducedEffects", 1},
+        {"text size", Nav::kSettingsPanel, 8, Key::Right, "opLargerText", 1},
         {"power-up", Nav::kPowerUpsPanel, 0, Key::Right, "opOptions0", 1},
         {"character", Nav::kCharactersPanel, 0, Key::Right, "opOptions1", 1},
         {"robot skin", Nav::kRobotsPanel, 0, Key::Right, "opOptions2", 1},
@@ -1068,7 +1104,7 @@ TEST_F(MainMenuTest, QuittingKeepsWhatChangedInTheMenu) {
     open();
     go(Nav::kSettingsPanel);
     nudge(2, Key::Left);
-    choose(8); // back
+    choose(9); // back
     ASSERT_EQ(nav->menuID, Nav::kTitle);
     nudge(4, Key::Return);
     nudge(0, Key::Return);

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MainMenuTemplateLacking,
     ::testing::Values(
         Lack{"ALabelOfTheList", "\"station_choices/menu_statistics/txt_statCaption3\",", "",
-             "\"m_Text_ops\" needs 29 entries, not 28"},
+             "\"m_Text_ops\" needs 30 entries, not 29"},
         Lack{"AnObjectItNames", "\"name\": \"bar_scoresHint\"", "\"name\": \"bar_hint\"",
              "\"m_Bars[6]\" names \"Main Camera/menu_bars/bar_scoresHint\", which template "
              "\"Menu_Manager\" does not have"},

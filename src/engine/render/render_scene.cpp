@@ -420,15 +420,15 @@ void RenderScene::collectOverlay() {
                                 sprite->texture.get()});
     }
     for (const TextLabel* label : m_labels) {
-        if (!label->visible() || label->characterSize <= 0.0f) {
+        if (!label->visible() || label->characterSize * label->scale <= 0.0f) {
             continue;
         }
         list.overlay.push_back({OverlayKind::Text, std::uint32_t(list.texts.size()),
                                 label->sortingOrder, depthOf(label->transform().position())});
         list.texts.push_back({label->transform().localToWorldMatrix(), label->colour,
-                              label->characterSize, label->lineSpacing, label->alignment,
-                              label->anchor, std::uint32_t(list.text.size()),
-                              std::uint32_t(label->text().size())});
+                              label->characterSize * label->scale, label->lineSpacing,
+                              label->alignment, label->anchor, std::uint32_t(list.text.size()),
+                              std::uint32_t(label->text().size()), label->room});
         list.text += label->text();
     }
     for (ParticleSystem* system : m_particleSystems) {

@@ -24,7 +24,11 @@ public:
 
     Color colour{};
     float characterSize = 0.1f; // height of a line in world units, before the object's scale
+    float scale = 1.0f;         // the player's text size: drawn at characterSize × scale
     float lineSpacing = 1.0f;   // multiple of the line height
+    // The room the block has, in the label's units; 0 is unbounded. Text that would not fit
+    // is drawn smaller, so a longer language or a larger text size never spills out.
+    Vec2 room{0.0f, 0.0f};
     TextAlignment alignment = TextAlignment::Left;
     TextAnchor anchor = TextAnchor::UpperLeft;
     int sortingOrder = 0;

@@ -112,6 +112,7 @@ struct TextRun {
     TextAnchor anchor = TextAnchor::UpperLeft;
     std::uint32_t firstChar = 0; // into DrawList::text, UTF-8, '\n' breaks lines
     std::uint32_t charCount = 0;
+    Vec2 room{0.0f, 0.0f}; // in units of `world`; 0 unbounded: a block too big is drawn smaller
 };
 
 // One system's live particles.
