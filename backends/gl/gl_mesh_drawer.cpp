@@ -38,9 +38,16 @@ void scissorTo(const Vec4& screenBounds, int width, int height) {
 } // namespace
 
 GlMeshDrawer::GlMeshDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlStreamBuffer& stream)
-    : m_meshes(meshes), m_textures(textures), m_stream(stream) {}
+    : m_meshes(meshes), m_textures(textures), m_stream(stream) {
+    glGenVertexArrays(1, &m_shadowArray);
+    // As many flattened triangles as a crowded arena casts, so a round never grows them.
+    m_shadowTriangles.reserve(std::size_t(1) << 16);
+    m_casterCorners.reserve(std::size_t(1) << 12);
+}
 
-GlMeshDrawer::~GlMeshDrawer() = default;
+GlMeshDrawer::~GlMeshDrawer() {
+    glDeleteVertexArrays(1, &m_shadowArray);
+}
 
 void GlMeshDrawer::beginFrame(const DrawList& list, const GlFrame& frame,
                               const GlProgramSet& programs) {
@@ -199,6 +206,42 @@ void GlMeshDrawer::markReceiver(const Mesh& mesh, const Mat4& world) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+// A pass's casters are many small meshes, a draw each if drawn as they are: flattened here
+// into one list of world-space triangles, they take a single draw.
+void GlMeshDrawer::flattenCasters(const ShadowPass& pass) {
+    m_shadowTriangles.clear();
+    for (std::uint32_t b = 0; b < pass.batchCount; ++b) {
+        const ShadowBatch& batch = m_list->shadowBatches[pass.firstBatch + b];
+        const Mesh& mesh = *batch.mesh;
+        for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+            const Mat4& world = m_list->instances[batch.firstInstance + i];
+            m_casterCorners.clear();
+            for (const Vertex& v : mesh.vertices()) {
+                m_casterCorners.push_back(Vec3(world * Vec4(v.position, 1.0f)));
+            }
+            for (std::size_t k = 0; k < mesh.indexCount(); ++k) {
+                m_shadowTriangles.push_back(m_casterCorners[mesh.index(k)]);
+            }
+        }
+    }
+}
+
+int GlMeshDrawer::drawFlattened(const ShadowPass& pass) {
+    flattenCasters(pass);
+    if (m_shadowTriangles.empty()) {
+        return 0;
+    }
+    const std::size_t at = m_stream.write(m_shadowTriangles.data(),
+                                          m_shadowTriangles.size() * sizeof(Vec3), sizeof(float));
+    glBindVertexArray(m_shadowArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), byteOffset(at));
+    bindSingleMatrix(Mat4(1.0f));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_shadowTriangles.size()));
+    return 1;
+}
+
 // Each receiver is first marked in the stencil where it is seen; shadows then darken only
 // marked pixels and unmark them, so where two casters overlap the shadow is not doubled.
 int GlMeshDrawer::drawShadows() {
@@ -232,12 +275,7 @@ int GlMeshDrawer::drawShadows() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
         glUniform4f(m_programs->flatUniforms.colour, pass.colour.r, pass.colour.g, pass.colour.b,
                     pass.colour.a);
-        for (std::uint32_t i = 0; i < pass.batchCount; ++i) {
-            const ShadowBatch& batch = m_list->shadowBatches[pass.firstBatch + i];
-            bindMesh(*batch.mesh);
-            bindInstances(batch.firstInstance);
-            calls += drawWholeMesh(*batch.mesh, batch.instanceCount);
-        }
+        calls += drawFlattened(pass);
     }
     useBlend(BlendMode::Opaque, m_frame.countingFragments);
     glDisable(GL_SCISSOR_TEST);

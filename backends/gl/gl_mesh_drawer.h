@@ -2,8 +2,11 @@
 
 #include "gl/gl_frame.h"
 
+#include "core/types.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace sky {
 
@@ -17,6 +20,7 @@ struct MaterialView;
 struct MeshBatch;
 struct GlProgramSet;
 struct MeshUniforms;
+struct ShadowPass;
 
 // Draws the draw list's mesh batches, each as one instanced call, and the projected shadows.
 class GlMeshDrawer {
@@ -48,6 +52,8 @@ private:
     int drawSubMesh(const Mesh& mesh, std::uint32_t subMesh, std::uint32_t instances);
     int drawWholeMesh(const Mesh& mesh, std::uint32_t instances);
     void markReceiver(const Mesh& mesh, const Mat4& world);
+    void flattenCasters(const ShadowPass& pass);
+    int drawFlattened(const ShadowPass& pass);
 
     GlMeshCache& m_meshes;
     GlTextureCache& m_textures;
@@ -63,6 +69,9 @@ private:
     unsigned m_framesSet = 0; // programs given this frame's uniforms, as bits
     unsigned m_indexType = 0; // of the bound mesh
     unsigned m_indexSize = 0;
+    unsigned m_shadowArray = 0;          // vertex array of the flattened casters
+    std::vector<Vec3> m_shadowTriangles; // this pass's, three corners each
+    std::vector<Vec3> m_casterCorners;   // one caster's vertices, flattened
 };
 
 } // namespace sky

@@ -2,6 +2,7 @@
 
 #include "gl/gl_program_cache.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 #include "sdl/desktop_gl_surface.h"
 #include "support/hidden_gl_window.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +162,45 @@ TEST_F(GlRendererTest, TheOverdrawViewCountsFragmentsPerPixel) {
 
     renderer->setOverdrawView(false);
     EXPECT_EQ(differingPixels(draw(list), picture), 0u);
+}
+
+// A receiver's shadows, however many meshes cast them, are one draw after the receiver's
+// mark; where two overlap the shadow is no darker than where one falls.
+TEST_F(GlRendererTest, ShadowsOfManyMeshesTakeOneDraw) {
+    const auto receiver = sky::Mesh::box(sky::Vec3(1.0f));
+    const auto box = sky::Mesh::box(sky::Vec3(1.0f));
+    const auto ball = sky::Mesh::sphere(0.5f);
+    const auto post = sky::Mesh::cylinder(0.5f, 1.0f);
+    const auto flat = [](sky::Vec2 at, float side) {
+        return glm::scale(glm::translate(sky::Mat4(1.0f), sky::Vec3(at, 0.0f)),
+                          sky::Vec3(side, side, 0.01f));
+    };
+    sky::DrawList list = screenList();
+    list.settings.clearColour = {1.0f, 1.0f, 1.0f, 1.0f};
+    sky::ShadowPass pass;
+    pass.receiverMesh = receiver.get();
+    pass.receiverWorld = flat({kWidth * 0.5f, kHeight * 0.5f}, float(kWidth));
+    pass.colour = {0.0f, 0.0f, 0.0f, 0.5f};
+    for (const auto& [mesh, at] : {std::pair{box.get(), sky::Vec2(30.0f, 30.0f)},
+                                   std::pair{ball.get(), sky::Vec2(80.0f, 30.0f)},
+                                   std::pair{post.get(), sky::Vec2(90.0f, 30.0f)}}) {
+        list.shadowBatches.push_back({mesh, std::uint32_t(list.instances.size()), 1});
+        list.instances.push_back(flat(at, 20.0f));
+    }
+    pass.batchCount = std::uint32_t(list.shadowBatches.size());
+    list.shadows.push_back(pass);
+    const auto red = [](const Pixels& rgb, int x, int y) {
+        return int(rgb[(std::size_t(y) * kWidth + std::size_t(x)) * 3]);
+    };
+
+    const Pixels picture = draw(list);
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 2) << "the mark and the shadows";
+    EXPECT_EQ(red(picture, 5, 80), 255) << "no shadow falls here";
+    const int shade = red(picture, 30, 30);
+    EXPECT_LT(shade, 250);
+    EXPECT_EQ(red(picture, 80, 30), shade) << "the ball's";
+    EXPECT_EQ(red(picture, 85, 30), shade) << "the ball's and the post's";
+    EXPECT_EQ(red(picture, 98, 30), shade) << "the post's";
 }
 
 // The surface, not the renderer, says how big the viewport is and where programs are kept.
