@@ -21,6 +21,7 @@ namespace {
 struct Piece {
     MeshRenderer* renderer;
     Mat4 toRoot;
+    std::size_t order;
 };
 
 // By the material's id rather than its address, so that the same scene folds the same way.
@@ -98,14 +99,15 @@ std::size_t mergeStaticMeshes(SceneObject& root) {
     std::vector<std::pair<GroupKey, Piece>> pieces;
     for (MeshRenderer* renderer : renderers) {
         if (mergeable(*renderer)) {
-            pieces.push_back(
-                {keyOf(*renderer),
-                 {renderer, rootFromWorld * renderer->transform().localToWorldMatrix()}});
+            pieces.push_back({keyOf(*renderer),
+                              {renderer, rootFromWorld * renderer->transform().localToWorldMatrix(),
+                               pieces.size()}});
         }
     }
     // Within a group, in the order the renderers came.
-    std::stable_sort(pieces.begin(), pieces.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first, a.second.order) < std::tie(b.first, b.second.order);
+    });
     std::size_t folded = 0;
     std::size_t groups = 0;
     std::vector<Piece> group;

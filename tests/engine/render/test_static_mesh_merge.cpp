@@ -129,13 +129,13 @@ TEST_F(StaticMeshMergeTest, FoldedPiecesKeepTheirPlaceAndTheirNormals) {
     ASSERT_EQ(list.opaque.size(), 1u);
     const sky::MeshBatch& batch = list.opaque.front();
     ASSERT_EQ(batch.instanceCount, 1u);
-    const sky::Mat4& world = list.instances[batch.firstInstance];
+    const sky::Mat4& placed = list.instances[batch.firstInstance];
     const std::vector<sky::Vertex>& merged = batch.mesh->vertices();
     ASSERT_EQ(merged.size(), expected.size());
     EXPECT_EQ(batch.mesh->indexCount(), box->indexCount() + ball->indexCount());
     for (std::size_t i = 0; i < merged.size(); ++i) {
-        const Vec3 position = Vec3(world * Vec4(merged[i].position, 1.0f));
-        const Vec3 normal = glm::mat3(world) * merged[i].normal;
+        const Vec3 position = Vec3(placed * Vec4(merged[i].position, 1.0f));
+        const Vec3 normal = glm::mat3(placed) * merged[i].normal;
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(position[axis], expected[i].position[axis], 1e-4f) << "vertex " << i;
             EXPECT_NEAR(normal[axis], expected[i].normal[axis], 1e-4f) << "normal " << i;
