@@ -14,12 +14,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace sky {
 
 namespace {
 
 constexpr GLuint kModelLocation = 4; // four columns: 4 to 7
+// A batch this small (vertices times repeats) is cheaper placed in the world here than
+// given a draw of its own.
+constexpr std::size_t kJoinedVerticesPerBatch = 512;
 
 const void* byteOffset(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
@@ -40,6 +45,10 @@ void scissorTo(const Vec4& screenBounds, int width, int height) {
 GlMeshDrawer::GlMeshDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlStreamBuffer& stream)
     : m_meshes(meshes), m_textures(textures), m_stream(stream) {
     glGenVertexArrays(1, &m_shadowArray);
+    glGenVertexArrays(1, &m_joinedArray);
+    m_joinedVertices.reserve(std::size_t(1) << 15);
+    m_joinedIndices.reserve(std::size_t(1) << 16);
+    m_batchDrawn.reserve(512);
     // As many flattened triangles as a crowded arena casts, so a round never grows them.
     m_shadowTriangles.reserve(std::size_t(1) << 16);
     m_casterCorners.reserve(std::size_t(1) << 12);
@@ -47,6 +56,7 @@ GlMeshDrawer::GlMeshDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlStre
 
 GlMeshDrawer::~GlMeshDrawer() {
     glDeleteVertexArrays(1, &m_shadowArray);
+    glDeleteVertexArrays(1, &m_joinedArray);
 }
 
 void GlMeshDrawer::beginFrame(const DrawList& list, const GlFrame& frame,
@@ -178,11 +188,97 @@ int GlMeshDrawer::drawBatch(const MeshBatch& batch) {
     return drawSubMesh(*batch.mesh, batch.subMesh, batch.instanceCount);
 }
 
+bool GlMeshDrawer::joinable(const MeshBatch& batch) {
+    return batch.mesh->vertexCount() * batch.instanceCount <= kJoinedVerticesPerBatch;
+}
+
+bool GlMeshDrawer::joinsWith(const MeshBatch& a, const MeshBatch& b) {
+    return a.material == b.material && a.sortingOrder == b.sortingOrder && joinable(b);
+}
+
+// Vertices go to the world as the mesh shader takes them there: positions by the matrix,
+// normals by its cofactor, flipped for a mirroring one.
+void GlMeshDrawer::appendJoined(const MeshBatch& batch) {
+    const Mesh& mesh = *batch.mesh;
+    const std::vector<SubMesh>& parts = mesh.subMeshes();
+    if (parts.empty()) {
+        return;
+    }
+    const SubMesh& part = parts[std::min<std::size_t>(batch.subMesh, parts.size() - 1)];
+    for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+        const Mat4& world = m_list->instances[batch.firstInstance + i];
+        const glm::mat3 m(world);
+        const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]),
+                                 glm::cross(m[0], m[1]));
+        const float handedness = glm::dot(m[0], glm::cross(m[1], m[2])) < 0.0f ? -1.0f : 1.0f;
+        const auto base = std::uint32_t(m_joinedVertices.size());
+        for (Vertex v : mesh.vertices()) {
+            v.position = Vec3(world * Vec4(v.position, 1.0f));
+            v.normal = cofactor * v.normal * handedness;
+            m_joinedVertices.push_back(v);
+        }
+        for (std::uint32_t k = 0; k < part.indexCount; ++k) {
+            m_joinedIndices.push_back(base + mesh.index(part.firstIndex + k));
+        }
+    }
+}
+
+// The batch at `first` with every later one it joins with, in one draw where the first
+// would have been drawn.
+int GlMeshDrawer::drawJoined(std::size_t first) {
+    const std::vector<MeshBatch>& opaque = m_list->opaque;
+    m_joinedVertices.clear();
+    m_joinedIndices.clear();
+    for (std::size_t i = first; i < opaque.size(); ++i) {
+        if (!m_batchDrawn[i] && joinsWith(opaque[first], opaque[i])) {
+            appendJoined(opaque[i]);
+            m_batchDrawn[i] = 1;
+        }
+    }
+    if (m_joinedIndices.empty()) {
+        return 0;
+    }
+    const MeshUniforms* uniforms = useProgram(m_list->materials[opaque[first].material]);
+    applyMaterial(opaque[first].material, *uniforms);
+    const std::size_t vertices = m_stream.write(
+        m_joinedVertices.data(), m_joinedVertices.size() * sizeof(Vertex), sizeof(float));
+    const std::size_t indices =
+        m_stream.write(m_joinedIndices.data(), m_joinedIndices.size() * sizeof(std::uint32_t),
+                       sizeof(std::uint32_t));
+    glBindVertexArray(m_joinedArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_stream.name());
+    const auto attribute = [&](GLuint location, GLint components, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              byteOffset(vertices + offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+    attribute(3, 4, offsetof(Vertex, colour));
+    bindSingleMatrix(Mat4(1.0f));
+    glDrawElements(GL_TRIANGLES, GLsizei(m_joinedIndices.size()), GL_UNSIGNED_INT,
+                   byteOffset(indices));
+    return 1;
+}
+
+// Small batches that share a material (a robot's many parts) join in one draw; a batch
+// with nothing to join is drawn as it is.
 int GlMeshDrawer::drawOpaque() {
     int calls = 0;
     useBlend(BlendMode::Opaque, m_frame.countingFragments);
-    for (const MeshBatch& batch : m_list->opaque) {
-        calls += drawBatch(batch);
+    const std::vector<MeshBatch>& opaque = m_list->opaque;
+    m_batchDrawn.assign(opaque.size(), 0);
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        if (m_batchDrawn[i]) {
+            continue;
+        }
+        const bool joins = joinable(opaque[i]) &&
+                           std::any_of(opaque.begin() + std::ptrdiff_t(i) + 1, opaque.end(),
+                                       [&](const MeshBatch& b) { return joinsWith(opaque[i], b); });
+        calls += joins ? drawJoined(i) : drawBatch(opaque[i]);
+        m_batchDrawn[i] = 1;
     }
     return calls;
 }

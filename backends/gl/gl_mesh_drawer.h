@@ -3,6 +3,7 @@
 #include "gl/gl_frame.h"
 
 #include "core/types.h"
+#include "platform/render/mesh.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,10 @@ private:
     int drawSubMesh(const Mesh& mesh, std::uint32_t subMesh, std::uint32_t instances);
     int drawWholeMesh(const Mesh& mesh, std::uint32_t instances);
     void markReceiver(const Mesh& mesh, const Mat4& world);
+    static bool joinable(const MeshBatch& batch);
+    static bool joinsWith(const MeshBatch& first, const MeshBatch& other);
+    void appendJoined(const MeshBatch& batch);
+    int drawJoined(std::size_t first);
     void flattenCasters(const ShadowPass& pass);
     int drawFlattened(const ShadowPass& pass);
 
@@ -69,6 +74,10 @@ private:
     unsigned m_framesSet = 0; // programs given this frame's uniforms, as bits
     unsigned m_indexType = 0; // of the bound mesh
     unsigned m_indexSize = 0;
+    unsigned m_joinedArray = 0; // vertex array of small batches drawn together
+    std::vector<Vertex> m_joinedVertices;
+    std::vector<std::uint32_t> m_joinedIndices;
+    std::vector<char> m_batchDrawn;      // this frame's opaque batches drawn so far
     unsigned m_shadowArray = 0;          // vertex array of the flattened casters
     std::vector<Vec3> m_shadowTriangles; // this pass's, three corners each
     std::vector<Vec3> m_casterCorners;   // one caster's vertices, flattened

@@ -203,6 +203,38 @@ TEST_F(GlRendererTest, ShadowsOfManyMeshesTakeOneDraw) {
     EXPECT_EQ(red(picture, 98, 30), shade) << "the post's";
 }
 
+// Small meshes sharing a material are one draw, and look as they do drawn one by one (here
+// through two materials alike in all but name, which never join).
+TEST_F(GlRendererTest, SmallMeshesSharingAMaterialTakeOneDraw) {
+    const auto box = sky::Mesh::box(sky::Vec3(1.0f), {0.9f, 0.3f, 0.2f, 1.0f});
+    const auto ball = sky::Mesh::sphere(0.5f, 12, 8, {0.2f, 0.8f, 0.4f, 1.0f});
+    const auto place = [](sky::Vec2 at, float side, float turn) {
+        const sky::Mat4 moved = glm::translate(sky::Mat4(1.0f), sky::Vec3(at, 0.0f));
+        return glm::scale(glm::rotate(moved, turn, sky::Vec3(0.0f, 0.0f, 1.0f)),
+                          sky::Vec3(side, side, 0.5f));
+    };
+    const auto scene = [&](bool oneMaterial) {
+        sky::DrawList list = screenList();
+        list.materials = {sky::MaterialView{}, sky::MaterialView{}};
+        const sky::Mat4 worlds[] = {place({30, 30}, 24, 0.3f), place({60, 50}, 16, 0.0f),
+                                    place({110, 40}, 30, 0.0f)};
+        const sky::Mesh* meshes[] = {box.get(), box.get(), ball.get()};
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            const std::uint32_t material = oneMaterial || i < 2 ? 0 : 1;
+            list.opaque.push_back({meshes[i], material, 0, 0, true, i, 1, float(i)});
+            list.instances.push_back(worlds[i]);
+        }
+        return list;
+    };
+
+    const Pixels apart = draw(scene(false));
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 2) << "the two boxes join; the ball has its own";
+    const Pixels joined = draw(scene(true));
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
+    EXPECT_GT(litPixels(joined), 1000u);
+    EXPECT_EQ(differingPixels(apart, joined), 0u);
+}
+
 // The surface, not the renderer, says how big the viewport is and where programs are kept.
 TEST_F(GlRendererTest, TakesItsSizeAndProgramFolderFromTheSurface) {
     const skytest::TempFolder folder;
