@@ -14,12 +14,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace sky {
 
 namespace {
 
 constexpr GLuint kModelLocation = 4; // four columns: 4 to 7
+// A batch this small (vertices times repeats) is cheaper placed in the world here than
+// given a draw of its own.
+constexpr std::size_t kJoinedVerticesPerBatch = 512;
 
 const void* byteOffset(std::size_t offset) {
     return reinterpret_cast<const void*>(offset);
@@ -38,9 +43,21 @@ void scissorTo(const Vec4& screenBounds, int width, int height) {
 } // namespace
 
 GlMeshDrawer::GlMeshDrawer(GlMeshCache& meshes, GlTextureCache& textures, GlStreamBuffer& stream)
-    : m_meshes(meshes), m_textures(textures), m_stream(stream) {}
+    : m_meshes(meshes), m_textures(textures), m_stream(stream) {
+    glGenVertexArrays(1, &m_shadowArray);
+    glGenVertexArrays(1, &m_joinedArray);
+    m_joinedVertices.reserve(std::size_t(1) << 15);
+    m_joinedIndices.reserve(std::size_t(1) << 16);
+    m_batchDrawn.reserve(512);
+    // As many flattened triangles as a crowded arena casts, so a round never grows them.
+    m_shadowTriangles.reserve(std::size_t(1) << 16);
+    m_casterCorners.reserve(std::size_t(1) << 12);
+}
 
-GlMeshDrawer::~GlMeshDrawer() = default;
+GlMeshDrawer::~GlMeshDrawer() {
+    glDeleteVertexArrays(1, &m_shadowArray);
+    glDeleteVertexArrays(1, &m_joinedArray);
+}
 
 void GlMeshDrawer::beginFrame(const DrawList& list, const GlFrame& frame,
                               const GlProgramSet& programs) {
@@ -171,11 +188,97 @@ int GlMeshDrawer::drawBatch(const MeshBatch& batch) {
     return drawSubMesh(*batch.mesh, batch.subMesh, batch.instanceCount);
 }
 
+bool GlMeshDrawer::joinable(const MeshBatch& batch) {
+    return batch.mesh->vertexCount() * batch.instanceCount <= kJoinedVerticesPerBatch;
+}
+
+bool GlMeshDrawer::joinsWith(const MeshBatch& a, const MeshBatch& b) {
+    return a.material == b.material && a.sortingOrder == b.sortingOrder && joinable(b);
+}
+
+// Vertices go to the world as the mesh shader takes them there: positions by the matrix,
+// normals by its cofactor, flipped for a mirroring one.
+void GlMeshDrawer::appendJoined(const MeshBatch& batch) {
+    const Mesh& mesh = *batch.mesh;
+    const std::vector<SubMesh>& parts = mesh.subMeshes();
+    if (parts.empty()) {
+        return;
+    }
+    const SubMesh& part = parts[std::min<std::size_t>(batch.subMesh, parts.size() - 1)];
+    for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+        const Mat4& world = m_list->instances[batch.firstInstance + i];
+        const glm::mat3 m(world);
+        const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]),
+                                 glm::cross(m[0], m[1]));
+        const float handedness = glm::dot(m[0], glm::cross(m[1], m[2])) < 0.0f ? -1.0f : 1.0f;
+        const auto base = std::uint32_t(m_joinedVertices.size());
+        for (Vertex v : mesh.vertices()) {
+            v.position = Vec3(world * Vec4(v.position, 1.0f));
+            v.normal = cofactor * v.normal * handedness;
+            m_joinedVertices.push_back(v);
+        }
+        for (std::uint32_t k = 0; k < part.indexCount; ++k) {
+            m_joinedIndices.push_back(base + mesh.index(part.firstIndex + k));
+        }
+    }
+}
+
+// The batch at `first` with every later one it joins with, in one draw where the first
+// would have been drawn.
+int GlMeshDrawer::drawJoined(std::size_t first) {
+    const std::vector<MeshBatch>& opaque = m_list->opaque;
+    m_joinedVertices.clear();
+    m_joinedIndices.clear();
+    for (std::size_t i = first; i < opaque.size(); ++i) {
+        if (!m_batchDrawn[i] && joinsWith(opaque[first], opaque[i])) {
+            appendJoined(opaque[i]);
+            m_batchDrawn[i] = 1;
+        }
+    }
+    if (m_joinedIndices.empty()) {
+        return 0;
+    }
+    const MeshUniforms* uniforms = useProgram(m_list->materials[opaque[first].material]);
+    applyMaterial(opaque[first].material, *uniforms);
+    const std::size_t vertices = m_stream.write(
+        m_joinedVertices.data(), m_joinedVertices.size() * sizeof(Vertex), sizeof(float));
+    const std::size_t indices =
+        m_stream.write(m_joinedIndices.data(), m_joinedIndices.size() * sizeof(std::uint32_t),
+                       sizeof(std::uint32_t));
+    glBindVertexArray(m_joinedArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_stream.name());
+    const auto attribute = [&](GLuint location, GLint components, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              byteOffset(vertices + offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+    attribute(3, 4, offsetof(Vertex, colour));
+    bindSingleMatrix(Mat4(1.0f));
+    glDrawElements(GL_TRIANGLES, GLsizei(m_joinedIndices.size()), GL_UNSIGNED_INT,
+                   byteOffset(indices));
+    return 1;
+}
+
+// Small batches that share a material (a robot's many parts) join in one draw; a batch
+// with nothing to join is drawn as it is.
 int GlMeshDrawer::drawOpaque() {
     int calls = 0;
     useBlend(BlendMode::Opaque, m_frame.countingFragments);
-    for (const MeshBatch& batch : m_list->opaque) {
-        calls += drawBatch(batch);
+    const std::vector<MeshBatch>& opaque = m_list->opaque;
+    m_batchDrawn.assign(opaque.size(), 0);
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        if (m_batchDrawn[i]) {
+            continue;
+        }
+        const bool joins = joinable(opaque[i]) &&
+                           std::any_of(opaque.begin() + std::ptrdiff_t(i) + 1, opaque.end(),
+                                       [&](const MeshBatch& b) { return joinsWith(opaque[i], b); });
+        calls += joins ? drawJoined(i) : drawBatch(opaque[i]);
+        m_batchDrawn[i] = 1;
     }
     return calls;
 }
@@ -202,6 +305,42 @@ void GlMeshDrawer::markReceiver(const Mesh& mesh, const Mat4& world) {
     bindSingleMatrix(world);
     drawWholeMesh(mesh, 1);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// A pass's casters are many small meshes, a draw each if drawn as they are: flattened here
+// into one list of world-space triangles, they take a single draw.
+void GlMeshDrawer::flattenCasters(const ShadowPass& pass) {
+    m_shadowTriangles.clear();
+    for (std::uint32_t b = 0; b < pass.batchCount; ++b) {
+        const ShadowBatch& batch = m_list->shadowBatches[pass.firstBatch + b];
+        const Mesh& mesh = *batch.mesh;
+        for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+            const Mat4& world = m_list->instances[batch.firstInstance + i];
+            m_casterCorners.clear();
+            for (const Vertex& v : mesh.vertices()) {
+                m_casterCorners.push_back(Vec3(world * Vec4(v.position, 1.0f)));
+            }
+            for (std::size_t k = 0; k < mesh.indexCount(); ++k) {
+                m_shadowTriangles.push_back(m_casterCorners[mesh.index(k)]);
+            }
+        }
+    }
+}
+
+int GlMeshDrawer::drawFlattened(const ShadowPass& pass) {
+    flattenCasters(pass);
+    if (m_shadowTriangles.empty()) {
+        return 0;
+    }
+    const std::size_t at = m_stream.write(m_shadowTriangles.data(),
+                                          m_shadowTriangles.size() * sizeof(Vec3), sizeof(float));
+    glBindVertexArray(m_shadowArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_stream.name());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), byteOffset(at));
+    bindSingleMatrix(Mat4(1.0f));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_shadowTriangles.size()));
+    return 1;
 }
 
 // Each receiver is first marked in the stencil where it is seen; shadows then darken only
@@ -237,12 +376,7 @@ int GlMeshDrawer::drawShadows() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
         glUniform4f(m_programs->flatUniforms.colour, pass.colour.r, pass.colour.g, pass.colour.b,
                     pass.colour.a);
-        for (std::uint32_t i = 0; i < pass.batchCount; ++i) {
-            const ShadowBatch& batch = m_list->shadowBatches[pass.firstBatch + i];
-            bindMesh(*batch.mesh);
-            bindInstances(batch.firstInstance);
-            calls += drawWholeMesh(*batch.mesh, batch.instanceCount);
-        }
+        calls += drawFlattened(pass);
     }
     useBlend(BlendMode::Opaque, m_frame.countingFragments);
     glDisable(GL_SCISSOR_TEST);

@@ -2,8 +2,12 @@
 
 #include "gl/gl_frame.h"
 
+#include "core/types.h"
+#include "platform/render/mesh.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace sky {
 
@@ -17,6 +21,7 @@ struct MaterialView;
 struct MeshBatch;
 struct GlProgramSet;
 struct MeshUniforms;
+struct ShadowPass;
 
 // Draws the draw list's mesh batches, each as one instanced call, and the projected shadows.
 class GlMeshDrawer {
@@ -50,6 +55,12 @@ private:
     int drawSubMesh(const Mesh& mesh, std::uint32_t subMesh, std::uint32_t instances);
     int drawWholeMesh(const Mesh& mesh, std::uint32_t instances);
     void markReceiver(const Mesh& mesh, const Mat4& world);
+    static bool joinable(const MeshBatch& batch);
+    static bool joinsWith(const MeshBatch& first, const MeshBatch& other);
+    void appendJoined(const MeshBatch& batch);
+    int drawJoined(std::size_t first);
+    void flattenCasters(const ShadowPass& pass);
+    int drawFlattened(const ShadowPass& pass);
 
     GlMeshCache& m_meshes;
     GlTextureCache& m_textures;
@@ -65,6 +76,13 @@ private:
     unsigned m_framesSet = 0; // programs given this frame's uniforms, as bits
     unsigned m_indexType = 0; // of the bound mesh
     unsigned m_indexSize = 0;
+    unsigned m_joinedArray = 0; // vertex array of small batches drawn together
+    std::vector<Vertex> m_joinedVertices;
+    std::vector<std::uint32_t> m_joinedIndices;
+    std::vector<char> m_batchDrawn;      // this frame's opaque batches drawn so far
+    unsigned m_shadowArray = 0;          // vertex array of the flattened casters
+    std::vector<Vec3> m_shadowTriangles; // this pass's, three corners each
+    std::vector<Vec3> m_casterCorners;   // one caster's vertices, flattened
 };
 
 } // namespace sky

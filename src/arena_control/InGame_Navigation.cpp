@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/static_mesh_merge.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
@@ -134,6 +135,8 @@ void InGame_Navigation::StartUp() {
     }
 
     stage = &world().instantiate(*stagesList[std::size_t(DataHolder::GameStage())]);
+    // The stage never moves: its pieces that share a material draw together.
+    sky::mergeStaticMeshes(*stage);
 
     s_Controls = &DataHolder::player01->component<Controls>();
     s_CiG = &sky::Camera::main(world())->sceneObject().component<Camera_InGame>();

@@ -6,7 +6,9 @@
 #include "engine/anim/clip_library.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene/scene_object.h"
@@ -20,6 +22,7 @@
 #include "platform/key_value_store.h"
 #include "platform/offline_game_services.h"
 #include "platform/platform.h"
+#include "platform/render/draw_list.h"
 #include "player/Character_Life.h"
 #include "player/Controls.h"
 #include "scenes/StageBaseScene.h"
@@ -33,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +154,32 @@ TEST(StageBaseScene, GameOverOutsideTheGameOverStateDoesNothing) {
     EXPECT_EQ(arena.nav->gameOverCount, 0);
     EXPECT_EQ(arena.nav->menuID, InGame_Navigation::kRound);
 }
+
+// Scenery that never moves draws once per material, however many pieces share it.
+class StageBaseScenery : public testing::TestWithParam<int> {};
+
+TEST_P(StageBaseScenery, DrawsOncePerMaterial) {
+    StageBase arena([](sky::World&) { DataHolder::GameStage(GetParam()); });
+    std::vector<sky::MeshRenderer*> renderers;
+    arena.nav->stage->getComponentsInChildren(renderers);
+    std::set<const sky::Mesh*> meshes;
+    std::set<std::uint64_t> materials;
+    for (const sky::MeshRenderer* renderer : renderers) {
+        const sky::Material& material = *renderer->sharedMaterial();
+        if (renderer->visible() && material.blendMode() == sky::BlendMode::Opaque) {
+            meshes.insert(renderer->mesh().get());
+            materials.insert(material.id());
+        }
+    }
+    const sky::DrawList& list = arena.world.render().buildDrawList(sky::Camera::main(arena.world));
+    const auto draws =
+        std::count_if(list.opaque.begin(), list.opaque.end(),
+                      [&](const sky::MeshBatch& b) { return meshes.contains(b.mesh); });
+    EXPECT_GT(draws, 0);
+    EXPECT_LE(std::size_t(draws), materials.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageBaseScenery, testing::Values(0, 1, 2));
 
 // The random character's rotation by the robots destroyed in total, round after round.
 struct RotationCase {

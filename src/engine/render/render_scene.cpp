@@ -95,6 +95,7 @@ RenderScene::RenderScene() {
     m_lights.reserve(8);
     m_cameras.reserve(4);
     m_materialsTaken.reserve(64);
+    m_blendedInstances.reserve(256);
     // The draw list as large as an arena's busiest moment makes it, so that the rising
     // peaks of a round (its particles above all) do not grow it frame after frame.
     m_pending.reserve(1024);
@@ -453,6 +454,41 @@ void RenderScene::collectOverlay() {
                   return std::make_tuple(a.sortingOrder, -a.depth, a.kind, a.index) <
                          std::make_tuple(b.sortingOrder, -b.depth, b.kind, b.index);
               });
+    joinTransparentRuns();
+}
+
+// Blended meshes next to each other in the drawing order, alike in mesh and material, are
+// one instanced batch: instances are drawn in turn, so each still blends over the one
+// before. Their matrices move into the overlay's order, in the place they held (the front
+// of the instances, which collectMeshes fills first); a batch joined to another draws none.
+void RenderScene::joinTransparentRuns() {
+    DrawList& list = m_drawList;
+    const auto alike = [](const MeshBatch& a, const MeshBatch& b) {
+        return a.mesh == b.mesh && a.material == b.material && a.subMesh == b.subMesh &&
+               a.sortingOrder == b.sortingOrder && a.receiveShadows == b.receiveShadows;
+    };
+    m_blendedInstances.clear();
+    MeshBatch* run = nullptr;
+    std::size_t kept = 0;
+    for (const OverlayItem& item : list.overlay) {
+        if (item.kind != OverlayKind::Mesh) {
+            run = nullptr;
+            list.overlay[kept++] = item;
+            continue;
+        }
+        MeshBatch& batch = list.transparent[item.index];
+        m_blendedInstances.push_back(list.instances[batch.firstInstance]);
+        if (run && alike(*run, batch)) {
+            ++run->instanceCount;
+            batch.instanceCount = 0;
+            continue;
+        }
+        batch.firstInstance = std::uint32_t(m_blendedInstances.size() - 1);
+        run = &batch;
+        list.overlay[kept++] = item;
+    }
+    list.overlay.resize(kept);
+    std::copy(m_blendedInstances.begin(), m_blendedInstances.end(), list.instances.begin());
 }
 
 } // namespace sky

@@ -87,6 +87,7 @@ private:
     float collectCasters(const ShadowReceiver& receiver);
     Vec4 shadowScreenBounds() const;
     void collectOverlay();
+    void joinTransparentRuns();
     std::uint32_t materialIndex(const Material& material);
     float depthOf(Vec3 world) const;
 
@@ -125,6 +126,7 @@ private:
     std::vector<PendingShadow> m_pendingShadows;
     std::vector<MeshRenderer*> m_casters;
     std::vector<const Material*> m_materialsTaken; // this frame's, as in the draw list
+    std::vector<Mat4> m_blendedInstances;          // in the overlay's order
     DrawList m_drawList;
 };
 

@@ -149,7 +149,9 @@ struct DrawList {
     // Grouped by shader, material and mesh, frustum-culled, and drawn in drawing order, then
     // near to far, so that what hides others is drawn first and hidden pixels are not shaded.
     std::vector<MeshBatch> opaque;
-    std::vector<MeshBatch> transparent; // one instance each, ordered through `overlay`
+    // Ordered through `overlay`: neighbours there that draw alike are one batch, the
+    // others joined to it left with no instances.
+    std::vector<MeshBatch> transparent;
     std::vector<ShadowPass> shadows;
     std::vector<ShadowBatch> shadowBatches;
     std::vector<SpriteQuad> sprites;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +201,77 @@ TEST_F(GlRendererTest, ASeeThroughMeshAfterASpriteKeepsItsOwnLook) {
     EXPECT_EQ(pixel(40, 48), (std::vector<int>{255, 0, 0})) << "the mesh before the sprite";
     EXPECT_EQ(pixel(120, 48), (std::vector<int>{255, 0, 0})) << "the mesh after it";
     EXPECT_EQ(pixel(80, 85), (std::vector<int>{255, 255, 255})) << "the sprite";
+}
+
+// A receiver's shadows, however many meshes cast them, are one draw after the receiver's
+// mark; where two overlap the shadow is no darker than where one falls.
+TEST_F(GlRendererTest, ShadowsOfManyMeshesTakeOneDraw) {
+    const auto receiver = sky::Mesh::box(sky::Vec3(1.0f));
+    const auto box = sky::Mesh::box(sky::Vec3(1.0f));
+    const auto ball = sky::Mesh::sphere(0.5f);
+    const auto post = sky::Mesh::cylinder(0.5f, 1.0f);
+    const auto flat = [](sky::Vec2 at, float side) {
+        return glm::scale(glm::translate(sky::Mat4(1.0f), sky::Vec3(at, 0.0f)),
+                          sky::Vec3(side, side, 0.01f));
+    };
+    sky::DrawList list = screenList();
+    list.settings.clearColour = {1.0f, 1.0f, 1.0f, 1.0f};
+    sky::ShadowPass pass;
+    pass.receiverMesh = receiver.get();
+    pass.receiverWorld = flat({kWidth * 0.5f, kHeight * 0.5f}, float(kWidth));
+    pass.colour = {0.0f, 0.0f, 0.0f, 0.5f};
+    for (const auto& [mesh, at] : {std::pair{box.get(), sky::Vec2(30.0f, 30.0f)},
+                                   std::pair{ball.get(), sky::Vec2(80.0f, 30.0f)},
+                                   std::pair{post.get(), sky::Vec2(90.0f, 30.0f)}}) {
+        list.shadowBatches.push_back({mesh, std::uint32_t(list.instances.size()), 1});
+        list.instances.push_back(flat(at, 20.0f));
+    }
+    pass.batchCount = std::uint32_t(list.shadowBatches.size());
+    list.shadows.push_back(pass);
+    const auto red = [](const Pixels& rgb, int x, int y) {
+        return int(rgb[(std::size_t(y) * kWidth + std::size_t(x)) * 3]);
+    };
+
+    const Pixels picture = draw(list);
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 2) << "the mark and the shadows";
+    EXPECT_EQ(red(picture, 5, 80), 255) << "no shadow falls here";
+    const int shade = red(picture, 30, 30);
+    EXPECT_LT(shade, 250);
+    EXPECT_EQ(red(picture, 80, 30), shade) << "the ball's";
+    EXPECT_EQ(red(picture, 85, 30), shade) << "the ball's and the post's";
+    EXPECT_EQ(red(picture, 98, 30), shade) << "the post's";
+}
+
+// Small meshes sharing a material are one draw, and look as they do drawn one by one (here
+// through two materials alike in all but name, which never join).
+TEST_F(GlRendererTest, SmallMeshesSharingAMaterialTakeOneDraw) {
+    const auto box = sky::Mesh::box(sky::Vec3(1.0f), {0.9f, 0.3f, 0.2f, 1.0f});
+    const auto ball = sky::Mesh::sphere(0.5f, 12, 8, {0.2f, 0.8f, 0.4f, 1.0f});
+    const auto place = [](sky::Vec2 at, float side, float turn) {
+        const sky::Mat4 moved = glm::translate(sky::Mat4(1.0f), sky::Vec3(at, 0.0f));
+        return glm::scale(glm::rotate(moved, turn, sky::Vec3(0.0f, 0.0f, 1.0f)),
+                          sky::Vec3(side, side, 0.5f));
+    };
+    const auto scene = [&](bool oneMaterial) {
+        sky::DrawList list = screenList();
+        list.materials = {sky::MaterialView{}, sky::MaterialView{}};
+        const sky::Mat4 worlds[] = {place({30, 30}, 24, 0.3f), place({60, 50}, 16, 0.0f),
+                                    place({110, 40}, 30, 0.0f)};
+        const sky::Mesh* meshes[] = {box.get(), box.get(), ball.get()};
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            const std::uint32_t material = oneMaterial || i < 2 ? 0 : 1;
+            list.opaque.push_back({meshes[i], material, 0, 0, true, i, 1, float(i)});
+            list.instances.push_back(worlds[i]);
+        }
+        return list;
+    };
+
+    const Pixels apart = draw(scene(false));
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 2) << "the two boxes join; the ball has its own";
+    const Pixels joined = draw(scene(true));
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
+    EXPECT_GT(litPixels(joined), 1000u);
+    EXPECT_EQ(differingPixels(apart, joined), 0u);
 }
 
 // The surface, not the renderer, says how big the viewport is and where programs are kept.

@@ -225,6 +225,63 @@ TEST_F(RenderSceneTest, OverlayDrawsLowerOrdersFirstThenFarToNear) {
     }
 }
 
+// Blended neighbours in the drawing order that draw alike are one batch, its instances far
+// to near; anything drawn between them, or another mesh or material, keeps them apart.
+struct BlendedRunCase {
+    const char* name;
+    std::vector<float> glassDepths;
+    float spriteDepth; // 0: no sprite
+    bool secondIsBall;
+    std::vector<std::vector<float>> runs; // each drawn batch's instances' depths, in order
+};
+
+void PrintTo(const BlendedRunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RenderSceneBlendedRuns : public RenderSceneTest,
+                               public testing::WithParamInterface<BlendedRunCase> {};
+
+TEST_P(RenderSceneBlendedRuns, JoinNeighboursThatDrawAlike) {
+    const BlendedRunCase& c = GetParam();
+    const auto glass = seeThrough();
+    for (std::size_t i = 0; i < c.glassDepths.size(); ++i) {
+        addMesh({0, 0, c.glassDepths[i]}, i == 1 && c.secondIsBall ? ball : box, glass);
+    }
+    if (c.spriteDepth > 0.0f) {
+        world.createObject("sprite").transform().setPosition({0, 0, c.spriteDepth});
+        world.find("sprite")->addComponent<sky::SpriteRenderer>();
+    }
+    const DrawList& list = build();
+    std::vector<std::vector<float>> runs;
+    std::size_t drawn = 0;
+    for (const sky::OverlayItem& item : list.overlay) {
+        if (item.kind != OverlayKind::Mesh) {
+            continue;
+        }
+        const sky::MeshBatch& batch = list.transparent[item.index];
+        std::vector<float>& run = runs.emplace_back();
+        for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+            run.push_back(list.instances[batch.firstInstance + i][3].z);
+        }
+        drawn += batch.instanceCount;
+    }
+    EXPECT_EQ(runs, c.runs);
+    std::size_t counted = 0;
+    for (const sky::MeshBatch& batch : list.transparent) {
+        counted += batch.instanceCount;
+    }
+    EXPECT_EQ(counted, drawn) << "a joined batch draws nothing of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderSceneBlendedRuns,
+    testing::Values(BlendedRunCase{"Neighbours", {5, 20, 12}, 0, false, {{20, 12, 5}}},
+                    BlendedRunCase{"ASpriteBetween", {5, 20, 12}, 15, false, {{20}, {12, 5}}},
+                    BlendedRunCase{"AnotherMeshBetween", {5, 20, 12}, 0, true, {{20}, {12, 5}}},
+                    BlendedRunCase{"OnlyOne", {5}, 0, false, {{5}}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 // What hides others is drawn first, so the pixels it hides are never shaded: batches go
 // near to far within a drawing order, whatever their shader and material, and a lower order
 // still goes first.
