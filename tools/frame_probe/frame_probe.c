@@ -132,11 +132,25 @@ static void stamp(void) {
     g_bytes = 0;
 }
 
+// A library the program opened itself (the game's desktop module brings SDL) is not in the
+// global scope RTLD_NEXT searches, so the swap is then looked up in that library by name.
+static void* loadedSymbol(const char* library, const char* name) {
+    void* symbol = dlsym(RTLD_NEXT, name);
+    if (!symbol) {
+        void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+        if (handle) {
+            symbol = dlsym(handle, name);
+            dlclose(handle);
+        }
+    }
+    return symbol;
+}
+
 // Only the outermost swap stamps: SDL's swap calls the window system's.
-#define NEXT(name, type)                                                                       \
+#define NEXT(library, name, type)                                                              \
     static type next;                                                                          \
     if (!next) {                                                                               \
-        *(void**)(&next) = dlsym(RTLD_NEXT, name);                                             \
+        *(void**)(&next) = loadedSymbol(library, name);                                        \
     }
 
 typedef struct SDL_Window SDL_Window;
@@ -151,21 +165,21 @@ static void afterSwap(void) {
 }
 
 void SDL_GL_SwapWindow(SDL_Window* window) {
-    NEXT("SDL_GL_SwapWindow", SdlSwap)
+    NEXT("libSDL2-2.0.so.0", "SDL_GL_SwapWindow", SdlSwap)
     ++t_inSwap;
     next(window);
     afterSwap();
 }
 
 void glXSwapBuffers(void* display, unsigned long drawable) {
-    NEXT("glXSwapBuffers", GlxSwap)
+    NEXT("libGLX.so.0", "glXSwapBuffers", GlxSwap)
     ++t_inSwap;
     next(display, drawable);
     afterSwap();
 }
 
 unsigned eglSwapBuffers(void* display, void* surface) {
-    NEXT("eglSwapBuffers", EglSwap)
+    NEXT("libEGL.so.1", "eglSwapBuffers", EglSwap)
     ++t_inSwap;
     const unsigned result = next(display, surface);
     afterSwap();
