@@ -1,18 +1,12 @@
 #include "request_checks.h"
 
+#include "core/base64.h"
+
 #include <array>
 
 namespace skylorn::services::checks {
 
 namespace {
-
-constexpr std::string_view kBase64 =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int Base64Value(char c) {
-    const std::size_t at = kBase64.find(c);
-    return at == std::string_view::npos ? -1 : int(at);
-}
 
 // The next code point of well-formed UTF-8 (no overlong forms, no surrogates); none when
 // the bytes are not that.
@@ -134,58 +128,19 @@ std::optional<std::string> DeviceKeyFromBearer(std::string_view authorization) {
 }
 
 std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text, std::size_t maxBytes) {
-    if (text.size() % 4 != 0 || text.size() / 4 * 3 > maxBytes + 2) {
+    // Refused before decoding, so an oversized text costs nothing.
+    if (text.size() / 4 * 3 > maxBytes + 2) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    for (std::size_t at = 0; at < text.size(); at += 4) {
-        const bool last = at + 4 == text.size();
-        const int padding = last ? int(text[at + 3] == '=') + int(text[at + 2] == '=') : 0;
-        if (padding == 1 && text[at + 2] == '=') {
-            return std::nullopt;
-        }
-        std::uint32_t group = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = text[at + std::size_t(i)];
-            const int value = i >= 4 - padding ? 0 : Base64Value(c);
-            if (value < 0) {
-                return std::nullopt;
-            }
-            group = (group << 6) | std::uint32_t(value);
-        }
-        bytes.push_back(std::uint8_t(group >> 16));
-        if (padding < 2) {
-            bytes.push_back(std::uint8_t(group >> 8));
-        }
-        if (padding < 1) {
-            bytes.push_back(std::uint8_t(group));
-        }
-    }
-    if (bytes.size() > maxBytes) {
+    std::optional<std::vector<std::uint8_t>> bytes = sky::base64Decode(text);
+    if (bytes && bytes->size() > maxBytes) {
         return std::nullopt;
     }
     return bytes;
 }
 
 std::string EncodeBase64(const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t at = 0; at < bytes.size(); at += 3) {
-        const std::size_t left = bytes.size() - at;
-        std::uint32_t group = std::uint32_t(bytes[at]) << 16;
-        if (left > 1) {
-            group |= std::uint32_t(bytes[at + 1]) << 8;
-        }
-        if (left > 2) {
-            group |= bytes[at + 2];
-        }
-        text += kBase64[(group >> 18) & 63];
-        text += kBase64[(group >> 12) & 63];
-        text += left > 1 ? kBase64[(group >> 6) & 63] : '=';
-        text += left > 2 ? kBase64[group & 63] : '=';
-    }
-    return text;
+    return sky::base64Encode(bytes);
 }
 
 } // namespace skylorn::services::checks

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base64.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,11 +10,6 @@
 #include <vector>
 
 namespace sky {
-
-// Standard base64 with padding, as the server's JSON carries files.
-std::string base64Encode(std::span<const std::uint8_t> bytes);
-// None when the text is not base64.
-std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
 
 // Lower-case hex of the SHA-256 of the parts, one after the other.
 std::string sha256Hex(std::initializer_list<std::span<const std::uint8_t>> parts);
