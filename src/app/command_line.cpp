@@ -242,6 +242,10 @@ private:
         if (o.menus && o.daily) {
             fail("--menus starts at the main menu, where the mode is chosen; drop --daily");
         }
+        // A daily round cannot be played again, so a second one would be waited for ever.
+        if (o.daily && o.rounds && *o.rounds > 1) {
+            fail("--daily plays the day's one round; --rounds can only be 1 with it");
+        }
         if (o.replay && (o.autoplay || o.menus || o.stage || o.rounds || o.seed || o.daily)) {
             fail("--replay plays the recorded round as it was; it takes no --autoplay, --menus, "
                  "--stage, --daily, --rounds or --seed");

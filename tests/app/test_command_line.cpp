@@ -127,6 +127,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheProblem) {
         {{"--stage", "two"}, "two"},
         {{"--rounds", "0"}, "--rounds"},
         {{"--menus", "--stage", "2"}, "--stage"},
+        {{"--daily", "--rounds", "2"}, "--rounds"},
         // What is quoted back stays one line that a terminal shows as it is.
         {{"--stage", "1\n2"}, "not '1\\n2'"},
         {{"--\x1b[2J"}, "'--\\x1b[2J'"},
