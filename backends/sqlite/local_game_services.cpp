@@ -577,28 +577,8 @@ void LocalGameServices::show(ServiceScreen::Kind kind) {
     m_screen.kind = kind;
     m_screen.version = ++m_screenVersion;
     m_screen.playerName = m_options.playerName;
-    ServiceScreen::Labels& labels = m_screen.labels;
-    switch (kind) {
-    case ServiceScreen::Kind::SignIn:
-        labels.heading = screenText("services");
-        labels.prompt = screenText("signInAs");
-        labels.accept = screenText("signIn");
-        labels.dismiss = screenText("cancel");
-        break;
-    case ServiceScreen::Kind::Leaderboards:
-        labels.heading = screenText("leaderboards");
-        labels.dismiss = screenText("close");
-        labels.best = screenText("best");
-        labels.today = screenText("today");
-        labels.noScores = screenText("noScores");
-        break;
-    case ServiceScreen::Kind::Achievements:
-        labels.heading = screenText("achievements");
-        labels.dismiss = screenText("close");
-        break;
-    case ServiceScreen::Kind::None:
-        break;
-    }
+    m_screen.labels = ServiceCatalog::ScreenLabels(
+        kind, [this](std::string_view key) { return screenText(key); });
 }
 
 void LocalGameServices::hide() {

@@ -177,4 +177,32 @@ std::filesystem::path serviceCatalogFile(const std::filesystem::path& assetDir) 
     return assetDir / "services" / "game_services.json";
 }
 
+ServiceScreen::Labels
+ServiceCatalog::ScreenLabels(ServiceScreen::Kind kind,
+                             const std::function<std::string(std::string_view)>& text) {
+    ServiceScreen::Labels labels;
+    switch (kind) {
+    case ServiceScreen::Kind::SignIn:
+        labels.heading = text("services");
+        labels.prompt = text("signInAs");
+        labels.accept = text("signIn");
+        labels.dismiss = text("cancel");
+        break;
+    case ServiceScreen::Kind::Leaderboards:
+        labels.heading = text("leaderboards");
+        labels.dismiss = text("close");
+        labels.best = text("best");
+        labels.today = text("today");
+        labels.noScores = text("noScores");
+        break;
+    case ServiceScreen::Kind::Achievements:
+        labels.heading = text("achievements");
+        labels.dismiss = text("close");
+        break;
+    case ServiceScreen::Kind::None:
+        break;
+    }
+    return labels;
+}
+
 } // namespace sky

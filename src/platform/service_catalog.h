@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/service_screen.h"
+
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +43,11 @@ public:
     const std::string& achievementId(std::string_view name) const;
 
     const std::string& screenText(std::string_view key, std::string_view language) const;
+
+    // The words each kind of the client's screens shows, each by its key through `text`.
+    static ServiceScreen::Labels
+    ScreenLabels(ServiceScreen::Kind kind,
+                 const std::function<std::string(std::string_view)>& text);
 
     // The text in the language; English for a language the game does not know.
     static const std::string& text(const std::map<std::string, std::string, std::less<>>& texts,
